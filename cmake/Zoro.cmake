@@ -1,0 +1,71 @@
+# Helpers shared by every folder of the build.
+
+# zoro_add_library(<name> [PRODUCT] [SOURCES ...] [DEPS ...])
+# One static library per folder. Without SOURCES, every .cpp of the folder's src/ and of the
+# folder itself is taken. Headers of a folder without include/ are reached as "<folder>/x.h". PRODUCT libraries end up in the shared library the host loads.
+function(zoro_add_library name)
+  cmake_parse_arguments(ARG "PRODUCT" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  else()
+    # src/util/Utils.h is included as "util/Utils.h"
+    get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+    target_include_directories(${name} PUBLIC ${parent})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PRODUCT)
+    set_property(GLOBAL APPEND PROPERTY ZORO_PRODUCT_LIBS ${name})
+  endif()
+endfunction()
+
+# The product: one shared library holding every PRODUCT library whole (the JNI exports
+# must survive linking even though nothing inside the library calls them).
+function(zoro_add_product)
+  get_property(libs GLOBAL PROPERTY ZORO_PRODUCT_LIBS)
+  add_library(zorodari SHARED ${CMAKE_SOURCE_DIR}/cmake/product.cpp)
+  target_link_libraries(zorodari PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive)
+  if(NOT ZORO_SANITIZE AND NOT ZORO_FUZZ)
+    # Sanitizer runtimes are not linked into shared libraries.
+    target_link_options(zorodari PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# zoro_add_test(<name> SOURCES ... [DEPS ...])
+# A GoogleTest executable registered with CTest, one CTest test per test case.
+function(zoro_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ZORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# zoro_add_fuzzer(<name> SOURCES ... [DEPS ...])
+# A libFuzzer target (fuzz build) that in the normal builds becomes a CTest test replaying
+# every kept input of fuzz/regressions/<name>/ through the same entry point.
+function(zoro_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ZORO_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY ZORO_FUZZERS ${name})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME fuzz_replay.${name}
+      COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name})
+  endif()
+endfunction()
+
+# The fuzz build lists its targets for scripts/fuzz.sh.
+function(zoro_write_fuzz_list)
+  get_property(fuzzers GLOBAL PROPERTY ZORO_FUZZERS)
+  string(REPLACE ";" " " text "${fuzzers}")
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${text}\n")
+endfunction()

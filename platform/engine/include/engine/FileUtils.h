@@ -1,0 +1,37 @@
+#pragma once
+// File access for the engine: packaged files found through search paths, and the writable
+// folder of the application.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Packaged files are looked up in these folders, in order.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // Absolute paths are returned as they are when the file exists; "" when nothing is found.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    bool isFileExist(const std::string& path) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // Whole-file reads; empty when the file cannot be read.
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+
+    void setWritablePath(const std::string& path) { m_writablePath = path; }
+    // Ends with "/" when set.
+    std::string getWritablePath() const;
+
+private:
+    FileUtils();
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "frame/BaseScene.h"
+
+#include "engine/Director.h"
+#include "engine/ui/LayoutReader.h"
+#include "frame/MsgDispatcher.h"
+#include "frame/TouchLayer.h"
+#include "util/Utils.h"
+
+using engine::Director;
+
+BaseScene::BaseScene() {
+    MsgDispatcher::getInstance()->addSceneListener(this);
+    m_afterVisitListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_AFTER_VISIT, [this](engine::EventCustom* e) { onAfterVisit(e); });
+}
+
+BaseScene::~BaseScene() {
+    MsgDispatcher::getInstance()->removeSceneListener(this);
+    if (m_afterVisitListener) {
+        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
+        m_afterVisitListener = nullptr;
+    }
+    if (m_rootWidget) m_rootWidget->release();
+}
+
+bool BaseScene::init(const char* layoutPath) {
+    if (!engine::Scene::init()) return false;
+    if (m_rootWidget) {
+        m_rootWidget->release();
+        m_rootWidget = nullptr;
+    }
+    if (layoutPath) {
+        m_rootWidget = engine::ui::LayoutReader::widgetFromJsonFile(layoutPath);
+        if (!m_rootWidget) return false;
+        m_rootWidget->retain();  // until the scene goes, whether or not it is ever added
+    }
+    m_notifyTarget = nullptr;
+    m_touchLayer = nullptr;
+    return true;
+}
+
+void BaseScene::onAfterVisit(engine::EventCustom* event) {
+    void* shown = event ? event->getUserData() : nullptr;
+    if (!shown || (shown != this && shown != getParent())) return;
+    if (m_afterVisitListener) {
+        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
+        m_afterVisitListener = nullptr;
+    }
+    layoutAfterVisit(event);
+}
+
+int BaseScene::execute(Msg*) { return 0; }
+
+void BaseScene::notifyEvent(BaseScene* sender, int eventId, int result) {
+    if (m_notifyTarget) m_notifyTarget->notifyEvent(sender, eventId, result);
+}
+
+void BaseScene::layoutAfterVisit(engine::EventCustom*) {}
+int BaseScene::onKeyBackReleased() { return 0; }
+void BaseScene::onBtnEventCallBack(engine::Ref*, engine::ui::Widget::TouchEventType) {}
+bool BaseScene::onTouchBegan(engine::Node*) { return false; }
+void BaseScene::onTouchMoved(engine::Node*) {}
+void BaseScene::onTouchEnded(engine::Node*) {}
+void BaseScene::onTouchCancelled(engine::Node*) {}
+void BaseScene::onNetDataLoader(const char*, unsigned int) {}
+engine::Sprite* BaseScene::getSpriteByID(int) { return nullptr; }
+
+void BaseScene::receiveKeyCode(int keyCode) {
+    if (keyCode == 4) onKeyBackReleased();
+}
+
+void BaseScene::relayoutControls() {}
+void BaseScene::update(float) {}
+
+void BaseScene::addBtnEventListener(engine::ui::Widget* widget) {
+    if (!widget) return;
+    widget->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onBtnEventCallBack(sender, type); });
+}
+
+void BaseScene::removeBtnEventListener(engine::ui::Widget* widget) {
+    if (widget) widget->addTouchEventListener(nullptr);
+}
+
+engine::ui::Widget* BaseScene::getNodeByName(const char* name) {
+    if (!m_rootWidget || !name) return nullptr;
+    return engine::ui::seekWidgetByName(m_rootWidget, name);
+}
+
+void BaseScene::scaleToFitScene(bool center) {
+    if (m_rootWidget) {
+        if (Utils::isiPadAdaptation() && center) {
+            float width = Director::getInstance()->getVisibleSize().width;
+            m_rootWidget->setPosition((width - 640) / 2, 0);
+        }
+        if (!m_rootWidget->getParent()) addChild(m_rootWidget, 1);
+    }
+    relayoutControls();
+}
+
+void BaseScene::hideImage(engine::ui::Widget* image) {
+    if (!image) return;
+    image->setVisible(false);
+    image->setTouchEnabled(false);
+}
+
+void BaseScene::showImage(engine::ui::Widget* image) {
+    if (!image) return;
+    image->setVisible(true);
+    image->setTouchEnabled(true);
+}
+
+engine::Node* BaseScene::addTouchEvent(engine::Node* node) {
+    return m_touchLayer ? m_touchLayer->addTouchEvent(node) : nullptr;
+}
+
+void BaseScene::remTouchEvent(engine::Node* node) {
+    if (m_touchLayer) m_touchLayer->remTouchEvent(node);
+}
+
+void BaseScene::clearAllTouchEvents() {
+    if (m_touchLayer) m_touchLayer->clearAllTouchEvents();
+}
+
+void BaseScene::menuCloseCallback(engine::Ref*) {}
