@@ -9,6 +9,11 @@ function(zoro_add_library name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   endif()
+  if(NOT ARG_SOURCES)
+    # A folder whose first sources are still to come.
+    set(ARG_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${ARG_SOURCES} "")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
@@ -21,7 +26,22 @@ function(zoro_add_library name)
   if(ARG_PRODUCT)
     set_property(GLOBAL APPEND PROPERTY ZORO_PRODUCT_LIBS ${name})
   endif()
+  # Several areas may share a folder: each adds its own link needs in a <area>.cmake file
+  # beside the sources, where ZORO_LIB names the library.
+  set(ZORO_LIB ${name})
+  file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(fragment IN LISTS fragments)
+    include(${fragment})
+  endforeach()
 endfunction()
+
+# Test folders: every <area>.cmake file of the folder declares its own test executables.
+macro(zoro_test_folder)
+  file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(_fragment IN LISTS _fragments)
+    include(${_fragment})
+  endforeach()
+endmacro()
 
 # The product: one shared library holding every PRODUCT library whole (the JNI exports
 # must survive linking even though nothing inside the library calls them).
