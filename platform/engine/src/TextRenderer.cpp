@@ -126,6 +126,13 @@ void TextRenderer::purgeCache() {
     cache().faces.clear();
 }
 
+bool TextRenderer::hasGlyph(const std::string& fontName, uint32_t codePoint) {
+    std::string path = fontFileFor(fontName);
+    std::lock_guard<std::mutex> lock(cache().mutex);
+    FT_Face face = cache().face(path);
+    return face && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
 bool TextRenderer::measure(const std::string& text, const std::string& fontName, float fontSize,
                            Size* size) {
     if (size) *size = Size::ZERO;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's text renderer, headless: lays UTF-8 text out with FreeType and reports the size
 // it would draw. System font names all resolve to one CJK system font, as on the device.
+#include <cstdint>
 #include <string>
 
 #include "engine/Types.h"
@@ -15,6 +16,9 @@ public:
     // are no valid UTF-8 are drawn as U+FFFD, one per byte.
     static bool measure(const std::string& text, const std::string& fontName, float fontSize,
                         Size* size);
+
+    // Whether the font has its own glyph for the code point.
+    static bool hasGlyph(const std::string& fontName, uint32_t codePoint);
 
     // The font file a font name stands for: a name ending in .ttf, .ttc or .otf is a file
     // found through FileUtils; every other name is a system font.
