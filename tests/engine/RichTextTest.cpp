@@ -12,7 +12,10 @@ namespace {
 
 class RichTextTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override {
+        Director::destroyInstance();
+        AutoreleasePool::getInstance()->clear();
+    }
 };
 
 }  // namespace

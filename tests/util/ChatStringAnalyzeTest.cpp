@@ -51,6 +51,7 @@ protected:
     void TearDown() override {
         ChatStringAnalyze::ChatStringAnalyzeMsg("", 28, 420, false);
         engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
     }
 };
 

@@ -19,7 +19,10 @@ int width(const std::string& s, float size = 24) {
 
 class StringHelperTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::destroyInstance(); }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
 };
 
 std::vector<std::string> strings(engine::Array* a) {
