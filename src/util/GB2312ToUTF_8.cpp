@@ -2,11 +2,17 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string_view>
+
+#include "engine/Utf8.h"
 
 namespace {
 
-size_t inputLength(const char* in, size_t len) {
-    return len == GBK_NUL_TERMINATED ? std::strlen(in) : len;
+// The input as bytes, with len made its real length; null when there is nothing to convert.
+const unsigned char* bytesOf(const char* in, size_t& len) {
+    if (!in || len == 0) return nullptr;
+    if (len == GBK_NUL_TERMINATED) len = std::strlen(in);
+    return reinterpret_cast<const unsigned char*>(in);
 }
 
 // Standard UTF-8 form of one code point of the Basic Multilingual Plane (or above).
@@ -47,38 +53,23 @@ int putGbk(char* out, uint32_t unit) {
     return 2;
 }
 
-// One UTF-8 sequence at in[k..len); 0 when it is malformed, truncated or overlong.
-int readUtf8(const unsigned char* in, size_t k, size_t len, uint32_t& c) {
-    unsigned char b = in[k];
-    int n;
-    uint32_t min;
-    if (b < 0x80) {
-        c = b;
-        return 1;
-    } else if ((b & 0xE0) == 0xC0) {
-        n = 2, c = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        n = 3, c = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        n = 4, c = b & 0x07, min = 0x10000;
-    } else {
-        return 0;
+// Measures first, then converts into the string.
+template <typename Ch>
+int fillString(std::string& out, const Ch* in, size_t len, int (*convert)(char*, const Ch*, size_t)) {
+    out.clear();
+    int n = convert(nullptr, in, len);
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n));
+        convert(out.data(), in, len);
     }
-    if (len - k < static_cast<size_t>(n)) return 0;
-    for (int i = 1; i < n; ++i) {
-        if ((in[k + i] & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (in[k + i] & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
+    return static_cast<int>(out.size());
 }
 
 }  // namespace
 
 int GB2312ToUTF_8(char* out, const char* in, size_t len) {
-    if (!in || len == 0) return 0;
-    len = inputLength(in, len);
-    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* p = bytesOf(in, len);
+    if (!p) return 0;
     int written = 0;
     size_t k = 0;
     while (k < len) {
@@ -98,13 +89,7 @@ int GB2312ToUTF_8(char* out, const char* in, size_t len) {
 }
 
 int GB2312ToUTF_8_Ex(std::string& out, const char* in, size_t len) {
-    out.clear();
-    int n = GB2312ToUTF_8(nullptr, in, len);
-    if (n > 0) {
-        out.resize(static_cast<size_t>(n));
-        GB2312ToUTF_8(out.data(), in, len);
-    }
-    return static_cast<int>(out.size());
+    return fillString(out, in, len, GB2312ToUTF_8);
 }
 
 int UnicodeToGB2312(char* out, const wchar_t* in, size_t len) {
@@ -117,42 +102,20 @@ int UnicodeToGB2312(char* out, const wchar_t* in, size_t len) {
 }
 
 int UnicodeToGB2312_Ex(std::string& out, const wchar_t* in, size_t len) {
-    out.clear();
-    int n = UnicodeToGB2312(nullptr, in, len);
-    if (n > 0) {
-        out.resize(static_cast<size_t>(n));
-        UnicodeToGB2312(out.data(), in, len);
-    }
-    return static_cast<int>(out.size());
+    return fillString(out, in, len, UnicodeToGB2312);
 }
 
 int UTF_8ToGB2312(char* out, const char* in, size_t len) {
-    if (!in || len == 0) return 0;
-    len = inputLength(in, len);
-    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    if (!bytesOf(in, len)) return 0;
+    const std::string_view text(in, len);
     int written = 0;
-    size_t k = 0;
-    while (k < len) {
-        uint32_t c = 0;
-        int n = readUtf8(p, k, len, c);
-        if (n == 0) {
-            c = '?';
-            n = 1;
-        }
-        written += putGbk(out ? out + written : nullptr, c);
-        k += static_cast<size_t>(n);
-    }
+    for (size_t k = 0; k < text.size();)
+        written += putGbk(out ? out + written : nullptr, engine::decodeUtf8(text, k, '?'));
     return written;
 }
 
 int UTF_8ToGB2312_Ex(std::string& out, const char* in, size_t len) {
-    out.clear();
-    int n = UTF_8ToGB2312(nullptr, in, len);
-    if (n > 0) {
-        out.resize(static_cast<size_t>(n));
-        UTF_8ToGB2312(out.data(), in, len);
-    }
-    return static_cast<int>(out.size());
+    return fillString(out, in, len, UTF_8ToGB2312);
 }
 
 namespace GBK_HELPER {

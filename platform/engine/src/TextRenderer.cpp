@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/FileUtils.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -55,46 +56,6 @@ struct FontCache {
 
 FontCache& cache() {
     static FontCache c;
-    return c;
-}
-
-// Next code point of s from i; a byte that starts no valid sequence gives U+FFFD and
-// advances by one. Never reads past the end.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    unsigned char b = p[i];
-    int len;
-    uint32_t c, min;
-    if (b < 0x80) {
-        ++i;
-        return b;
-    } else if ((b & 0xE0) == 0xC0) {
-        len = 2, c = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        len = 3, c = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        len = 4, c = b & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (n - i < static_cast<size_t>(len)) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < len; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (p[i + k] & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<size_t>(len);
     return c;
 }
 
@@ -148,7 +109,7 @@ bool TextRenderer::measure(const std::string& text, const std::string& fontName,
     long widest = 0, line = 0;
     int lines = 1;
     for (size_t i = 0; i < text.size();) {
-        uint32_t c = nextCodePoint(text, i);
+        uint32_t c = decodeUtf8(text, i);
         if (c == '\n') {
             widest = std::max(widest, line);
             line = 0;
