@@ -1,6 +1,8 @@
 #include "table/ChatScene.h"
 
-int ChatScene::getFaceID(std::string_view text) { return ChatFaceTable::getFaceID(text); }
+int ChatScene::getFaceID(std::string_view text) {
+    return ChatFaceTable::getFaceID(text);
+}
 
 const char* ChatScene::getFaceImage(std::string_view code) {
     return ChatFaceTable::getFaceImage(code);

@@ -7,7 +7,7 @@
 #include "util/ChatFaceTable.h"
 
 class ChatScene : public BaseScene {
-public:
+  public:
     static constexpr const char* const (&FACE_TABLE)[ChatFaceTable::FACE_COUNT] =
         ChatFaceTable::FACE_TABLE;
     static constexpr const char* const (&FACE_Image)[ChatFaceTable::FACE_COUNT] =

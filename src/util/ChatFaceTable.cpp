@@ -3,12 +3,12 @@
 #include <cstring>
 
 const char* const ChatFaceTable::FACE_TABLE[FACE_COUNT] = {
-    "/wx",   "/pz",   "/se",   "/fd",     "/dy",  "/ll",   "/hx",    "/bz",   "/shui",
-    "/dk",   "/gg",   "/fn",   "/tp",     "/cy",  "/jy",   "/ng",    "/kuk",  "/feid",
-    "/zk",   "/tu",   "/tx",   "/ka",     "/baiy", "/am",  "/jie",   "/kun",  "/jk",
-    "/lh",   "/hanx", "/db",   "/fendou", "/zhm", "/yiw",  "/xu",    "/yun",  "/zhem",
-    "/shuai", "/kl",  "/qiao", "/zj",     "/shan", "/fad", "/aiq",   "/tiao", "/zhao",
-    "/mm",   "/zhd",  "/dao",  "/qiang",  "/ruo", "/ws",   "/shl",   "/fw",   "/oh",
+    "/wx",    "/pz",   "/se",   "/fd",     "/dy",   "/ll",  "/hx",  "/bz",   "/shui",
+    "/dk",    "/gg",   "/fn",   "/tp",     "/cy",   "/jy",  "/ng",  "/kuk",  "/feid",
+    "/zk",    "/tu",   "/tx",   "/ka",     "/baiy", "/am",  "/jie", "/kun",  "/jk",
+    "/lh",    "/hanx", "/db",   "/fendou", "/zhm",  "/yiw", "/xu",  "/yun",  "/zhem",
+    "/shuai", "/kl",   "/qiao", "/zj",     "/shan", "/fad", "/aiq", "/tiao", "/zhao",
+    "/mm",    "/zhd",  "/dao",  "/qiang",  "/ruo",  "/ws",  "/shl", "/fw",   "/oh",
 };
 
 const char* const ChatFaceTable::FACE_Image[FACE_COUNT] = {
@@ -26,10 +26,9 @@ const char* const ChatFaceTable::FACE_Image[FACE_COUNT] = {
 };
 
 const int ChatFaceTable::FACE_tag[FACE_COUNT] = {
-    230, 231, 232, 233, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244,
-    246, 247, 248, 249, 250, 251, 252, 255, 256, 257, 258, 259, 260, 261,
-    264, 265, 266, 267, 268, 269, 270, 273, 274, 275, 276, 277, 278, 279,
-    281, 282, 283, 284, 285, 286, 287, 289, 290, 291, 292, 293,
+    230, 231, 232, 233, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 246, 247, 248, 249,
+    250, 251, 252, 255, 256, 257, 258, 259, 260, 261, 264, 265, 266, 267, 268, 269, 270, 273,
+    274, 275, 276, 277, 278, 279, 281, 282, 283, 284, 285, 286, 287, 289, 290, 291, 292, 293,
 };
 
 namespace {
@@ -49,9 +48,13 @@ int findFace(std::basic_string_view<CharT> text) {
 
 }  // namespace
 
-int ChatFaceTable::getFaceID(std::string_view text) { return findFace(text); }
+int ChatFaceTable::getFaceID(std::string_view text) {
+    return findFace(text);
+}
 
-int ChatFaceTable::getFaceID(std::u16string_view text) { return findFace(text); }
+int ChatFaceTable::getFaceID(std::u16string_view text) {
+    return findFace(text);
+}
 
 const char* ChatFaceTable::getFaceImage(std::string_view code) {
     for (int i = 0; i < FACE_COUNT; ++i)

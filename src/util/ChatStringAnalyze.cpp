@@ -20,7 +20,9 @@ size_t charUnits(const std::u16string& units, size_t i) {
     return units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() ? 2 : 1;
 }
 
-int codeLength(int faceId) { return static_cast<int>(std::strlen(ChatFaceTable::FACE_TABLE[faceId])); }
+int codeLength(int faceId) {
+    return static_cast<int>(std::strlen(ChatFaceTable::FACE_TABLE[faceId]));
+}
 
 int charWidth(const std::u16string& units, size_t i, size_t n, int fontSize,
               const std::string& fontName) {
@@ -52,8 +54,8 @@ void ChatStringAnalyze::splitTalkUTF8Msg(const std::string& msg, int fontSize, i
     auto emit = [&](size_t from, size_t to) {
         stringDisplay.push_back(StringHelper::UTF16ToUTF8(all.substr(from, to - from)));
     };
-    const int margin = StringHelper::getStringWidth_UTF8("啊", static_cast<float>(fontSize),
-                                                         kMeasureFont);
+    const int margin =
+        StringHelper::getStringWidth_UTF8("啊", static_cast<float>(fontSize), kMeasureFont);
     size_t a = 0, b = 0;
     int sum = 0;
     bool codesAllowed = true;
@@ -108,7 +110,8 @@ void ChatStringAnalyze::showStringLine(engine::ui::RichText* richText, const std
             return;
         }
         int face = ChatFaceTable::getFaceID(std::string_view(line).substr(slash));
-        const char* image = face < 0 ? nullptr : ChatFaceTable::getFaceImage(ChatFaceTable::FACE_TABLE[face]);
+        const char* image =
+            face < 0 ? nullptr : ChatFaceTable::getFaceImage(ChatFaceTable::FACE_TABLE[face]);
         if (!image) {
             scan = slash + 1;
             continue;

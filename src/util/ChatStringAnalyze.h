@@ -11,7 +11,7 @@ class RichText;
 }
 
 class ChatStringAnalyze {
-public:
+  public:
     // Width of one emoticon picture.
     static constexpr int FACE_WIDTH = 46;
 

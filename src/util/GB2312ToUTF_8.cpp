@@ -55,7 +55,8 @@ int putGbk(char* out, uint32_t unit) {
 
 // Measures first, then converts into the string.
 template <typename Ch>
-int fillString(std::string& out, const Ch* in, size_t len, int (*convert)(char*, const Ch*, size_t)) {
+int fillString(std::string& out, const Ch* in, size_t len,
+               int (*convert)(char*, const Ch*, size_t)) {
     out.clear();
     int n = convert(nullptr, in, len);
     if (n > 0) {

@@ -20,7 +20,9 @@ std::string UTF_8ToGB2312(const char* in, size_t len);
 // Length that means "up to the NUL".
 inline constexpr size_t GBK_NUL_TERMINATED = static_cast<size_t>(-1);
 
-inline bool IsGBKHeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsGBKHeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 // v: two bytes of the text read little-endian (lead in the low byte).
 inline bool IsGBK(unsigned short v) {
     unsigned lead = v & 0xFF, trail = v >> 8;

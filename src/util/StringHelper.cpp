@@ -14,8 +14,12 @@
 
 namespace {
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Units of the character at i (2 for a surrogate pair).
 size_t charUnits(const std::u16string& units, size_t i) {
@@ -84,8 +88,8 @@ std::string StringHelper::strWidthFix_UTF8(const std::string& text, int maxWidth
     return UTF16ToUTF8(std::u16string_view(units).substr(0, kept)) + suffix;
 }
 
-std::string StringHelper::clipStringByHanziNumber(const std::string& text,
-                                                  engine::ui::Text* label, int n) {
+std::string StringHelper::clipStringByHanziNumber(const std::string& text, engine::ui::Text* label,
+                                                  int n) {
     if (!label) return text;
     float size = label->getFontSize();
     const std::string& font = label->getFontName();

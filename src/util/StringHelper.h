@@ -11,7 +11,7 @@ class Text;
 }  // namespace engine
 
 class StringHelper {
-public:
+  public:
     // Width of the text drawn in that font at fontSize times the content scale factor; 0 for
     // empty text or when it cannot be drawn.
     static int getStringWidth_UTF8(const std::string& text, float fontSize,

@@ -11,7 +11,7 @@ using namespace engine::ui;
 namespace {
 
 class RichTextTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Director::destroyInstance();
         AutoreleasePool::getInstance()->clear();

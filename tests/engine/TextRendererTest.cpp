@@ -9,7 +9,8 @@ using engine::TextRenderer;
 
 namespace {
 
-Size measure(const std::string& text, float size = 24, const std::string& font = "Microsoft YaHei") {
+Size measure(const std::string& text, float size = 24,
+             const std::string& font = "Microsoft YaHei") {
     Size s(-1, -1);
     TextRenderer::measure(text, font, size, &s);
     return s;
@@ -61,8 +62,8 @@ TEST(TextRenderer, FailuresGiveZero) {
 
 TEST(TextRenderer, InvalidUtf8IsDrawnByteByByte) {
     const float box = measure("\xEF\xBF\xBD").width;
-    EXPECT_EQ(measure("\xE4\xB8").width, 2 * box);       // truncated at the end
+    EXPECT_EQ(measure("\xE4\xB8").width, 2 * box);  // truncated at the end
     EXPECT_EQ(measure("a\xFF").width, measure("a").width + box);
-    EXPECT_EQ(measure("\xC0\xAF").width, 2 * box);       // overlong
+    EXPECT_EQ(measure("\xC0\xAF").width, 2 * box);  // overlong
     EXPECT_EQ(measure("\xE4\xB8\x80").width, measure("一").width);
 }

@@ -11,7 +11,7 @@ TEST(ChatFaces, GetFaceIdFindsTheFirstCodeTheTextBeginsWith) {
         const char* text;
         int id;
     } cases[] = {
-        {"/wx", 0},   {"/shuai", 36}, {"/shui", 8},   {"/s", -1},   {"/oh", 53},
+        {"/wx", 0},   {"/shuai", 36}, {"/shui", 8},     {"/s", -1}, {"/oh", 53},
         {"/ohh", 53}, {"/wx好", 0},   {"/fendou!", 30}, {"", -1},   {"/", -1},
         {"wx", -1},   {" /wx", -1},   {"/WX", -1},
     };

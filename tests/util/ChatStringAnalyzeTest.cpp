@@ -47,7 +47,7 @@ std::vector<std::string> elements(RichText* rt) {
 }
 
 class ChatStringAnalyzeTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         ChatStringAnalyze::ChatStringAnalyzeMsg("", 28, 420, false);
         engine::Director::destroyInstance();
@@ -68,7 +68,7 @@ TEST_F(ChatStringAnalyzeTest, LineBreaks) {
         {"你好\n再见", {"你好", "再见"}},
         {"你好\n", {"你好", ""}},
         {"你好\r\n", {"你好", ""}},
-        {"a\rb", {"a\rb"}},          // a lone CR is no break
+        {"a\rb", {"a\rb"}},  // a lone CR is no break
         {"a\n\nb", {"a", "b"}},
         {"/wx\n/pz", {"/wx", "/pz"}},
     };
@@ -76,7 +76,8 @@ TEST_F(ChatStringAnalyzeTest, LineBreaks) {
 }
 
 TEST_F(ChatStringAnalyzeTest, LongTextBreaksAtTheLineWidthLessOneCharacter) {
-    const std::string msg = "红方先走，黑方后走，轮流各走一着，直至分出胜负和棋为止。Every move counts!";
+    const std::string msg =
+        "红方先走，黑方后走，轮流各走一着，直至分出胜负和棋为止。Every move counts!";
     const int lineWidth = 300;
     const int margin = width("啊");
     Lines lines = layout(msg, lineWidth);
@@ -86,7 +87,8 @@ TEST_F(ChatStringAnalyzeTest, LongTextBreaksAtTheLineWidthLessOneCharacter) {
         std::u16string units = StringHelper::UTF8ToUTF16(lines[i]);
         ASSERT_FALSE(units.empty());
         int full = StringHelper::getStringWidth_UTF16(units, 28, kFont);
-        int withoutLast = StringHelper::getStringWidth_UTF16(units.substr(0, units.size() - 1), 28, kFont);
+        int withoutLast =
+            StringHelper::getStringWidth_UTF16(units.substr(0, units.size() - 1), 28, kFont);
         EXPECT_LE(withoutLast, lineWidth - margin) << i;
         if (i + 1 < lines.size()) {
             EXPECT_GT(full, lineWidth - margin) << i;

@@ -12,7 +12,7 @@ namespace {
 // The C library's code page 936 converter; nullopt-like empty result with ok = false when it
 // rejects the input.
 class Iconv {
-public:
+  public:
     Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Iconv() {
         if (valid()) iconv_close(m_cd);
@@ -32,7 +32,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t m_cd;
 };
 
@@ -51,7 +51,9 @@ std::string utf8Of(char32_t c) {
     return s;
 }
 
-std::string convert(const std::string& gbk) { return GBK_HELPER::GB2312ToUTF_8(gbk.data(), gbk.size()); }
+std::string convert(const std::string& gbk) {
+    return GBK_HELPER::GB2312ToUTF_8(gbk.data(), gbk.size());
+}
 
 struct Pair {
     unsigned lead, trail;
@@ -111,12 +113,15 @@ TEST(GbkConvert, SingleBytesAndBrokenPairs) {
         std::string in, out;
     } cases[] = {
         {"Hello, 123!", "Hello, 123!"},
-        {"\xD2\xBB", "\xE4\xB8\x80"},                 // U+4E00
-        {"a\xD2\xBB" "b", "a\xE4\xB8\x80" "b"},
-        {"\xD2", "\xD2"},                             // lead byte as the last byte
+        {"\xD2\xBB", "\xE4\xB8\x80"},  // U+4E00
+        {"a\xD2\xBB"
+         "b",
+         "a\xE4\xB8\x80"
+         "b"},
+        {"\xD2", "\xD2"},  // lead byte as the last byte
         {"\xD2\xBB\xD2", "\xE4\xB8\x80\xD2"},
-        {"\x81\x7F", "\x81\x7F"},                     // 0x7F is no trail byte
-        {"\x80\xFF\x81\x30", "\x80\xFF\x81\x30"},     // bytes that start no pair
+        {"\x81\x7F", "\x81\x7F"},                  // 0x7F is no trail byte
+        {"\x80\xFF\x81\x30", "\x80\xFF\x81\x30"},  // bytes that start no pair
         {std::string("\x81\x00", 2), std::string("\x81\x00", 2)},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(c.in), c.out);
@@ -167,14 +172,16 @@ TEST(GbkConvert, UnicodeToGbkMatchesCodePage936) {
         std::string expected;
         if (!toGbk.convert(utf8Of(u), expected)) continue;
         wchar_t w = static_cast<wchar_t>(u);
-        ASSERT_EQ(GBK_HELPER::UnicodeToGB2312(&w, 1), expected) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(GBK_HELPER::UnicodeToGB2312(&w, 1), expected)
+            << std::hex << static_cast<unsigned>(u);
     }
 }
 
 TEST(GbkConvert, UnicodeToGbkPrivateUseBestFitAndNone) {
     const wchar_t text[] = {0x4E00, 'A', 0xE000, 0xE76C, 0x00A2, 0xD800, 0x1F600, 0};
     EXPECT_EQ(GBK_HELPER::UnicodeToGB2312(text, GBK_NUL_TERMINATED),
-              "\xD2\xBB" "A\xAA\xA1\xA2\xE3\xA1\xE9??");
+              "\xD2\xBB"
+              "A\xAA\xA1\xA2\xE3\xA1\xE9??");
     // Every pair comes back from its Unicode code unit.
     for (const Pair& p : allPairs()) {
         std::string utf8 = convert(p.bytes());
@@ -187,12 +194,17 @@ TEST(GbkConvert, Utf8ToGbkStopsAtTheEndOfBrokenText) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"中国a", "\xD6\xD0\xB9\xFA" "a"},
-        {"\xE4\xB8", "??"},              // truncated sequence at the end
-        {"\xE4" "a", "?a"},
-        {"\xC0\xAF", "??"},              // overlong "/"
-        {"\xED\xA0\x80", "???"},         // encoded surrogate
-        {"\xF0\x9F\x98\x80", "?"},       // beyond the code table
+        {"中国a",
+         "\xD6\xD0\xB9\xFA"
+         "a"},
+        {"\xE4\xB8", "??"},  // truncated sequence at the end
+        {"\xE4"
+         "a",
+         "?a"},
+        {"\xC0\xAF", "??"},         // overlong "/"
+        {"\xED\xA0\x80", "???"},    // encoded surrogate
+        {"\xF0\x9F\x98\x80", "?"},  // beyond the code table
     };
-    for (const auto& c : cases) EXPECT_EQ(GBK_HELPER::UTF_8ToGB2312(c.in.data(), c.in.size()), c.out);
+    for (const auto& c : cases)
+        EXPECT_EQ(GBK_HELPER::UTF_8ToGB2312(c.in.data(), c.in.size()), c.out);
 }

@@ -18,7 +18,7 @@ int width(const std::string& s, float size = 24) {
 }
 
 class StringHelperTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
@@ -81,16 +81,22 @@ TEST_F(StringHelperTest, Utf8ToUtf16StopsAtTheFirstInvalidByte) {
     } cases[] = {
         {"", u""},
         {"a中😀", u"a中😀"},
-        {"ab\xFF" "cd", u"ab"},
-        {"ab\xE4\xB8", u"ab"},          // truncated at the end
-        {"\x80" "abc", u""},            // lone continuation byte
-        {"a\xC0\xAF", u"a"},            // overlong
-        {"a\xED\xA0\x80", u"a"},        // encoded surrogate
+        {"ab\xFF"
+         "cd",
+         u"ab"},
+        {"ab\xE4\xB8", u"ab"},  // truncated at the end
+        {"\x80"
+         "abc",
+         u""},                    // lone continuation byte
+        {"a\xC0\xAF", u"a"},      // overlong
+        {"a\xED\xA0\x80", u"a"},  // encoded surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(StringHelper::UTF8ToUTF16(c.in), c.out) << c.in;
     EXPECT_EQ(StringHelper::UTF16ToUTF8(u"a中😀"), "a中😀");
     const char16_t lone[] = {u'a', 0xD83D, u'b', 0xDE00, 0};
-    EXPECT_EQ(StringHelper::UTF16ToUTF8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(StringHelper::UTF16ToUTF8(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 TEST_F(StringHelperTest, WidthFixCutsBeforeTheCharacterThatDoesNotFit) {
@@ -114,7 +120,9 @@ TEST_F(StringHelperTest, WidthFixKeepsSurrogatePairsWhole) {
 
 TEST_F(StringHelperTest, WidthFixOfInvalidUtf8KeepsTheValidStart) {
     // The tail after the bad byte is dropped, never read past.
-    const std::string text = "abc\xFF" "defghijklmnop";
+    const std::string text =
+        "abc\xFF"
+        "defghijklmnop";
     std::string fixed = StringHelper::strWidthFix_UTF8(text, width("abc") + 1, "...", 24, kFont);
     EXPECT_EQ(fixed, "abc...");
 }

@@ -10,7 +10,9 @@ String* String::create(const std::string& s) {
     return str;
 }
 
-Array* Array::create() { return createWithCapacity(0); }
+Array* Array::create() {
+    return createWithCapacity(0);
+}
 
 Array* Array::createWithCapacity(int capacity) {
     auto* a = new Array();
@@ -19,7 +21,9 @@ Array* Array::createWithCapacity(int capacity) {
     return a;
 }
 
-Array::~Array() { removeAllObjects(); }
+Array::~Array() {
+    removeAllObjects();
+}
 
 void Array::addObject(Ref* object) {
     if (!object) return;

@@ -19,9 +19,13 @@ RichElementImage* RichElementImage::create(int tag, const Color3B& color, uint8_
     return e;
 }
 
-RichText* RichText::create() { return createWithInit<RichText>(); }
+RichText* RichText::create() {
+    return createWithInit<RichText>();
+}
 
-RichText::~RichText() { removeAllElements(); }
+RichText::~RichText() {
+    removeAllElements();
+}
 
 void RichText::pushBackElement(RichElement* element) {
     if (!element) return;

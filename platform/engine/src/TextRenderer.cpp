@@ -62,8 +62,9 @@ FontCache& cache() {
 bool endsWith(const std::string& s, const char* suffix) {
     std::string x(suffix);
     if (s.size() < x.size()) return false;
-    return std::equal(x.rbegin(), x.rend(), s.rbegin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return std::equal(x.rbegin(), x.rend(), s.rbegin(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 }  // namespace
@@ -80,7 +81,9 @@ void TextRenderer::setSystemFontFile(const std::string& path) {
     cache().systemFont = path;
 }
 
-const std::string& TextRenderer::getSystemFontFile() { return cache().systemFont; }
+const std::string& TextRenderer::getSystemFontFile() {
+    return cache().systemFont;
+}
 
 void TextRenderer::purgeCache() {
     std::lock_guard<std::mutex> lock(cache().mutex);

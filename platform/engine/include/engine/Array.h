@@ -7,7 +7,7 @@
 namespace engine {
 
 class Array : public Ref {
-public:
+  public:
     static Array* create();
     static Array* createWithCapacity(int capacity);
     ~Array() override;
@@ -23,10 +23,10 @@ public:
     auto begin() const { return m_data.begin(); }
     auto end() const { return m_data.end(); }
 
-public:
+  public:
     Array() = default;
 
-private:
+  private:
     std::vector<Ref*> m_data;
 };
 

@@ -7,16 +7,16 @@
 namespace engine {
 
 class String : public Ref {
-public:
+  public:
     static String* create(const std::string& s);
     const char* getCString() const { return m_string.c_str(); }
     const std::string& getString() const { return m_string; }
     int length() const { return static_cast<int>(m_string.size()); }
 
-public:
+  public:
     explicit String(std::string s) : m_string(std::move(s)) {}
 
-private:
+  private:
     std::string m_string;
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class TextRenderer {
-public:
+  public:
     // Size of the text drawn left-aligned, without size limit, at fontSize pixels: the widest
     // line's advance sum and the line height times the number of lines. False (and a zero
     // size) for empty text, a non-positive size, or a font that cannot be loaded. Bytes that

@@ -12,14 +12,14 @@ namespace engine::ui {
 enum class TextureResType { LOCAL, PLIST };
 
 class RichElement : public Ref {
-public:
+  public:
     enum class Type { TEXT, IMAGE };
     Type getType() const { return m_type; }
     int getTag() const { return m_tag; }
     const Color3B& getColor() const { return m_color; }
     uint8_t getOpacity() const { return m_opacity; }
 
-protected:
+  protected:
     RichElement(Type type, int tag, const Color3B& color, uint8_t opacity)
         : m_type(type), m_tag(tag), m_color(color), m_opacity(opacity) {}
 
@@ -30,7 +30,7 @@ protected:
 };
 
 class RichElementText : public RichElement {
-public:
+  public:
     static RichElementText* create(int tag, const Color3B& color, uint8_t opacity,
                                    const std::string& text, const std::string& fontName,
                                    float fontSize);
@@ -38,7 +38,7 @@ public:
     const std::string& getFontName() const { return m_fontName; }
     float getFontSize() const { return m_fontSize; }
 
-private:
+  private:
     RichElementText(int tag, const Color3B& color, uint8_t opacity, std::string text,
                     std::string fontName, float fontSize)
         : RichElement(Type::TEXT, tag, color, opacity),
@@ -52,14 +52,14 @@ private:
 };
 
 class RichElementImage : public RichElement {
-public:
+  public:
     static RichElementImage* create(int tag, const Color3B& color, uint8_t opacity,
                                     const std::string& filePath,
                                     TextureResType texType = TextureResType::LOCAL);
     const std::string& getFilePath() const { return m_filePath; }
     TextureResType getTextureType() const { return m_texType; }
 
-private:
+  private:
     RichElementImage(int tag, const Color3B& color, uint8_t opacity, std::string filePath,
                      TextureResType texType)
         : RichElement(Type::IMAGE, tag, color, opacity),
@@ -71,7 +71,7 @@ private:
 };
 
 class RichText : public Widget {
-public:
+  public:
     static RichText* create();
     ~RichText() override;
     std::string getDescription() const override { return "RichText"; }
@@ -86,10 +86,10 @@ public:
     // Null when the index is out of range.
     RichElement* getElement(int index) const;
 
-public:
+  public:
     RichText() = default;
 
-private:
+  private:
     std::vector<RichElement*> m_elements;
 };
 
