@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string joined;
     for (const auto& line : lines) joined += StringHelper::UTF8ToUTF16(line);
     if (joined != expected) std::abort();
-    if (lines.size() > units.size() + 1) std::abort();
+    if (lines.size() > units.size() + 1 || (units.empty() && !lines.empty())) std::abort();
 
     engine::ui::RichText* rt = engine::ui::RichText::create();
     for (const auto& line : lines) ChatStringAnalyze::showStringLine(rt, line, engine::Color3B());

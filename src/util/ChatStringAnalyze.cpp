@@ -44,12 +44,9 @@ std::vector<std::string>& ChatStringAnalyze::ChatStringAnalyzeMsg(const std::str
 
 void ChatStringAnalyze::splitTalkUTF8Msg(const std::string& msg, int fontSize, int lineWidth) {
     // Text after the first invalid UTF-8 byte is dropped, so the walk never leaves the text.
+    // A message with nothing to show (empty, or invalid from its first byte) makes no line.
     std::u16string units = StringHelper::UTF8ToUTF16(msg);
-    if (units.empty()) {
-        // A message that is nothing but invalid bytes still makes one (empty) line.
-        if (!msg.empty()) stringDisplay.emplace_back();
-        return;
-    }
+    if (units.empty()) return;
     const std::u16string_view all(units);
     auto emit = [&](size_t from, size_t to) {
         stringDisplay.push_back(StringHelper::UTF16ToUTF8(all.substr(from, to - from)));

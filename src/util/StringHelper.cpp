@@ -98,8 +98,6 @@ std::string StringHelper::clipStringByHanziNumber(const std::string& text, engin
     return strWidthFix_UTF8(text, limit, "...", size, font);
 }
 
-// Cuts at each delimiter that has text before it. A delimiter at the very start of the rest
-// ends the cutting: the rest, delimiter included, is the last element.
 engine::Array* StringHelper::split(const std::string& text, const std::string& delimiter) {
     engine::Array* parts = engine::Array::createWithCapacity(10);
     std::string rest = text;

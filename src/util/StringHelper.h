@@ -35,6 +35,8 @@ class StringHelper {
     // The text cut to n Chinese characters of the label's font, with "...".
     static std::string clipStringByHanziNumber(const std::string& text, engine::ui::Text* label,
                                                int n);
-    // Engine array of engine strings; see the .cpp for the exact rule.
+    // Engine array of engine strings: the parts before each delimiter that has text before it;
+    // a delimiter at the start of the rest ends the cutting and the rest (delimiter included)
+    // is the last part.
     static engine::Array* split(const std::string& text, const std::string& delimiter);
 };

@@ -196,7 +196,7 @@ TEST_F(ChatStringAnalyzeTest, InvalidUtf8NeverLeavesTheText) {
     EXPECT_EQ(ChatStringAnalyze::getUTF8StringWidth(converted, 28, kFont), width("一个"));
     EXPECT_GT(width(converted), width("一个"));  // the renderer draws the stray byte
     EXPECT_EQ(layout("ab\xE4\xB8"), (Lines{"ab"}));
-    EXPECT_EQ(layout("\xFF\xFE"), (Lines{""}));
+    EXPECT_EQ(layout("\xFF\xFE"), Lines{});
     EXPECT_EQ(layout("/w\xE4"), (Lines{"/w"}));
     EXPECT_FALSE(ChatStringAnalyze::isFaceInString("/w\xE4"));
     RichText* rt = RichText::create();

@@ -9,8 +9,7 @@
 
 namespace {
 
-// The C library's code page 936 converter; nullopt-like empty result with ok = false when it
-// rejects the input.
+// The C library's converter; convert() is false when it rejects the input.
 class Iconv {
   public:
     Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
