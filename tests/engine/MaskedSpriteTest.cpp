@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class MaskedSpriteTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("zoro_masked_" + std::to_string(::getpid()) + "_" +
@@ -24,6 +24,7 @@ protected:
     }
     void TearDown() override {
         FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        AutoreleasePool::getInstance()->clear();
         Director::destroyInstance();
         std::filesystem::remove_all(m_dir);
     }
@@ -37,7 +38,8 @@ TEST_F(MaskedSpriteTest, PictureSizeComesFromPngAndJpegHeaders) {
     zorotest::writePngHeader(path("a.png"), 64, 48);
     zorotest::writeJpegHeader(path("b.jpg"), 640, 360);
     zorotest::writeBytes(path("c.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
-    zorotest::writeBytes(path("d.jpg"), {0xFF, 0xD8, 0xFF, 0xC0, 0x00});  // cut inside the frame header
+    zorotest::writeBytes(path("d.jpg"),
+                         {0xFF, 0xD8, 0xFF, 0xC0, 0x00});  // cut inside the frame header
 
     Size s;
     ASSERT_TRUE(readImageSize(path("a.png"), s));

@@ -9,11 +9,13 @@ namespace zorotest {
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void writePngHeader(const std::string& path, uint32_t width, uint32_t height) {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t v : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
     b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
@@ -22,7 +24,8 @@ inline void writePngHeader(const std::string& path, uint32_t width, uint32_t hei
 
 // Start of image, an application segment, then a baseline frame header.
 inline void writeJpegHeader(const std::string& path, uint16_t width, uint16_t height) {
-    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F', 0xFF, 0xC0, 0x00, 0x11, 8};
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F',
+                              'I',  'F',  0xFF, 0xC0, 0x00, 0x11, 8};
     b.push_back(static_cast<uint8_t>(height >> 8));
     b.push_back(static_cast<uint8_t>(height));
     b.push_back(static_cast<uint8_t>(width >> 8));

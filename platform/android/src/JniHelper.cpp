@@ -104,7 +104,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
     JNIEnv* env = getEnv();
     jmethodID id = env->GetStaticMethodID(cls, name, signature);
     if (clearException(env) || !id) {
-        __android_log_print(ANDROID_LOG_DEBUG, "JniHelper", "no static method %s.%s%s", classPath, name, signature);
+        __android_log_print(ANDROID_LOG_DEBUG, "JniHelper", "no static method %s.%s%s", classPath,
+                            name, signature);
         return false;
     }
     info.env = env;
@@ -125,7 +126,8 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring str) {
     // Lone surrogates (legal in Java strings) become U+FFFD instead of ending the conversion.
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -141,7 +143,8 @@ jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
     std::string valid = utf8::replace_invalid(text);
     std::u16string units;
     utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                               static_cast<jsize>(units.size()));
     if (clearException(env)) return nullptr;
     return s;
 }

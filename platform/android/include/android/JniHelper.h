@@ -20,7 +20,7 @@ struct JniMethodInfo {
 };
 
 class JniHelper {
-public:
+  public:
     // The VM the library runs in (null forgets it and the cached classes).
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
@@ -45,30 +45,31 @@ public:
     // const char*, null gives a null Java string). No result when the VM, class or method is
     // missing or the call threw.
     template <typename... Args>
-    static bool callStaticVoidMethod(const char* cls, const char* name, const char* sig, const Args&... args) {
+    static bool callStaticVoidMethod(const char* cls, const char* name, const char* sig,
+                                     const Args&... args) {
         return call<void>(cls, name, sig, args...).has_value();
     }
     template <typename... Args>
-    static std::optional<int> callStaticIntMethod(const char* cls, const char* name, const char* sig,
-                                                  const Args&... args) {
+    static std::optional<int> callStaticIntMethod(const char* cls, const char* name,
+                                                  const char* sig, const Args&... args) {
         return call<int>(cls, name, sig, args...);
     }
     template <typename... Args>
-    static std::optional<bool> callStaticBooleanMethod(const char* cls, const char* name, const char* sig,
-                                                       const Args&... args) {
+    static std::optional<bool> callStaticBooleanMethod(const char* cls, const char* name,
+                                                       const char* sig, const Args&... args) {
         return call<bool>(cls, name, sig, args...);
     }
     template <typename... Args>
-    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name, const char* sig,
-                                                             const Args&... args) {
+    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name,
+                                                             const char* sig, const Args&... args) {
         return call<std::string>(cls, name, sig, args...);
     }
 
-private:
+  private:
     struct Done {};
     // Local references made for the arguments of one call, deleted after it.
     class LocalRefs {
-    public:
+      public:
         explicit LocalRefs(JNIEnv* env) : m_env(env) {}
         ~LocalRefs();
         LocalRefs(const LocalRefs&) = delete;
@@ -80,7 +81,7 @@ private:
         JNIEnv* env() const { return m_env; }
         bool failed = false;
 
-    private:
+      private:
         JNIEnv* m_env;
         std::vector<jobject> m_refs;
     };
@@ -98,8 +99,10 @@ private:
     static std::optional<std::string> takeString(JNIEnv* env, jobject result);
 
     template <typename R, typename... Args>
-    static std::optional<std::conditional_t<std::is_void_v<R>, Done, R>> call(const char* cls, const char* name,
-                                                                             const char* sig, const Args&... args) {
+    static std::optional<std::conditional_t<std::is_void_v<R>, Done, R>> call(const char* cls,
+                                                                              const char* name,
+                                                                              const char* sig,
+                                                                              const Args&... args) {
         JniMethodInfo m;
         if (!getStaticMethodInfo(m, cls, name, sig)) return std::nullopt;
         JNIEnv* env = m.env;
