@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../support/ImageFiles.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -14,24 +12,13 @@ namespace {
 
 class MaskedSpriteTest : public testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zoro_masked_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        m_oldPaths = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({m_dir.string()});
-    }
     void TearDown() override {
-        FileUtils::getInstance()->setSearchPaths(m_oldPaths);
         AutoreleasePool::getInstance()->clear();
         Director::destroyInstance();
-        std::filesystem::remove_all(m_dir);
     }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_files.path(name); }
 
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_oldPaths;
+    zorotest::ScopedSearchDir m_files;
 };
 
 TEST_F(MaskedSpriteTest, PictureSizeComesFromPngAndJpegHeaders) {

@@ -1,9 +1,16 @@
 #pragma once
-// Picture files for tests that only need a picture's size: the header of a PNG or a JPEG.
+// Picture files for tests that only need a picture's size (the header of a PNG or a JPEG),
+// in a folder of their own that the engine searches.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/FileUtils.h"
 
 namespace zorotest {
 
@@ -33,5 +40,30 @@ inline void writeJpegHeader(const std::string& path, uint16_t width, uint16_t he
     b.insert(b.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9});
     writeBytes(path, b);
 }
+
+// A fresh folder that is the engine's only search path while the object lives.
+class ScopedSearchDir {
+  public:
+    ScopedSearchDir() {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zoro_" + std::to_string(::getpid()) + "_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+        m_oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({m_dir.string()});
+    }
+    ~ScopedSearchDir() {
+        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    ScopedSearchDir(const ScopedSearchDir&) = delete;
+    ScopedSearchDir& operator=(const ScopedSearchDir&) = delete;
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+  private:
+    std::filesystem::path m_dir;
+    std::vector<std::string> m_oldPaths;
+};
 
 }  // namespace zorotest

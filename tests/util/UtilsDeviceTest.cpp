@@ -1,6 +1,5 @@
 // Time, rank and text helpers, and the round head picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -201,12 +200,6 @@ TEST(VersionAndMembership, Constants) {
 class HeadSprite : public testing::Test {
   protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zoro_head_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        m_oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({m_dir.string()});
         zorotest::writePngHeader(path("defaultHead.png"), 100, 100);
         zorotest::writePngHeader(path("head_mask.png"), 120, 120);
         zorotest::writePngHeader(path("head_mask1.png"), 64, 64);
@@ -214,18 +207,15 @@ class HeadSprite : public testing::Test {
         zorotest::writeJpegHeader(path("big.jpg"), 200, 200);
     }
     void TearDown() override {
-        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
         engine::AutoreleasePool::getInstance()->clear();
         engine::Director::destroyInstance();
-        std::filesystem::remove_all(m_dir);
     }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_files.path(name); }
     static engine::MaskedSprite* masked(engine::Sprite* s) {
         return dynamic_cast<engine::MaskedSprite*>(s);
     }
 
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_oldPaths;
+    zorotest::ScopedSearchDir m_files;
 };
 
 TEST_F(HeadSprite, SmallPicturesGetTheSmallMaskScaledTo80) {

@@ -2,7 +2,6 @@
 #include <android/log.h>
 #include <utf8.h>
 
-#include <cstdarg>
 #include <mutex>
 #include <unordered_map>
 
@@ -162,37 +161,6 @@ jstring JniHelper::arg(LocalRefs& refs, const std::string& v) {
 jstring JniHelper::arg(LocalRefs& refs, const char* v) {
     if (!v) return nullptr;
     return arg(refs, std::string(v));
-}
-
-void JniHelper::invokeVoid(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    env->CallStaticVoidMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-}
-
-jint JniHelper::invokeInt(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jint r = env->CallStaticIntMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
-}
-
-jboolean JniHelper::invokeBoolean(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jboolean r = env->CallStaticBooleanMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
-}
-
-jobject JniHelper::invokeObject(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jobject r = env->CallStaticObjectMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
 }
 
 std::optional<std::string> JniHelper::takeString(JNIEnv* env, jobject result) {

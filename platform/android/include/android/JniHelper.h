@@ -92,10 +92,6 @@ class JniHelper {
     static jstring arg(LocalRefs& refs, const std::string& v);
     static jstring arg(LocalRefs& refs, const char* v);
 
-    static void invokeVoid(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jint invokeInt(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jboolean invokeBoolean(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jobject invokeObject(JNIEnv* env, const JniMethodInfo& m, ...);
     static std::optional<std::string> takeString(JNIEnv* env, jobject result);
 
     template <typename R, typename... Args>
@@ -114,23 +110,25 @@ class JniHelper {
             clearException(env);
             return std::nullopt;
         }
+        // fn is one of JNIEnv's static-call members, called with the converted arguments.
         auto invoke = [&](auto fn) {
-            return std::apply([&](auto... a) { return fn(env, m, a...); }, converted);
+            return std::apply([&](auto... a) { return (env->*fn)(m.classID, m.methodID, a...); },
+                              converted);
         };
         if constexpr (std::is_void_v<R>) {
-            invoke(invokeVoid);
+            invoke(&JNIEnv::CallStaticVoidMethod);
             if (clearException(env)) return std::nullopt;
             return Done{};
         } else if constexpr (std::is_same_v<R, int>) {
-            jint r = invoke(invokeInt);
+            jint r = invoke(&JNIEnv::CallStaticIntMethod);
             if (clearException(env)) return std::nullopt;
             return static_cast<int>(r);
         } else if constexpr (std::is_same_v<R, bool>) {
-            jboolean r = invoke(invokeBoolean);
+            jboolean r = invoke(&JNIEnv::CallStaticBooleanMethod);
             if (clearException(env)) return std::nullopt;
             return r == JNI_TRUE;
         } else {
-            jobject r = invoke(invokeObject);
+            jobject r = invoke(&JNIEnv::CallStaticObjectMethod);
             if (clearException(env)) {
                 if (r) env->DeleteLocalRef(r);
                 return std::nullopt;
