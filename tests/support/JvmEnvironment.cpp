@@ -84,7 +84,7 @@ void JvmEnvironment::TearDown() {
     if (!g_vm) return;
     HostStub::reset();  // no host timer may tick into a process that is ending
     std::string out = vmOutput();
-    EXPECT_EQ(out.find("WARNING in native method"), std::string::npos) << out;
+    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;  // -Xcheck:jni complaints
     // The VM stays: it cannot be started a second time in one process.
 }
 
