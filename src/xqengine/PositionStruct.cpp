@@ -1,5 +1,7 @@
 #include "xqengine/PositionStruct.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 using cf = constFunc;
@@ -258,6 +260,19 @@ int PositionStruct::CountLegalMoves() {
     // Pawn attacks do not depend on the other pieces.
     const int opp = cf::OPP_SIDE_TAG(m_side);
     const int king = cf::SIDE_TAG(m_side) + PIECE_KING;
+    // Lines from the king without an opponent's rook, cannon or king stay harmless.
+    bool danger[4];
+    for (int i = 0; i < 4; ++i) {
+        danger[i] = false;
+        const int d = cf::ccKingDelta[i];
+        for (int sq = sqKing + d; cf::IN_BOARD(sq); sq += d) {
+            const int pc = m_squares[sq];
+            if (pc == opp + PIECE_ROOK || pc == opp + PIECE_CANNON || pc == opp + PIECE_KING) {
+                danger[i] = true;
+                break;
+            }
+        }
+    }
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const int mv = mvs[i];
@@ -274,9 +289,11 @@ int PositionStruct::CountLegalMoves() {
         for (int sq : {src, dst}) {
             if (attacked) break;
             if (cf::SAME_RANK(sq, sqKing)) {
-                attacked = LineAttacked(sqKing, sq < sqKing ? -1 : 1, opp);
+                const int i = sq < sqKing ? 1 : 2;  // ccKingDelta order: -16, -1, +1, +16
+                attacked = danger[i] && LineAttacked(sqKing, cf::ccKingDelta[i], opp);
             } else if (cf::SAME_FILE(sq, sqKing)) {
-                attacked = LineAttacked(sqKing, sq < sqKing ? -16 : 16, opp);
+                const int i = sq < sqKing ? 0 : 3;
+                attacked = danger[i] && LineAttacked(sqKing, cf::ccKingDelta[i], opp);
             }
         }
         if (!attacked) {
@@ -373,12 +390,8 @@ int PositionStruct::GenerateT(int side, int* mvs, int from, int to) const {
         if (n < MAX_GEN_MOVES) mvs[n++] = cf::MOVE(src, dst);
     };
 
-    // Pieces stand only on the playing area (0x33..0xcb).
-    if (from < 0x33) from = 0x33;
-    if (to > 0xcb) to = 0xcb;
-    for (int src = from; src <= to; ++src) {
+    auto piece = [&](int src) {
         const int pc = b[src];
-        if ((pc & self) == 0) continue;
         switch (pc - self) {
             case PIECE_KING:
                 for (int d : cf::ccKingDelta)
@@ -436,6 +449,26 @@ int PositionStruct::GenerateT(int side, int* mvs, int from, int to) const {
             }
             default:
                 break;
+        }
+    };
+
+    if (from == to) {
+        if ((b[from] & self) != 0) piece(from);
+        return n;
+    }
+    // Eight squares at a time: the side tag bit of each byte picks out the own pieces, in
+    // square order. Pieces stand only on the playing area (0x33..0xcb).
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t tagBits = 0x0101010101010101ULL * static_cast<std::uint64_t>(self);
+    for (int base = std::max(from, 0x30) & ~7; base <= std::min(to, 0xcf); base += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, b + base, sizeof(word));
+        word &= tagBits;
+        while (word != 0) {
+            const int bit = std::countr_zero(word);
+            word &= word - 1;
+            const int src = base + (bit >> 3);
+            if (src >= from && src <= to) piece(src);
         }
     }
     return n;
