@@ -12,7 +12,8 @@ namespace {
 
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "xqperft: %s\n", why);
-    std::fprintf(stderr, "usage: xqperft [--rules %s] FEN|startpos DEPTH\n", PerftRuleNames().c_str());
+    std::fprintf(stderr, "usage: xqperft [--rules %s] FEN|startpos DEPTH\n",
+                 PerftRuleNames().c_str());
     return 2;
 }
 
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     const PerftRuleSet* ruleSet = FindPerftRules(rules);
     if (!ruleSet) return usage(("unknown rule set '" + rules + "'").c_str());
     if (!ruleSet->count) {
-        std::fprintf(stderr, "xqperft: the %s rules are not available in this build\n", ruleSet->name);
+        std::fprintf(stderr, "xqperft: the %s rules are not available in this build\n",
+                     ruleSet->name);
         return 2;
     }
 

@@ -5,4 +5,6 @@ SingleBaseGame::~SingleBaseGame() {
     CXQAI::CancelReport(this);
 }
 
-void SingleBaseGame::setResponseMove(bool response) { m_responseMove.store(response); }
+void SingleBaseGame::setResponseMove(bool response) {
+    m_responseMove.store(response);
+}

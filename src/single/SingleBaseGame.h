@@ -6,7 +6,7 @@
 #include "xqengine/CXQAI.h"
 
 class SingleBaseGame : public BaseScene, public SearchResponder {
-public:
+  public:
     SingleBaseGame() = default;
     ~SingleBaseGame() override;
 
@@ -14,7 +14,7 @@ public:
     void setResponseMove(bool response) override;
     bool getResponseMove() const { return m_responseMove.load(); }
 
-protected:
+  protected:
     // Written on the worker thread, read and cleared on the scene's one-second tick.
     std::atomic<bool> m_responseMove{false};
 };

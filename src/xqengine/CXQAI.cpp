@@ -56,7 +56,9 @@ SearchClock& searchClock() {
 std::int64_t g_searchStartMs = 0;
 
 // Pseudo-random draws share the process-wide 48-bit generator.
-inline int jitter() { return static_cast<int>(lrand48() & 15) - static_cast<int>(lrand48() & 15); }
+inline int jitter() {
+    return static_cast<int>(lrand48() & 15) - static_cast<int>(lrand48() & 15);
+}
 
 PositionStruct g_mirror;  // for book lookups of the mirrored position
 
@@ -77,7 +79,9 @@ void SortStruct::Init(int mvHash) {
     count = 0;
 }
 
-int SortStruct::Next() { return NextFor(CXQAI::pos, CXQAI::Search); }
+int SortStruct::Next() {
+    return NextFor(CXQAI::pos, CXQAI::Search);
+}
 
 int SortStruct::NextFor(const PositionStruct& position, const tag_Search& search) {
     switch (phase) {
@@ -98,7 +102,8 @@ int SortStruct::NextFor(const PositionStruct& position, const tag_Search& search
             count = position.GenerateMoves(mvs, false);
             index = 0;
             const int* history = search.history;
-            std::sort(mvs, mvs + count, [history](int a, int b) { return history[a] > history[b]; });
+            std::sort(mvs, mvs + count,
+                      [history](int a, int b) { return history[a] > history[b]; });
             [[fallthrough]];
         }
         case 4:
@@ -113,7 +118,8 @@ int SortStruct::NextFor(const PositionStruct& position, const tag_Search& search
     }
 }
 
-void SortStructTest::InitTest(int mvHash, const PositionStruct& position, const tag_Search& search) {
+void SortStructTest::InitTest(int mvHash, const PositionStruct& position,
+                              const tag_Search& search) {
     hashMove = mvHash;
     killer1 = search.killers[position.m_distance][0];
     killer2 = search.killers[position.m_distance][1];
@@ -145,7 +151,9 @@ void CXQAI::AIStartByData(unsigned char squares[256], bool blackToMove) {
     }
 }
 
-void CXQAI::startNetGame(bool mirrored) { pos.StartupNetGmae(mirrored); }
+void CXQAI::startNetGame(bool mirrored) {
+    pos.StartupNetGmae(mirrored);
+}
 
 void CXQAI::SetDifficulty(AIDIFFICULTY level) {
     m_Difficulty = std::clamp(static_cast<int>(level), 1, 8);
@@ -167,7 +175,9 @@ void CXQAI::CancelReport(SearchResponder* scene) {
     }
 }
 
-void CXQAI::SetSearchClock(SearchClock* clock) { g_clock.store(clock, std::memory_order_release); }
+void CXQAI::SetSearchClock(SearchClock* clock) {
+    g_clock.store(clock, std::memory_order_release);
+}
 
 void CXQAI::WaitWorkerIdle() {
     WorkerState& w = worker();
@@ -257,7 +267,9 @@ void CXQAI::RunWorker(SearchResponder* scene, std::uint64_t generation) {
 
 // ---- the search
 
-int CXQAI::SearchAI_Patch(SearchResponder*) { return 0; }
+int CXQAI::SearchAI_Patch(SearchResponder*) {
+    return 0;
+}
 
 void CXQAI::SearchMain(SearchResponder* scene) {
     m_nodeCount = 0;
@@ -479,12 +491,17 @@ void CXQAI::SetBestMove(int mv, int depth) {
 }
 
 int CXQAI::MvvLva(int mv) {
-    return (kMvvLva[pos.m_squares[cf::DST(mv)] & 23] << 3) - kMvvLva[pos.m_squares[cf::SRC(mv)] & 23];
+    return (kMvvLva[pos.m_squares[cf::DST(mv)] & 23] << 3) -
+           kMvvLva[pos.m_squares[cf::SRC(mv)] & 23];
 }
 
-bool CXQAI::CompareMvvLva(int a, int b) { return MvvLva(a) > MvvLva(b); }
+bool CXQAI::CompareMvvLva(int a, int b) {
+    return MvvLva(a) > MvvLva(b);
+}
 
-bool CXQAI::CompareBook(const BookItem& a, const BookItem& b) { return a.lock < b.lock; }
+bool CXQAI::CompareBook(const BookItem& a, const BookItem& b) {
+    return a.lock < b.lock;
+}
 
 int CXQAI::SearchBook() {
     if (Quit()) return 0;

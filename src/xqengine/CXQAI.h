@@ -9,10 +9,10 @@
 
 // What the worker reports to when a search is over; the single-player table implements it.
 class SearchResponder {
-public:
+  public:
     virtual void setResponseMove(bool response) = 0;
 
-protected:
+  protected:
     ~SearchResponder() = default;
 };
 
@@ -72,7 +72,7 @@ struct SortStruct {
     void Init(int mvHash);
     int Next();
 
-protected:
+  protected:
     int NextFor(const PositionStruct& position, const tag_Search& search);
 };
 
@@ -81,12 +81,12 @@ struct SortStructTest : SortStruct {
     void InitTest(int mvHash, const PositionStruct& position, const tag_Search& search);
     int NextTest(const PositionStruct& position);
 
-private:
+  private:
     const tag_Search* m_search = nullptr;
 };
 
 class CXQAI {
-public:
+  public:
     static PositionStruct pos;
     static tag_Search Search;
     static int m_Difficulty;
@@ -137,7 +137,7 @@ public:
     static int SearchBook();
     static int SearchAI_Patch(SearchResponder* scene);
 
-private:
+  private:
     static bool Quit() { return s_threadNeedQuit.load(std::memory_order_relaxed); }
     static void RunWorker(SearchResponder* scene, std::uint64_t generation);
 };

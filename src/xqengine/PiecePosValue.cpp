@@ -50,16 +50,16 @@ constexpr Grid kBishop = {
 };
 
 constexpr Grid kKnight = {
-    {90, 90, 90, 96, 90, 96, 90, 90, 90},       // rank 3
-    {90, 96, 103, 97, 94, 97, 103, 96, 90},     // the knight's best outposts
-    {92, 98, 99, 103, 99, 103, 99, 98, 92},     //
+    {90, 90, 90, 96, 90, 96, 90, 90, 90},         // rank 3
+    {90, 96, 103, 97, 94, 97, 103, 96, 90},       // the knight's best outposts
+    {92, 98, 99, 103, 99, 103, 99, 98, 92},       //
     {93, 108, 100, 107, 100, 107, 100, 108, 93},  //
-    {90, 100, 99, 103, 104, 103, 99, 100, 90},  // rank 7: across the river
-    {90, 98, 101, 102, 103, 102, 101, 98, 90},  //
-    {92, 94, 98, 95, 98, 95, 98, 94, 92},       //
-    {93, 92, 94, 95, 92, 95, 94, 92, 93},       //
-    {85, 90, 92, 93, 78, 93, 92, 90, 85},       // in front of its own king it blocks the palace
-    {88, 85, 90, 88, 90, 88, 90, 85, 88},       // rank 12
+    {90, 100, 99, 103, 104, 103, 99, 100, 90},    // rank 7: across the river
+    {90, 98, 101, 102, 103, 102, 101, 98, 90},    //
+    {92, 94, 98, 95, 98, 95, 98, 94, 92},         //
+    {93, 92, 94, 95, 92, 95, 94, 92, 93},         //
+    {85, 90, 92, 93, 78, 93, 92, 90, 85},         // in front of its own king it blocks the palace
+    {88, 85, 90, 88, 90, 88, 90, 85, 88},         // rank 12
 };
 
 constexpr Grid kRook = {
@@ -89,16 +89,16 @@ constexpr Grid kCannon = {
 };
 
 constexpr Grid kPawn = {
-    {9, 9, 9, 11, 13, 11, 9, 9, 9},           // rank 3: an old pawn on the back rank
-    {19, 25, 33, 40, 44, 40, 33, 25, 19},     // at the palace's door
-    {19, 24, 31, 36, 38, 36, 31, 24, 19},     //
-    {19, 23, 27, 30, 32, 30, 27, 23, 19},     //
-    {19, 20, 22, 26, 28, 26, 22, 20, 19},     // rank 7: just across the river
-    {7, 0, 13, 0, 16, 0, 13, 0, 7},           // rank 8: one step from home
-    {7, 0, 7, 0, 15, 0, 7, 0, 7},             // rank 9: the start
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},              // a pawn never comes back here
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},              //
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},              //
+    {9, 9, 9, 11, 13, 11, 9, 9, 9},        // rank 3: an old pawn on the back rank
+    {19, 25, 33, 40, 44, 40, 33, 25, 19},  // at the palace's door
+    {19, 24, 31, 36, 38, 36, 31, 24, 19},  //
+    {19, 23, 27, 30, 32, 30, 27, 23, 19},  //
+    {19, 20, 22, 26, 28, 26, 22, 20, 19},  // rank 7: just across the river
+    {7, 0, 13, 0, 16, 0, 13, 0, 7},        // rank 8: one step from home
+    {7, 0, 7, 0, 15, 0, 7, 0, 7},          // rank 9: the start
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},           // a pawn never comes back here
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},           //
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},           //
 };
 
 constexpr std::array<std::uint8_t, 256> spread(const Grid& g) {
@@ -114,12 +114,12 @@ constexpr bool symmetric(const Grid& g) {
             if (g[r][f] != g[r][8 - f]) return false;
     return true;
 }
-static_assert(symmetric(kKing) && symmetric(kAdvisor) && symmetric(kBishop) &&
-              symmetric(kKnight) && symmetric(kRook) && symmetric(kCannon) && symmetric(kPawn));
+static_assert(symmetric(kKing) && symmetric(kAdvisor) && symmetric(kBishop) && symmetric(kKnight) &&
+              symmetric(kRook) && symmetric(kCannon) && symmetric(kPawn));
 
 }  // namespace
 
 const PiecePosTables cucvlPiecePos = {
     spread(kKing), spread(kAdvisor), spread(kBishop), spread(kKnight),
-    spread(kRook), spread(kCannon), spread(kPawn),
+    spread(kRook), spread(kCannon),  spread(kPawn),
 };

@@ -10,12 +10,16 @@ std::atomic<int> constFunc::s_reset{0};
 
 namespace {
 
-inline int zobristIndex(int pc) { return pc < 16 ? pc - 8 : pc - 9; }
+inline int zobristIndex(int pc) {
+    return pc < 16 ? pc - 8 : pc - 9;
+}
 
 constexpr std::uint8_t kStartRank3[9] = {20, 19, 18, 17, 16, 17, 18, 19, 20};
 constexpr std::uint8_t kStartRank12[9] = {12, 11, 10, 9, 8, 9, 10, 11, 12};
 
-bool validPiece(int pc) { return (pc >= 8 && pc <= 14) || (pc >= 16 && pc <= 22); }
+bool validPiece(int pc) {
+    return (pc >= 8 && pc <= 14) || (pc >= 16 && pc <= 22);
+}
 
 // The palace squares where a king of either side can stand, scanned before the whole board.
 constexpr int kFortSquares[18] = {
@@ -67,7 +71,9 @@ void PositionStruct::SetIrrev() {
     m_moveCount = 1;
 }
 
-void PositionStruct::Startup() { StartupNetGmae(false); }
+void PositionStruct::Startup() {
+    StartupNetGmae(false);
+}
 
 void PositionStruct::StartupNetGmae(bool mirrored) {
     ClearBoard();
@@ -370,7 +376,8 @@ int PositionStruct::GenerateMoves(int* mvs, int sq, int side) const {
 }
 
 int PositionStruct::Generate(int side, int* mvs, bool capturesOnly, int from, int to) const {
-    return capturesOnly ? GenerateT<true>(side, mvs, from, to) : GenerateT<false>(side, mvs, from, to);
+    return capturesOnly ? GenerateT<true>(side, mvs, from, to)
+                        : GenerateT<false>(side, mvs, from, to);
 }
 
 template <bool capturesOnly>

@@ -99,7 +99,7 @@ struct PositionStruct {
     // The number of generated moves that MakeMove would accept.
     int CountLegalMoves();
 
-private:
+  private:
     int Generate(int side, int* mvs, bool capturesOnly, int from, int to) const;
     template <bool capturesOnly>
     int GenerateT(int side, int* mvs, int from, int to) const;

@@ -11,7 +11,8 @@ std::int64_t SteadySearchClock::NowMs() {
 
 void SteadySearchClock::Pause(std::int64_t remainingMs) {
     // Short naps: the worker polls the clock until its second is over.
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<std::int64_t>(remainingMs, 1, 10)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::clamp<std::int64_t>(remainingMs, 1, 10)));
 }
 
 SteadySearchClock& SteadySearchClock::Instance() {

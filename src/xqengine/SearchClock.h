@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class SearchClock {
-public:
+  public:
     virtual ~SearchClock() = default;
     // Milliseconds from an arbitrary start; never goes back.
     virtual std::int64_t NowMs() = 0;
@@ -14,7 +14,7 @@ public:
 
 // std::chrono::steady_clock.
 class SteadySearchClock : public SearchClock {
-public:
+  public:
     std::int64_t NowMs() override;
     void Pause(std::int64_t remainingMs) override;
     static SteadySearchClock& Instance();

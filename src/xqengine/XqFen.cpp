@@ -14,16 +14,24 @@ int XqFenPieceCode(char letter) {
         c = static_cast<char>(c - 'a' + 'A');
     }
     switch (c) {
-        case 'K': return tag + PIECE_KING;
-        case 'A': return tag + PIECE_ADVISOR;
+        case 'K':
+            return tag + PIECE_KING;
+        case 'A':
+            return tag + PIECE_ADVISOR;
         case 'B':
-        case 'E': return tag + PIECE_BISHOP;
+        case 'E':
+            return tag + PIECE_BISHOP;
         case 'N':
-        case 'H': return tag + PIECE_KNIGHT;
-        case 'R': return tag + PIECE_ROOK;
-        case 'C': return tag + PIECE_CANNON;
-        case 'P': return tag + PIECE_PAWN;
-        default: return 0;
+        case 'H':
+            return tag + PIECE_KNIGHT;
+        case 'R':
+            return tag + PIECE_ROOK;
+        case 'C':
+            return tag + PIECE_CANNON;
+        case 'P':
+            return tag + PIECE_PAWN;
+        default:
+            return 0;
     }
 }
 
@@ -44,14 +52,17 @@ bool ParseXqFen(std::string_view fen, XqFenBoard& out, std::string* error) {
     for (; i < fen.size() && fen[i] != ' '; ++i) {
         const char c = fen[i];
         if (c == '/') {
-            if (file != 9) return fail(error, "rank " + std::to_string(rank + 1) + " is not 9 files wide");
+            if (file != 9)
+                return fail(error, "rank " + std::to_string(rank + 1) + " is not 9 files wide");
             if (++rank > 9) return fail(error, "more than 10 ranks");
             file = 0;
         } else if (c >= '1' && c <= '9') {
             file += c - '0';
-            if (file > 9) return fail(error, "rank " + std::to_string(rank + 1) + " is wider than 9 files");
+            if (file > 9)
+                return fail(error, "rank " + std::to_string(rank + 1) + " is wider than 9 files");
         } else if (XqFenPieceCode(c) != 0) {
-            if (file >= 9) return fail(error, "rank " + std::to_string(rank + 1) + " is wider than 9 files");
+            if (file >= 9)
+                return fail(error, "rank " + std::to_string(rank + 1) + " is wider than 9 files");
             board.cells[rank][file++] = c;
         } else {
             return fail(error, std::string("unknown piece letter '") + c + "'");

@@ -60,7 +60,7 @@ inline constexpr std::array<std::int8_t, 512> knightPin = makeKnightPin();
 }  // namespace xqtables
 
 class constFunc {
-public:
+  public:
     static constexpr int ccKingDelta[4] = {-16, -1, 1, 16};
     static constexpr int ccAdvisorDelta[4] = {-17, -15, 15, 17};
     // The two knight squares reached through each king-step leg.
@@ -107,6 +107,6 @@ public:
     static void SETRESET(int flag) { s_reset.store(flag, std::memory_order_relaxed); }
     static int GETRESET() { return s_reset.load(std::memory_order_relaxed); }
 
-private:
+  private:
     static std::atomic<int> s_reset;
 };

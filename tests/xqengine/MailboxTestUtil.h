@@ -32,4 +32,6 @@ inline std::unique_ptr<PositionStruct> MakePosition(const std::string& fen) {
 inline int Sq(const char* name) {
     return constFunc::COORD_XY(name[0] - 'a' + 3, 12 - (name[1] - '0'));
 }
-inline int Mv(const char* from, const char* to) { return constFunc::MOVE(Sq(from), Sq(to)); }
+inline int Mv(const char* from, const char* to) {
+    return constFunc::MOVE(Sq(from), Sq(to));
+}

@@ -39,15 +39,15 @@ std::uint64_t PerftByPairs(PositionStruct& pos, int depth) {
 // Positions that stress each rule: facing kings, cannon screens, knight legs, pawns over the
 // river, pinned pieces and checks.
 const char* const kTricky[] = {
-    "4k4/9/9/9/9/9/9/9/9/4K4 w",                                         // kings face
-    "3k5/9/9/9/9/9/9/9/4R4/4K4 b",                                       // rook shields
-    "4k4/4a4/9/9/4C4/9/9/4c4/9/3K5 w",                                   // cannon screens
-    "2b1k4/4a4/4n4/9/9/2N6/3n5/9/4A4/3AK4 w",                             // knight legs
-    "3k5/9/9/2P1P1P2/9/p1p1p4/9/9/9/5K3 w",                              // pawns across
-    "3k5/9/9/2P1P1P2/9/p1p1p4/9/9/9/5K3 b",                              //
+    "4k4/9/9/9/9/9/9/9/9/4K4 w",                                           // kings face
+    "3k5/9/9/9/9/9/9/9/4R4/4K4 b",                                         // rook shields
+    "4k4/4a4/9/9/4C4/9/9/4c4/9/3K5 w",                                     // cannon screens
+    "2b1k4/4a4/4n4/9/9/2N6/3n5/9/4A4/3AK4 w",                              // knight legs
+    "3k5/9/9/2P1P1P2/9/p1p1p4/9/9/9/5K3 w",                                // pawns across
+    "3k5/9/9/2P1P1P2/9/p1p1p4/9/9/9/5K3 b",                                //
     "r1bakab1r/9/1cn3nc1/p1p1p1p1p/9/2P6/P3P1P1P/1CN1C1N2/9/R1BAKAB1R b",  // middle game
-    "2bakab2/9/2n1c1n2/p3p3p/2p3R2/9/P1r1P3P/2N1C1N2/4A4/2BAK1B2 w",     //
-    "4k4/9/4c4/9/9/9/9/4R4/4A4/4K4 b",                                   // pinned screen
+    "2bakab2/9/2n1c1n2/p3p3p/2p3R2/9/P1r1P3P/2N1C1N2/4A4/2BAK1B2 w",       //
+    "4k4/9/4c4/9/9/9/9/4R4/4A4/4K4 b",                                     // pinned screen
 };
 
 }  // namespace
@@ -82,7 +82,8 @@ TEST(PiecePosValue, SymmetricZeroOffBoardAndAnchored) {
             if (!cf::IN_BOARD(sq)) {
                 EXPECT_EQ(cucvlPiecePos[k][sq], 0) << k << " " << sq;
             } else {
-                EXPECT_EQ(cucvlPiecePos[k][sq], cucvlPiecePos[k][cf::MIRROR_SQUARE(sq)]) << k << " " << sq;
+                EXPECT_EQ(cucvlPiecePos[k][sq], cucvlPiecePos[k][cf::MIRROR_SQUARE(sq)])
+                    << k << " " << sq;
             }
         }
     }
@@ -107,9 +108,9 @@ TEST(Fen, ParsesAndRejects) {
     ASSERT_TRUE(ParseXqFen("4k4/9/9/9/9/9/9/9/9/4K4 b - - 0 1", board));
     EXPECT_TRUE(board.blackToMove);
     std::string error;
-    for (const char* bad : {"", "4k4/9/9/9/9/9/9/9/9 w", "4k5/9/9/9/9/9/9/9/9/4K4 w",
-                            "4k4/9/9/9/9/9/9/9/9/4K4/9 w", "4x4/9/9/9/9/9/9/9/9/4K4 w",
-                            "4k4/9/9/9/9/9/9/9/9/4K4 x"}) {
+    for (const char* bad :
+         {"", "4k4/9/9/9/9/9/9/9/9 w", "4k5/9/9/9/9/9/9/9/9/4K4 w", "4k4/9/9/9/9/9/9/9/9/4K4/9 w",
+          "4x4/9/9/9/9/9/9/9/9/4K4 w", "4k4/9/9/9/9/9/9/9/9/4K4 x"}) {
         EXPECT_FALSE(ParseXqFen(bad, board, &error)) << bad;
         EXPECT_FALSE(error.empty());
     }
@@ -174,7 +175,8 @@ TEST(Position, GeneratorAgreesWithMoveRules) {
             std::set<int> generated;
             for (int mv : Generated(*pos)) {
                 EXPECT_TRUE(pos->LegalMove(mv)) << fen << " " << std::hex << mv;
-                EXPECT_TRUE(generated.insert(mv).second) << fen << " listed twice " << std::hex << mv;
+                EXPECT_TRUE(generated.insert(mv).second)
+                    << fen << " listed twice " << std::hex << mv;
             }
             std::set<int> captures;
             for (int mv : Generated(*pos, true)) captures.insert(mv);
@@ -329,7 +331,8 @@ TEST(Position, MirrorKeepsSideAndFlipsFiles) {
     auto pos = MakePosition("rnbakab1r/9/1c4nc1/p1p1p1p1p/9/9/P1P1P1P1P/2N1C2C1/9/R1BAKABNR b");
     PositionStruct mirrored;
     pos->Mirror(mirrored);
-    auto expected = MakePosition("r1bakabnr/9/1cn4c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C1N2/9/RNBAKAB1R b");
+    auto expected =
+        MakePosition("r1bakabnr/9/1cn4c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C1N2/9/RNBAKAB1R b");
     EXPECT_EQ(mirrored.m_zobrist, expected->m_zobrist);
     EXPECT_EQ(mirrored.m_side, 1);
     EXPECT_EQ(mirrored.m_moveCount, 1);
@@ -337,11 +340,11 @@ TEST(Position, MirrorKeepsSideAndFlipsFiles) {
 
 TEST(Position, StartupByDataDropsWhatIsNotAPiece) {
     unsigned char squares[256] = {};
-    squares[0x00] = 8;               // off the board
-    squares[Sq("e0")] = 8;           // red king
-    squares[Sq("e9")] = 16;          // black king
-    squares[Sq("a0")] = 15;          // not a piece code
-    squares[Sq("a9")] = 23;          // not a piece code
+    squares[0x00] = 8;       // off the board
+    squares[Sq("e0")] = 8;   // red king
+    squares[Sq("e9")] = 16;  // black king
+    squares[Sq("a0")] = 15;  // not a piece code
+    squares[Sq("a9")] = 23;  // not a piece code
     PositionStruct pos;
     pos.InitZobrist();
     pos.StartupByData(squares);
@@ -365,7 +368,7 @@ TEST(Position, MirroredStart) {
 
 // A red rook chases the black king between e9 and e8: every red move checks.
 class Repetition : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pos = MakePosition("9/4k4/R8/9/9/9/9/9/9/3K5 w");
         // P0 (red to move) -> check -> flee -> check -> flee: P0 again.

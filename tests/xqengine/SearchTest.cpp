@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "MailboxTestUtil.h"
 #include "TestSearchClock.h"
@@ -18,7 +21,7 @@ struct RecordingResponder : SearchResponder {
 };
 
 class SearchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CXQAI::pos.InitZobrist();
         CXQAI::Search.bookCount = 0;
@@ -43,7 +46,8 @@ protected:
 
 // Red's king on d0 can only step to d1: e0 faces the black king.
 const char* const kOneMove = "4k4/9/9/9/9/9/9/9/9/3K5 w";
-const char* const kMiddleGame = "r1bakab1r/9/1cn3nc1/p1p1p1p1p/9/2P6/P3P1P1P/1CN1C1N2/9/R1BAKAB1R b";
+const char* const kMiddleGame =
+    "r1bakab1r/9/1cn3nc1/p1p1p1p1p/9/2P6/P3P1P1P/1CN1C1N2/9/R1BAKAB1R b";
 
 }  // namespace
 
@@ -52,7 +56,8 @@ TEST_F(SearchTest, DifficultyIsClamped) {
         int level;
         int expected;
     };
-    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}}) {
         CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(c.level));
         EXPECT_EQ(CXQAI::GetDiffculty(), c.expected) << c.level;
     }
@@ -193,8 +198,10 @@ TEST_F(SearchTest, SearchAfterALongGameStaysInBounds) {
 
 TEST_F(SearchTest, BookMoveIsPlayedAndMirrored) {
     Load("startpos");
-    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("h2", "e2")), 0};
-    CXQAI::Search.book[1] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("b0", "c2")), 5};
+    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("h2", "e2")),
+                             0};
+    CXQAI::Search.book[1] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("b0", "c2")),
+                             5};
     std::sort(CXQAI::Search.book, CXQAI::Search.book + 2, CXQAI::CompareBook);
     CXQAI::Search.bookCount = 2;
     CXQAI::SetDifficulty(AI_DIFFICULTY_8);
@@ -202,9 +209,11 @@ TEST_F(SearchTest, BookMoveIsPlayedAndMirrored) {
     EXPECT_EQ(CXQAI::Search.bestMove, Mv("b0", "c2"));  // the only move with weight
 
     // Only the mirror image of this position is in the book: its move comes back mirrored.
-    auto mirrorImage = MakePosition("rnbakabnr/9/1c5c1/p1p1p1p1p/9/6P2/P1P1P3P/1C5C1/9/RNBAKABNR b");
+    auto mirrorImage =
+        MakePosition("rnbakabnr/9/1c5c1/p1p1p1p1p/9/6P2/P1P1P3P/1C5C1/9/RNBAKABNR b");
     Load("rnbakabnr/9/1c5c1/p1p1p1p1p/9/2P6/P3P1P1P/1C5C1/9/RNBAKABNR b");
-    CXQAI::Search.book[0] = {mirrorImage->m_zobrist.lock1, static_cast<std::uint16_t>(Mv("b9", "c7")), 3};
+    CXQAI::Search.book[0] = {mirrorImage->m_zobrist.lock1,
+                             static_cast<std::uint16_t>(Mv("b9", "c7")), 3};
     CXQAI::Search.bookCount = 1;
     CXQAI::SearchMain(nullptr);
     EXPECT_EQ(CXQAI::Search.bestMove, Mv("h9", "g7"));
@@ -229,4 +238,27 @@ TEST_F(SearchTest, HashKeepsMateScoresRelativeToTheNode) {
     CXQAI::RecordHash(HASH_PV, 7, 3, Mv("h0", "g2"));
     EXPECT_EQ(CXQAI::ProbeHash(-100, 40, 1, mv), 50);
     EXPECT_EQ(mv, Mv("b0", "c2"));
+}
+
+TEST(MovePicker, HashMoveThenLegalKillersThenTheRestByHistory) {
+    auto pos = MakePosition("startpos");
+    auto search = std::make_unique<tag_Search>();
+    const int hash = Mv("h2", "e2");
+    const int killer = Mv("b0", "c2");
+    search->killers[0][0] = killer;
+    search->killers[0][1] = Mv("e0", "e2");  // not a legal move here: skipped
+    search->history[Mv("c3", "c4")] = 50;
+    search->history[Mv("g3", "g4")] = 70;
+    search->history[hash] = 1000;  // never offered twice
+    SortStructTest picker;
+    picker.InitTest(hash, *pos, *search);
+    std::vector<int> order;
+    for (int mv = picker.NextTest(*pos); mv != 0; mv = picker.NextTest(*pos)) order.push_back(mv);
+    ASSERT_EQ(order.size(), 44u);
+    EXPECT_EQ(order[0], hash);
+    EXPECT_EQ(order[1], killer);
+    EXPECT_EQ(order[2], Mv("g3", "g4"));
+    EXPECT_EQ(order[3], Mv("c3", "c4"));
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 44u);
+    EXPECT_EQ(picker.NextTest(*pos), 0);
 }

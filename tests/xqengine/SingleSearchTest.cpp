@@ -8,7 +8,7 @@
 namespace {
 
 class SingleSearchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CXQAI::pos.InitZobrist();
         CXQAI::Search.bookCount = 0;

@@ -9,7 +9,7 @@
 #include "xqengine/CXQAI.h"
 
 class ManualSearchClock : public SearchClock {
-public:
+  public:
     std::int64_t NowMs() override {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_reads;
@@ -39,7 +39,7 @@ public:
         m_changed.wait(lock, [&] { return m_reads >= count; });
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::int64_t m_now = 5'000'000;
@@ -49,12 +49,12 @@ private:
 
 // A clock that moves on by a fixed step at every read.
 class SteppingSearchClock : public SearchClock {
-public:
+  public:
     explicit SteppingSearchClock(std::int64_t step) : m_step(step) {}
     std::int64_t NowMs() override { return m_now += m_step; }
     void Pause(std::int64_t) override {}
 
-private:
+  private:
     std::int64_t m_step;
     std::atomic<std::int64_t> m_now{0};
 };
@@ -62,7 +62,7 @@ private:
 // Installs a manual clock for one test; at the end lets any waiting worker finish and puts
 // the steady clock back.
 class ScopedManualClock {
-public:
+  public:
     ScopedManualClock() { CXQAI::SetSearchClock(&clock); }
     ~ScopedManualClock() {
         clock.Advance(1'000'000);
