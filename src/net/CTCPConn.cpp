@@ -1,6 +1,7 @@
 #include "net/CTCPConn.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -41,9 +42,10 @@ int CTCPConn::ConnectToServer() {
         m_socket.Close();
         return -1;
     }
-    // The poll expects non-blocking sockets: adopt the connected descriptor as such.
-    int fd = m_socket.GetFD();
-    m_socket.Accept(fd);
+    // The poll expects non-blocking sockets.
+    const int fd = m_socket.GetFD();
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+    m_socket.SetStatus(TCP_STATUS_CONNECTED);
     return 0;
 }
 
@@ -121,7 +123,9 @@ void CTCPConn::Reset() {
     m_failedConnects = 0;
 }
 
-int CTCPConn::SendData(short len, unsigned char* bytes) { return m_socket.SendOneCode(len, bytes); }
+int CTCPConn::SendData(short len, unsigned char* bytes) {
+    return m_socket.SendOneCode(len, bytes);
+}
 
 void CTCPConn::CloseSocket() {
     const int status = m_socket.GetStatus();

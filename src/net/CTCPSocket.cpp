@@ -28,13 +28,17 @@ void noSigPipe([[maybe_unused]] int fd) {
 #endif
 }
 
-bool wouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+bool wouldBlock(int err) {
+    return err == EAGAIN || err == EWOULDBLOCK;
+}
 
 }  // namespace
 
 // --- CStatistics
 
-void CStatistics::Reset() { *this = CStatistics(); }
+void CStatistics::Reset() {
+    *this = CStatistics();
+}
 
 void CStatistics::OnRecv(unsigned bytes) {
     ++m_curRecvPackets;
@@ -108,7 +112,9 @@ int CCodeBuffer::GetOneCode(short& len, unsigned char* dst, bool raw) {
 
 CTCPSocket::CTCPSocket() : m_pend(CCodeBuffer::kCapacity) {}
 
-CTCPSocket::~CTCPSocket() { CloseDescriptor(); }
+CTCPSocket::~CTCPSocket() {
+    CloseDescriptor();
+}
 
 void CTCPSocket::CloseDescriptor() {
     // Descriptor 0 is as good a socket as any other.
@@ -176,7 +182,7 @@ int CTCPSocket::CreateServer(unsigned short port, char* ip) {
 
 int CTCPSocket::Accept(int fd) {
     if (fd < 0) return -1;
-    CloseDescriptor();
+    if (fd != m_fd) CloseDescriptor();
     m_fd = fd;
     ++m_serial;
     noSigPipe(fd);
