@@ -1,7 +1,6 @@
 #include "net/CTCPConn.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -30,23 +29,9 @@ int CTCPConn::Initialize(unsigned long ip, unsigned short* ports, int count) {
 int CTCPConn::ConnectToServer() {
     if (m_entityID < 0 || m_socket.CreateClient() != 0) return -1;
     m_socket.SetRawMode(m_raw);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(m_port);
-    addr.sin_addr.s_addr = static_cast<in_addr_t>(m_ip);
-    int rc;
-    do {
-        rc = ::connect(m_socket.GetFD(), reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        m_socket.Close();
-        return -1;
-    }
-    // The poll expects non-blocking sockets.
-    const int fd = m_socket.GetFD();
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-    m_socket.SetStatus(TCP_STATUS_CONNECTED);
-    return 0;
+    if (m_socket.Connect(m_ip, m_port, true) == 0) return 0;
+    m_socket.Close();
+    return -1;
 }
 
 int CTCPConn::ConnectToServer(unsigned timeoutMicroseconds) {

@@ -72,8 +72,8 @@ class CTCPSocket {
     int CreateServer(unsigned short port, char* ip);
     // Takes over an accepted descriptor as a connected socket: 0, or -1.
     int Accept(int fd);
-    // Non-blocking connect: 0 connected, 1 under way, 2 wrong state, 3 refused.
-    int Connect(unsigned long ipNetOrder, unsigned short port);
+    // Connect (non-blocking unless wait): 0 connected, 1 under way, 2 wrong state, 3 refused.
+    int Connect(unsigned long ipNetOrder, unsigned short port, bool wait = false);
 
     // Closes the descriptor; status 0.
     void Close();
