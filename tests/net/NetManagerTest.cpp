@@ -1,4 +1,5 @@
 // The connection manager and its connections, below the packet layer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,6 +116,11 @@ TEST(TCPConn, BlockingAndTimedConnects) {
     conn->Close();
     ASSERT_EQ(conn->ConnectToServer(1000000u), 0);
     EXPECT_EQ(conn->GetStatus(), TCP_STATUS_CONNECTED);
+    // Giving a connected connection back closes its socket rather than leaking it.
+    const int fd = conn->Socket().GetFD();
+    mgr.ReleaseConnection(conn);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_NONE);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 
     nettest::HangingListener hanging;
     port = hanging.port;
