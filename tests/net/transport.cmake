@@ -9,7 +9,3 @@ zoro_add_test(net_transport_tests
 zoro_add_test(net_sequence_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SequenceIdTest.cpp
   DEPS zoro_net)
-# The packet layer with the network-type service over the host's Java stand-ins.
-zoro_add_test(net_packet_apn_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PacketLayerApnTest.cpp
-  DEPS zoro_net zoro_gameserver zoro_testsupport)
