@@ -3,6 +3,7 @@
 #include <android/LogCapture.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "EngineTestSupport.h"
 #include "engine/FileUtils.h"
@@ -88,7 +89,7 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
 }
 
 TEST_F(LayoutReaderTest, FilesAreFoundThroughTheSearchPaths) {
-    std::string dir = ::testing::TempDir() + "layout_test";
+    std::string dir = ::testing::TempDir() + "layout_test_" + std::to_string(::getpid());
     std::string cmd = "mkdir -p " + dir;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     {

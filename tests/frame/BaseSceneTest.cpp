@@ -1,6 +1,7 @@
 #include <android/LogCapture.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "FrameTestSupport.h"
 #include "engine/FileUtils.h"
@@ -18,7 +19,7 @@ class BaseSceneTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        dir = ::testing::TempDir() + "basescene_layouts";
+        dir = ::testing::TempDir() + "basescene_layouts_" + std::to_string(::getpid());
         std::string cmd = "mkdir -p " + dir;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         write("ok.ExportJson", R"({"root": {"kind": "Panel", "name": "root", "width": 640, "height": 800,
