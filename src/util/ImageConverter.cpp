@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -112,101 +113,134 @@ const Tables& tables() {
 
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out), m_pos(out.size()) {}
+    ~BitWriter() { m_out.resize(m_pos); }
+    // Room for one block at worst: 64 codes of at most 16 + 16 bits, every byte stuffed.
+    void reserveBlock() {
+        if (m_out.size() - m_pos < 512) m_out.resize(std::max<size_t>(m_out.size() * 2, m_pos + 4096));
+    }
     void put(uint32_t code, int size) {
         m_acc = (m_acc << size) | (code & ((1u << size) - 1));
         m_count += size;
+        if (m_count < 32) return;
         while (m_count >= 8) {
             m_count -= 8;
             uint8_t b = static_cast<uint8_t>(m_acc >> m_count);
-            m_out.push_back(b);
-            if (b == 0xFF) m_out.push_back(0x00);
+            m_out[m_pos++] = b;
+            if (b == 0xFF) m_out[m_pos++] = 0x00;
         }
     }
-    // The last partial byte is filled with 1 bits.
+    // Whole bytes out, the last partial byte filled with 1 bits.
     void flush() {
-        if (m_count > 0) put(0x7F, 8 - m_count);
+        reserveBlock();
+        if (m_count % 8) put(0x7F, 8 - m_count % 8);
+        while (m_count >= 8) {
+            m_count -= 8;
+            uint8_t b = static_cast<uint8_t>(m_acc >> m_count);
+            m_out[m_pos++] = b;
+            if (b == 0xFF) m_out[m_pos++] = 0x00;
+        }
     }
 
 private:
     std::vector<uint8_t>& m_out;
+    size_t m_pos;
     uint64_t m_acc = 0;
     int m_count = 0;
 };
 
-void fdct(float* d) {
-    for (int pass = 0; pass < 2; ++pass) {
-        const int step = pass == 0 ? 1 : 8, next = pass == 0 ? 8 : 1;
-        for (int line = 0; line < 8; ++line) {
-            float* p = d + line * next;
-            float tmp0 = p[0] + p[7 * step], tmp7 = p[0] - p[7 * step];
-            float tmp1 = p[step] + p[6 * step], tmp6 = p[step] - p[6 * step];
-            float tmp2 = p[2 * step] + p[5 * step], tmp5 = p[2 * step] - p[5 * step];
-            float tmp3 = p[3 * step] + p[4 * step], tmp4 = p[3 * step] - p[4 * step];
+// One AAN pass down all eight columns at once (the compiler vectorises across columns).
+void fdctColumns(float* d) {
+    for (int c = 0; c < 8; ++c) {
+        float* p = d + c;
+        float tmp0 = p[0] + p[56], tmp7 = p[0] - p[56];
+        float tmp1 = p[8] + p[48], tmp6 = p[8] - p[48];
+        float tmp2 = p[16] + p[40], tmp5 = p[16] - p[40];
+        float tmp3 = p[24] + p[32], tmp4 = p[24] - p[32];
 
-            float tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-            float tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
-            p[0] = tmp10 + tmp11;
-            p[4 * step] = tmp10 - tmp11;
-            float z1 = (tmp12 + tmp13) * 0.707106781f;
-            p[2 * step] = tmp13 + z1;
-            p[6 * step] = tmp13 - z1;
+        float tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
+        float tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
+        p[0] = tmp10 + tmp11;
+        p[32] = tmp10 - tmp11;
+        float z1 = (tmp12 + tmp13) * 0.707106781f;
+        p[16] = tmp13 + z1;
+        p[48] = tmp13 - z1;
 
-            tmp10 = tmp4 + tmp5;
-            tmp11 = tmp5 + tmp6;
-            tmp12 = tmp6 + tmp7;
-            float z5 = (tmp10 - tmp12) * 0.382683433f;
-            float z2 = 0.541196100f * tmp10 + z5;
-            float z4 = 1.306562965f * tmp12 + z5;
-            float z3 = tmp11 * 0.707106781f;
-            float z11 = tmp7 + z3, z13 = tmp7 - z3;
-            p[5 * step] = z13 + z2;
-            p[3 * step] = z13 - z2;
-            p[step] = z11 + z4;
-            p[7 * step] = z11 - z4;
-        }
+        tmp10 = tmp4 + tmp5;
+        tmp11 = tmp5 + tmp6;
+        tmp12 = tmp6 + tmp7;
+        float z5 = (tmp10 - tmp12) * 0.382683433f;
+        float z2 = 0.541196100f * tmp10 + z5;
+        float z4 = 1.306562965f * tmp12 + z5;
+        float z3 = tmp11 * 0.707106781f;
+        float z11 = tmp7 + z3, z13 = tmp7 - z3;
+        p[40] = z13 + z2;
+        p[24] = z13 - z2;
+        p[8] = z11 + z4;
+        p[56] = z11 - z4;
     }
+}
+
+void transpose(float* d) {
+    for (int r = 0; r < 8; ++r)
+        for (int c = r + 1; c < 8; ++c) std::swap(d[r * 8 + c], d[c * 8 + r]);
+}
+
+// Rows, then columns: the rows are turned into columns for the first pass and back.
+void fdct(float* d) {
+    transpose(d);
+    fdctColumns(d);
+    transpose(d);
+    fdctColumns(d);
 }
 
 void encodeBlock(BitWriter& bw, float* block, int table, int& pred) {
     const Tables& t = tables();
     fdct(block);
-    int zz[64];
+    // floor(x + 0.5) exactly, in a form the compiler vectorises: truncate, then step down
+    // where truncation went up. Coefficients of 8-bit samples stay far inside +-2047.
+    int quant[64];
     const float* div = t.divisor[table];
+    for (int n = 0; n < 64; ++n) {
+        const float x = block[n] * div[n] + 0.5f;
+        const int i = static_cast<int>(x);
+        quant[n] = i - (x < static_cast<float>(i));
+    }
+    int zz[64];
+    uint64_t nonzero = 0;
     for (int k = 0; k < 64; ++k) {
-        int n = kNatural[k];
-        zz[k] = static_cast<int>(std::floor(block[n] * div[n] + 0.5f));
+        zz[k] = quant[kNatural[k]];
+        nonzero |= static_cast<uint64_t>(zz[k] != 0) << k;
     }
     const HuffTable& dc = t.dc[table];
     const HuffTable& ac = t.ac[table];
 
-    int diff = std::clamp(zz[0] - pred, -32767, 32767);
+    bw.reserveBlock();
+    int diff = zz[0] - pred;
     pred = zz[0];
     int cat = t.category[diff + 32767];
     bw.put(dc.code[cat], dc.size[cat]);
     if (cat) bw.put(t.bits[diff + 32767], cat);
 
-    int last = 63;
-    while (last > 0 && zz[last] == 0) --last;
-    int run = 0;
-    for (int k = 1; k <= last; ++k) {
-        int v = zz[k];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
+    // Walk the non-zero AC coefficients only.
+    nonzero &= ~uint64_t(1);
+    int prev = 0;
+    while (nonzero) {
+        int k = __builtin_ctzll(nonzero);
+        nonzero &= nonzero - 1;
+        int run = k - prev - 1;
+        prev = k;
         while (run >= 16) {
             bw.put(ac.code[0xF0], ac.size[0xF0]);
             run -= 16;
         }
-        v = std::clamp(v, -32767, 32767);
+        int v = zz[k];
         int c = t.category[v + 32767];
         int sym = (run << 4) | c;
         bw.put(ac.code[sym], ac.size[sym]);
         bw.put(t.bits[v + 32767], c);
-        run = 0;
     }
-    if (last < 63) bw.put(ac.code[0x00], ac.size[0x00]);
+    if (prev < 63) bw.put(ac.code[0x00], ac.size[0x00]);
 }
 
 void put16(std::vector<uint8_t>& o, int v) {
@@ -272,7 +306,7 @@ bool ImageConverter::EncodeBmp(const unsigned char* data, size_t length, std::ve
     float* planeY = planes.data();
     float* planeCb = planeY + paddedW * 8;
     float* planeCr = planeCb + paddedW * 8;
-    BitWriter bw(jpeg);
+    auto bw = std::make_unique<BitWriter>(jpeg);
     int predY = 0, predCb = 0, predCr = 0;
     float block[64];
 
@@ -283,12 +317,16 @@ bool ImageConverter::EncodeBmp(const unsigned char* data, size_t length, std::ve
             float* outY = planeY + r * paddedW;
             float* outCb = planeCb + r * paddedW;
             float* outCr = planeCr + r * paddedW;
-            for (int x = 0; x < paddedW; ++x) {
-                const unsigned char* px = row + 3 * std::min(x, width - 1);
-                const int b = px[0], g = px[1], rd = px[2];
+            for (int x = 0; x < width; ++x) {
+                const int b = row[3 * x], g = row[3 * x + 1], rd = row[3 * x + 2];
                 outY[x] = static_cast<float>(((19595 * rd + 38470 * g + 7471 * b) >> 16) - 128);
                 outCb[x] = static_cast<float>((-11058 * rd - 21708 * g + 32768 * b) >> 16);
                 outCr[x] = static_cast<float>((32768 * rd - 27438 * g - 5328 * b) >> 16);
+            }
+            for (int x = width; x < paddedW; ++x) {
+                outY[x] = outY[width - 1];
+                outCb[x] = outCb[width - 1];
+                outCr[x] = outCr[width - 1];
             }
         }
         for (int bx = 0; bx < blocksX; ++bx) {
@@ -299,11 +337,12 @@ bool ImageConverter::EncodeBmp(const unsigned char* data, size_t length, std::ve
             } comps[3] = {{planeY, 0, &predY}, {planeCb, 1, &predCb}, {planeCr, 1, &predCr}};
             for (auto& c : comps) {
                 for (int r = 0; r < 8; ++r) std::memcpy(block + r * 8, c.plane + r * paddedW + bx * 8, 8 * sizeof(float));
-                encodeBlock(bw, block, c.table, *c.pred);
+                encodeBlock(*bw, block, c.table, *c.pred);
             }
         }
     }
-    bw.flush();
+    bw->flush();
+    bw.reset();
     jpeg.push_back(0xFF);
     jpeg.push_back(0xD9);
     return true;
