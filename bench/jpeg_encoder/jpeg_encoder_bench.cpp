@@ -2,11 +2,11 @@
 // same quantisation tables (libjpeg quality 75 scales the Annex K tables by one half, as ours
 // do), 4:4:4 and the same BGR bottom-up rows, both into memory.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <vector>
 
 #include "util/ImageConverter.h"

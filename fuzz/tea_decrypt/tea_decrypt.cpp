@@ -7,7 +7,8 @@
 #include "util/CCrypt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const unsigned char key[16] = {'f', 'u', 'z', 'z', 'k', 'e', 'y', '0', '1', '2', '3', '4', '5', '6', '7', '8'};
+    static const unsigned char key[16] = {'f', 'u', 'z', 'z', 'k', 'e', 'y', '0',
+                                          '1', '2', '3', '4', '5', '6', '7', '8'};
     if (size < 1) return 0;
     const int capacity = data[0];
     std::vector<unsigned char> frame(data + 1, data + size);

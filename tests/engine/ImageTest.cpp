@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include "../util/UtilTestSupport.h"
 #include "engine/Image.h"
@@ -62,7 +62,8 @@ TEST(Image, RefusesBrokenOrForeignData) {
         {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0},
         std::vector<uint8_t>(64, 0x41),
     };
-    for (size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(img.initWithImageData(bad[i].data(), bad[i].size())) << i;
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_FALSE(img.initWithImageData(bad[i].data(), bad[i].size())) << i;
     EXPECT_FALSE(img.initWithImageData(nullptr, 10));
     // A zero-sized PNG is no picture.
     std::string zero = png;

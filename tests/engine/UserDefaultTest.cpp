@@ -89,8 +89,9 @@ TEST_F(UserDefaults, FlushReplacesTheFileAtomically) {
 }
 
 TEST_F(UserDefaults, MalformedValuesGiveTheDefault) {
-    utiltest::writeText(tmp.path() + "UserDefault.kv",
-                        "count\t12abc\nflag\tmaybe\nvol\t\nbroken line without tab\nok\t7\nbad\\q\t1\n");
+    utiltest::writeText(
+        tmp.path() + "UserDefault.kv",
+        "count\t12abc\nflag\tmaybe\nvol\t\nbroken line without tab\nok\t7\nbad\\q\t1\n");
     UserDefault* ud = reopen();
     EXPECT_EQ(ud->getIntegerForKey("count", 5), 5);
     EXPECT_TRUE(ud->getBoolForKey("flag", true));

@@ -27,7 +27,8 @@ TEST(ZipReader, WalksEntriesInArchiveOrder) {
         std::string content;
         char buf[1000];
         int n;
-        while ((n = zip.readCurrentEntry(buf, sizeof buf)) > 0) content.append(buf, static_cast<size_t>(n));
+        while ((n = zip.readCurrentEntry(buf, sizeof buf)) > 0)
+            content.append(buf, static_cast<size_t>(n));
         EXPECT_EQ(n, 0);
         EXPECT_TRUE(zip.closeCurrentEntry());
         EXPECT_EQ(zip.getCurrentEntrySize(), static_cast<long long>(content.size()));

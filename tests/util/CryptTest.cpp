@@ -11,14 +11,17 @@ namespace {
 
 std::vector<unsigned char> hex(const std::string& h) {
     std::vector<unsigned char> out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
     return out;
 }
 
 const unsigned char kKey[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 time_t g_now = 1700000000;
-time_t fixedClock() { return g_now; }
+time_t fixedClock() {
+    return g_now;
+}
 
 class CryptTest : public ::testing::Test {
 protected:
@@ -32,7 +35,8 @@ protected:
         return c;
     }
     static std::vector<unsigned char> encrypt(CCrypt& c, const std::vector<unsigned char>& plain) {
-        std::vector<unsigned char> out(static_cast<size_t>(c.FindEncryptSize(static_cast<int>(plain.size()))));
+        std::vector<unsigned char> out(
+            static_cast<size_t>(c.FindEncryptSize(static_cast<int>(plain.size()))));
         int len = -1;
         c.Encrypt(plain.data(), static_cast<int>(plain.size()), out.data(), len);
         EXPECT_EQ(len, static_cast<int>(out.size()));
@@ -88,7 +92,8 @@ TEST_F(CryptTest, DecryptsFixedFrames) {
         auto frame = hex(k.frame);
         std::vector<unsigned char> out(64);
         int len = static_cast<int>(out.size());
-        ASSERT_TRUE(c.Decrypt(frame.data(), static_cast<int>(frame.size()), out.data(), len)) << k.plain;
+        ASSERT_TRUE(c.Decrypt(frame.data(), static_cast<int>(frame.size()), out.data(), len))
+            << k.plain;
         EXPECT_EQ(std::string(out.begin(), out.begin() + len), k.plain);
         // In place.
         len = static_cast<int>(frame.size());
@@ -101,7 +106,8 @@ TEST_F(CryptTest, RoundTripsEveryLengthUpTo40) {
     CCrypt c = make();
     for (int n = 0; n <= 40; ++n) {
         std::vector<unsigned char> plain(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) plain[static_cast<size_t>(i)] = static_cast<unsigned char>(i * 37 + n);
+        for (int i = 0; i < n; ++i)
+            plain[static_cast<size_t>(i)] = static_cast<unsigned char>(i * 37 + n);
         auto frame = encrypt(c, plain);
         ASSERT_EQ(frame.size() % 8, 0u);
         ASSERT_GE(frame.size(), 16u);
@@ -113,7 +119,8 @@ TEST_F(CryptTest, RoundTripsEveryLengthUpTo40) {
         EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin())) << n;
         if (n > 0) {
             len = n - 1;  // one short
-            EXPECT_FALSE(c.Decrypt(frame.data(), static_cast<int>(frame.size()), out.data(), len)) << n;
+            EXPECT_FALSE(c.Decrypt(frame.data(), static_cast<int>(frame.size()), out.data(), len))
+                << n;
         }
     }
 }
@@ -225,7 +232,8 @@ TEST(MD5, Rfc1321TestSuite) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };

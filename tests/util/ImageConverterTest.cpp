@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 #include "UtilTestSupport.h"
 #include "util/ImageConverter.h"
@@ -25,7 +25,9 @@ struct JpegErr {
     jpeg_error_mgr mgr;
     jmp_buf jump;
 };
-void onJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErr*>(c->err)->jump, 1); }
+void onJpegError(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegErr*>(c->err)->jump, 1);
+}
 
 // Decodes with libjpeg; false on any error or warning (a corrupt scan shows as a warning).
 bool decode(const std::vector<uint8_t>& jpeg, Decoded& out) {
@@ -61,7 +63,9 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& bmp) {
     return jpeg;
 }
 
-int diff(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int diff(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
 Rgb smooth(int x, int y) {
     return {static_cast<uint8_t>(std::min(x * 3, 255)), static_cast<uint8_t>(std::min(y * 4, 255)),
@@ -75,7 +79,8 @@ TEST(ImageConverter, WhitePictureDecodesWhite) {
     ASSERT_EQ(d.width, 16);
     ASSERT_EQ(d.height, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_LE(diff(d.at(x, y), {255, 255, 255}), 2) << x << "," << y;
+        for (int x = 0; x < 16; ++x)
+            ASSERT_LE(diff(d.at(x, y), {255, 255, 255}), 2) << x << "," << y;
 }
 
 TEST(ImageConverter, TopOfThePictureStaysOnTop) {
@@ -138,7 +143,8 @@ TEST(ImageConverter, SegmentsInOrderWithTheirLengths) {
     auto segs = segments(jpeg, scan);
     std::vector<std::pair<int, int>> got;
     for (auto& s : segs) got.emplace_back(s.marker, s.length);
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0xE0, 16}, {0xDB, 132}, {0xC0, 17}, {0xC4, 418}, {0xDA, 12}}));
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{
+                       {0xE0, 16}, {0xDB, 132}, {0xC0, 17}, {0xC4, 418}, {0xDA, 12}}));
     ASSERT_EQ(segs.size(), 5u);
 
     const uint8_t* app0 = &jpeg[segs[0].offset + 2];
@@ -165,7 +171,8 @@ TEST(ImageConverter, SegmentsInOrderWithTheirLengths) {
     EXPECT_EQ(dht[2 * (1 + 16 + 12) + (1 + 16 + 162)], 0x11);
 
     const uint8_t* sos = &jpeg[segs[4].offset + 2];
-    EXPECT_EQ(std::vector<uint8_t>(sos, sos + 10), (std::vector<uint8_t>{3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(sos, sos + 10),
+              (std::vector<uint8_t>{3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0}));
 
     // Scan data: every 0xFF is stuffed, and EOI ends the file.
     ASSERT_GE(jpeg.size(), scan + 2);
@@ -190,7 +197,8 @@ TEST(ImageConverter, WritesTheFileAtALongPath) {
     std::string text = readText(path);
     std::vector<uint8_t> onDisk(text.begin(), text.end());
     EXPECT_EQ(onDisk, encode(bmp));
-    EXPECT_FALSE(ImageConverter::Bmp2Jpeg(bmp.data(), bmp.size(), (tmp.path() + "no/dir/x.jpg").c_str()));
+    EXPECT_FALSE(
+        ImageConverter::Bmp2Jpeg(bmp.data(), bmp.size(), (tmp.path() + "no/dir/x.jpg").c_str()));
 }
 
 TEST(ImageConverter, RefusesBadHeaders) {
@@ -198,7 +206,8 @@ TEST(ImageConverter, RefusesBadHeaders) {
     auto good = makeBmp(16, 8, smooth);
     auto withField = [&](size_t off, int32_t v) {
         auto b = good;
-        for (int i = 0; i < 4; ++i) b[off + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[off + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
         return b;
     };
     struct Case {
@@ -219,7 +228,8 @@ TEST(ImageConverter, RefusesBadHeaders) {
     };
     for (const Case& c : cases) {
         std::string path = tmp.path() + "out.jpg";
-        EXPECT_FALSE(ImageConverter::Bmp2Jpeg(c.data.data(), c.data.size(), path.c_str())) << c.what;
+        EXPECT_FALSE(ImageConverter::Bmp2Jpeg(c.data.data(), c.data.size(), path.c_str()))
+            << c.what;
         EXPECT_FALSE(exists(path)) << c.what;
     }
     EXPECT_FALSE(ImageConverter::Bmp2Jpeg(nullptr, 100, (tmp.path() + "x.jpg").c_str()));

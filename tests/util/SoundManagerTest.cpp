@@ -12,7 +12,9 @@
 
 namespace {
 
-engine::AudioService* audio() { return engine::AudioService::getInstance(); }
+engine::AudioService* audio() {
+    return engine::AudioService::getInstance();
+}
 
 class Sound : public ::testing::Test {
 protected:
@@ -122,7 +124,8 @@ TEST_F(Sound, UnloadAllCoversEffectsAndVoices) {
     SoundManager::getInstance()->UnloadAllSoundEffect();
     const auto& gone = audio()->getUnloadedEffects();
     EXPECT_EQ(gone.size(), 35u);
-    for (const char* f : {"go.wav", "Woman_jiangjun.wav", "Female_001.mp3", "Male_0013.mp3", "Female_0010.mp3"})
+    for (const char* f :
+         {"go.wav", "Woman_jiangjun.wav", "Female_001.mp3", "Male_0013.mp3", "Female_0010.mp3"})
         EXPECT_NE(std::find(gone.begin(), gone.end(), f), gone.end()) << f;
     EXPECT_TRUE(audio()->getLoadedEffects().empty());
 }

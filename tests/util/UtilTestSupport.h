@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the utility tests: a scratch folder, BMP pictures and ZIP archives made on the spot.
+#include <zip.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace utiltest {
 
@@ -36,7 +37,8 @@ struct Rgb {
 };
 
 // A 24-bit BMP file image; pixel(x, y) with y = 0 at the top of the picture.
-inline std::vector<uint8_t> makeBmp(int w, int h, const std::function<Rgb(int, int)>& pixel, int depth = 24) {
+inline std::vector<uint8_t> makeBmp(int w, int h, const std::function<Rgb(int, int)>& pixel,
+                                    int depth = 24) {
     const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
     std::vector<uint8_t> bmp(54 + stride * static_cast<size_t>(h), 0);
     auto put32 = [&](size_t off, uint32_t v) {
@@ -61,16 +63,18 @@ inline std::vector<uint8_t> makeBmp(int w, int h, const std::function<Rgb(int, i
 }
 
 // Entries in order; a name ending in "/" is a directory entry.
-inline bool writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+inline bool writeZip(const std::string& path,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zf) return false;
     bool ok = true;
     for (const auto& [name, content] : entries) {
         zip_fileinfo info{};
-        ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+        ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                         Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
         ok = ok && (content.empty() ||
-                    zipWriteInFileInZip(zf, content.data(), static_cast<unsigned>(content.size())) == ZIP_OK);
+                    zipWriteInFileInZip(zf, content.data(),
+                                        static_cast<unsigned>(content.size())) == ZIP_OK);
         ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
     }
     return zipClose(zf, nullptr) == ZIP_OK && ok;
@@ -87,11 +91,14 @@ inline void writeText(const std::string& path, const std::string& text) {
 
 // The smallest file that the engine takes for a PNG picture (header and IHDR).
 inline std::string pngHeader() {
-    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                   0,    0,   0,   4,   0,    0,    0,    4,    8, 2, 0, 0,  0,   0,   0,   0};
+    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,
+                                   13,   'I', 'H', 'D', 'R',  0,    0,    0,    4, 0, 0,
+                                   0,    4,   8,   2,   0,    0,    0,    0,    0, 0};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 }  // namespace utiltest

@@ -13,8 +13,12 @@ using namespace utiltest;
 
 namespace {
 
-const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-std::vector<unsigned char> vec(const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); }
+const unsigned char* bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+std::vector<unsigned char> vec(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
 
 class UtilsFiles : public ::testing::Test {
 protected:
@@ -32,6 +36,7 @@ protected:
         fu->setSearchPaths({pkg});
         WRITEABLE_ROOT_DIR = ".ZorOdari/ok/";
         root = app + ".ZorOdari/ok/";
+        buildKey.assign(reinterpret_cast<const char*>(Utils::getResFileKey()), 16);
     }
     void TearDown() override {
         auto* fu = engine::FileUtils::getInstance();
@@ -39,12 +44,12 @@ protected:
         fu->setSDCardPath("");
         fu->setSearchPaths(saved);
         WRITEABLE_ROOT_DIR = ".ZorOdari/ok/";
-        Utils::setResFileKey("QpTmZrYkWbHxGcVd");
+        Utils::setResFileKey(buildKey);
         engine::Director::destroyInstance();
     }
 
     TempDir tmp;
-    std::string app, pkg, root;
+    std::string app, pkg, root, buildKey;
     std::vector<std::string> saved;
 };
 
@@ -68,7 +73,8 @@ TEST_F(UtilsFiles, WritableDirBuildsOnTheStorageRoot) {
 
 TEST_F(UtilsFiles, WritableDirKeepsLongPathsWhole) {
     std::string name;
-    for (int i = 0; i < 8; ++i) name += (i ? "/" : "") + std::string(60, static_cast<char>('a' + i));
+    for (int i = 0; i < 8; ++i)
+        name += (i ? "/" : "") + std::string(60, static_cast<char>('a' + i));
     std::string dir = Utils::getWritableDir(name.c_str());
     ASSERT_GT(dir.size(), 400u);
     EXPECT_EQ(dir, root + name + "/");
@@ -269,7 +275,8 @@ TEST_F(UtilsFiles, ConfContentIsDecipheredOnlyFromDownloads) {
 }
 
 TEST_F(UtilsFiles, EncryptAndDecryptBytes) {
-    const unsigned char key[16] = {'k', 'e', 'y', '-', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c'};
+    const unsigned char key[16] = {'k', 'e', 'y', '-', '1', '2', '3', '4',
+                                   '5', '6', '7', '8', '9', 'a', 'b', 'c'};
     for (size_t n : {0u, 1u, 7u, 100u}) {
         std::vector<unsigned char> in(n, 0x5A), frame, back;
         ASSERT_TRUE(Utils::encryptBytes(in, frame, key));
@@ -295,7 +302,8 @@ TEST_F(UtilsZip, UnpacksDirectoriesAndFiles) {
     std::string big(20000, 'z');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + (i * 7) % 26);
     std::string zip = tmp.path() + "res.zip";
-    ASSERT_TRUE(writeZip(zip, {{"Version.txt", "7"}, {"pve/", ""}, {"pve/level.conf", big}, {"pve/empty.txt", ""}}));
+    ASSERT_TRUE(writeZip(
+        zip, {{"Version.txt", "7"}, {"pve/", ""}, {"pve/level.conf", big}, {"pve/empty.txt", ""}}));
     std::string d = dest();
     EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
     EXPECT_EQ(readText(d + "Version.txt"), "7");
@@ -304,7 +312,8 @@ TEST_F(UtilsZip, UnpacksDirectoriesAndFiles) {
 }
 
 TEST_F(UtilsZip, RefusesEntriesThatLeaveTheTarget) {
-    const char* names[] = {"../evil.txt", "pve/../../evil.txt", "..", "/tmp/zoro_evil_absolute.txt", "a/.."};
+    const char* names[] = {"../evil.txt", "pve/../../evil.txt", "..", "/tmp/zoro_evil_absolute.txt",
+                           "a/.."};
     for (const char* name : names) {
         std::string zip = tmp.path() + "bad.zip";
         std::filesystem::remove(zip);
