@@ -115,7 +115,7 @@ const Tables& tables() {
 }
 
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<uint8_t>& out) : m_out(out), m_pos(out.size()) {}
     ~BitWriter() { m_out.resize(m_pos); }
     // Room for one block at worst: 64 codes of at most 16 + 16 bits, every byte stuffed.
@@ -146,7 +146,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<uint8_t>& m_out;
     size_t m_pos;
     uint64_t m_acc = 0;

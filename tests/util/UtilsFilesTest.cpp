@@ -21,7 +21,7 @@ std::vector<unsigned char> vec(const std::string& s) {
 }
 
 class UtilsFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(tmp.path().empty());
         app = tmp.path() + "app/";
@@ -290,7 +290,7 @@ TEST_F(UtilsFiles, EncryptAndDecryptBytes) {
 }
 
 class UtilsZip : public UtilsFiles {
-protected:
+  protected:
     std::string dest() {
         std::string d = tmp.path() + "out/";
         std::filesystem::create_directories(d);
