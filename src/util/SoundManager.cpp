@@ -1,5 +1,7 @@
 #include "util/SoundManager.h"
 
+#include <android/JniHelper.h>
+
 #include <string>
 
 #include "engine/AudioService.h"
@@ -31,7 +33,12 @@ std::function<void(int)>& vibrateSender() {
 }  // namespace
 
 void HostVibrate(int ms) {
-    if (vibrateSender()) vibrateSender()(ms);
+    if (vibrateSender()) {
+        vibrateSender()(ms);
+        return;
+    }
+    // The engine's Java bridge; without a Java VM nothing happens.
+    androidjni::JniHelper::callStaticVoidMethod("zoro/engine/EngineBridge", "vibrate", "(I)V", ms);
 }
 
 void SetHostVibrateSender(std::function<void(int ms)> sender) {

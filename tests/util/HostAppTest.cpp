@@ -8,6 +8,7 @@
 
 #include "support/JvmEnvironment.h"
 #include "util/HostApp.h"
+#include "util/SoundManager.h"
 #include "util/Utils.h"
 
 using androidjni::JniHelper;
@@ -205,3 +206,8 @@ TEST_F(HostAppTest, ChannelIsTheSdkChannelIdAsANumber) {
 }
 
 }  // namespace
+
+TEST_F(HostAppTest, VibrationGoesToTheEngineBridge) {
+    SoundManager::getInstance()->vibrate(2);
+    EXPECT_EQ(HostStub::calls(), std::vector<std::string>{"vibrate(2)"});
+}
