@@ -47,7 +47,7 @@ TEST(KroFieldDump, TreeOfEveryType) {
 
 TEST(KroFieldDump, BadInputStopsWithTheOffset) {
     EXPECT_EQ(dump("00 01 26 05 61"),
-              "0 int8: 1\n2 string"
+              "0 int8: 1\n2 string\n"
               "error: buffer overflow when skip, over 5. (at byte 4)\n");
     EXPECT_EQ(dump("0e"), "0 invalid\nerror: invalid type 14 (at byte 1)\n");
     std::string deep;

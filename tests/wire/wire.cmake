@@ -4,4 +4,5 @@ zoro_add_test(wire_tests
     ${CMAKE_CURRENT_LIST_DIR}/WireRecordsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordKindsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KroFieldDumpTest.cpp
-  DEPS zoro_wire zoro_wire_tools)
+    ${CMAKE_CURRENT_LIST_DIR}/KrodumpTest.cpp
+  DEPS zoro_wire zoro_wire_tools krodump_lib)
