@@ -63,6 +63,9 @@ public:
     }
 
 private:
+    template <typename T>
+    KroDisplayer& line(const T& v, const char* name);
+
     std::ostream* _os;
     int _level;
 };
