@@ -4,10 +4,9 @@
 
 #include <string>
 
+#include "CountingNew.h"
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"
-
-#include "CountingNew.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ inline long long kro_htonll(long long v) {
 }
 
 class BufferReader {
-public:
+  public:
     BufferReader() = default;
     BufferReader(const void* buf, unsigned len) { setBuffer(buf, len); }
 
@@ -59,7 +59,7 @@ public:
     unsigned remaining() const { return static_cast<unsigned>(_end - _pos); }
     bool atEnd() const { return _pos >= _end; }
 
-protected:
+  protected:
     const char* _buf = nullptr;
     unsigned _buf_len = 0;
     // The cursor is kept as a pointer: stores into decoded int fields cannot alias it, so it
@@ -69,7 +69,7 @@ protected:
 };
 
 class BufferWriter {
-public:
+  public:
     BufferWriter() = default;
     ~BufferWriter() { delete[] _buf; }
     BufferWriter(const BufferWriter&) = delete;
@@ -109,7 +109,7 @@ public:
     unsigned _len = 0;
     unsigned _buf_len = 0;
 
-private:
+  private:
     void reserveFor(unsigned n) {
         unsigned long long need = static_cast<unsigned long long>(_len) + n;
         if (need <= _buf_len) return;

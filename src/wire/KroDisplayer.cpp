@@ -16,12 +16,24 @@ KroDisplayer& KroDisplayer::line(const T& v, const char* name) {
     return *this;
 }
 
-KroDisplayer& KroDisplayer::display(char c, const char* name) { return line(c, name); }
-KroDisplayer& KroDisplayer::display(bool b, const char* name) { return line(b ? 'T' : 'F', name); }
-KroDisplayer& KroDisplayer::display(short v, const char* name) { return line(v, name); }
-KroDisplayer& KroDisplayer::display(int v, const char* name) { return line(v, name); }
-KroDisplayer& KroDisplayer::display(unsigned int v, const char* name) { return line(v, name); }
-KroDisplayer& KroDisplayer::display(long long v, const char* name) { return line(v, name); }
+KroDisplayer& KroDisplayer::display(char c, const char* name) {
+    return line(c, name);
+}
+KroDisplayer& KroDisplayer::display(bool b, const char* name) {
+    return line(b ? 'T' : 'F', name);
+}
+KroDisplayer& KroDisplayer::display(short v, const char* name) {
+    return line(v, name);
+}
+KroDisplayer& KroDisplayer::display(int v, const char* name) {
+    return line(v, name);
+}
+KroDisplayer& KroDisplayer::display(unsigned int v, const char* name) {
+    return line(v, name);
+}
+KroDisplayer& KroDisplayer::display(long long v, const char* name) {
+    return line(v, name);
+}
 KroDisplayer& KroDisplayer::display(const std::string& s, const char* name) {
     return line(s, name);
 }

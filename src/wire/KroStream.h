@@ -47,7 +47,7 @@ template <typename T>
 concept KroStruct = std::is_base_of_v<KroStructBase, T>;
 
 class KroDepthGuard {
-public:
+  public:
     explicit KroDepthGuard(unsigned& depth) : _depth(depth) {
         if (_depth >= kKroMaxDepth)
             throw KroDecodeTooDeep(kroFormat("nesting too deep, over %u.", kKroMaxDepth));
@@ -57,13 +57,13 @@ public:
     KroDepthGuard(const KroDepthGuard&) = delete;
     KroDepthGuard& operator=(const KroDepthGuard&) = delete;
 
-private:
+  private:
     unsigned& _depth;
 };
 
 template <typename ReaderT>
 class KroInputStream : public ReaderT {
-public:
+  public:
     KroInputStream() = default;
     KroInputStream(const void* buf, unsigned len) : ReaderT(buf, len) {}
 
@@ -112,14 +112,26 @@ public:
 
     void skipField(uint8_t type) {
         switch (type) {
-            case eKroChar: this->skip(1); break;
-            case eKroShort: this->skip(2); break;
+            case eKroChar:
+                this->skip(1);
+                break;
+            case eKroShort:
+                this->skip(2);
+                break;
             case eKroInt32:
-            case eKroFloat: this->skip(4); break;
+            case eKroFloat:
+                this->skip(4);
+                break;
             case eKroInt64:
-            case eKroDouble: this->skip(8); break;
-            case eKroString1: this->skip(readByType<uint8_t>()); break;
-            case eKroString4: this->skip(readByType<uint32_t>()); break;
+            case eKroDouble:
+                this->skip(8);
+                break;
+            case eKroString1:
+                this->skip(readByType<uint8_t>());
+                break;
+            case eKroString4:
+                this->skip(readByType<uint32_t>());
+                break;
             case eKroMap: {
                 KroDepthGuard g(_depth);
                 int n = 0;
@@ -140,7 +152,8 @@ public:
                 break;
             }
             case eKroStructEnd:
-            case eKroZeroTag: break;
+            case eKroZeroTag:
+                break;
             case eKroSimpleList: {
                 uint8_t t, tg;
                 readHead(t, tg);
@@ -229,8 +242,9 @@ public:
             int n = 0;
             read(n, 0, true);
             if (n < 0)
-                throw KroDecodeInvalidValue(kroFormat("invalid size, tag: %d, type: %d, %d, size: %d",
-                                                      int(tag), int(h.type), int(inner), n));
+                throw KroDecodeInvalidValue(
+                    kroFormat("invalid size, tag: %d, type: %d, %d, size: %d", int(tag),
+                              int(h.type), int(inner), n));
             this->checkSkip(static_cast<unsigned>(n));
             v.assign(this->current(), this->current() + n);
             this->_pos += static_cast<unsigned>(n);
@@ -255,8 +269,7 @@ public:
     }
 
     template <typename T>
-        requires(!std::is_same_v<T, char>)
-    void read(std::vector<T>& v, uint8_t tag, bool required) {
+    requires(!std::is_same_v<T, char>) void read(std::vector<T>& v, uint8_t tag, bool required) {
         Head h;
         if (!locate(tag, required, false, h)) return;
         if (h.type != eKroList) mismatch("vector", tag, h.type);
@@ -285,7 +298,7 @@ public:
 
     unsigned depth() const { return _depth; }
 
-private:
+  private:
     static constexpr const char* kChar = "Char";
     static constexpr const char* kShort = "Short";
     static constexpr const char* kInt32 = "Int32";
@@ -357,7 +370,7 @@ private:
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] static void mismatch(const char* name, uint8_t tag,
-                                                                 uint8_t type) {
+                                                                uint8_t type) {
         throw KroDecodeMismatch(kroFormat("read '%s' type mismatch, tag: %d, get type: %d.", name,
                                           int(tag), int(type)));
     }
@@ -385,10 +398,18 @@ private:
         }
         if (h.type > maxType) mismatch(name, tag, h.type);
         switch (h.type) {
-            case eKroChar: out = readByType<int8_t>(); break;
-            case eKroShort: out = readByType<int16_t>(); break;
-            case eKroInt32: out = readByType<int32_t>(); break;
-            default: out = readByType<int64_t>(); break;
+            case eKroChar:
+                out = readByType<int8_t>();
+                break;
+            case eKroShort:
+                out = readByType<int16_t>();
+                break;
+            case eKroInt32:
+                out = readByType<int32_t>();
+                break;
+            default:
+                out = readByType<int64_t>();
+                break;
         }
         return true;
     }
@@ -398,7 +419,7 @@ private:
 
 template <typename WriterT>
 class KroOutputStream : public WriterT {
-public:
+  public:
     void writeHead(uint8_t type, uint8_t tag) {
         if (tag < 15) {
             this->writeByte(static_cast<char>((tag << 4) | type));
@@ -474,8 +495,7 @@ public:
     }
 
     template <typename T>
-        requires(!std::is_same_v<T, char>)
-    void write(const std::vector<T>& v, uint8_t tag) {
+    requires(!std::is_same_v<T, char>) void write(const std::vector<T>& v, uint8_t tag) {
         writeHead(eKroList, tag);
         write(static_cast<int>(v.size()), 0);
         for (const T& e : v) write(e, 0);
@@ -491,7 +511,7 @@ public:
         }
     }
 
-private:
+  private:
     void writeBig(unsigned long long v, unsigned n) {
         char b[8];
         for (unsigned i = 0; i < n; ++i) b[i] = static_cast<char>(v >> (8 * (n - 1 - i)));
