@@ -1,10 +1,11 @@
 #pragma once
 // Hex in and out for byte-vector tests, and exception text with its class.
-#include <cctype>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Krodump.h"
 #include "wire/KroStream.h"
 
 namespace wiretest {
@@ -12,17 +13,7 @@ namespace wiretest {
 // "0a 1B ff" -> bytes; blanks are ignored.
 inline std::vector<char> unhex(const std::string& text) {
     std::vector<char> out;
-    int hi = -1;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) continue;
-        int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-        if (hi < 0) {
-            hi = v;
-        } else {
-            out.push_back(static_cast<char>(hi * 16 + v));
-            hi = -1;
-        }
-    }
+    if (!parseKroHex(text, out)) throw std::invalid_argument("not hex: " + text);
     return out;
 }
 
