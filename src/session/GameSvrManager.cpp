@@ -15,7 +15,7 @@
 #include "net/CBaseProtocolHandlerImp.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/ServerConfig.h"
-#include "util/Crypt.h"
+#include "util/CCrypt.h"
 #include "util/Utils.h"
 
 #define LOG_TAG "GameSvrManager"
