@@ -104,6 +104,7 @@ std::optional<int> GameProtocol::Decode(const Bytes& body) {
         req.channelId = pkg.sChannelID;
         req.versionName = pkg.sVersionName;
         Bytes raw(pkg.stMsg.vecBody.begin(), pkg.stMsg.vecBody.end());
+        req.rawBody = raw;
         if (req.enciphered) {
             req.deciphered = Decipher(raw, key, req.body);
             req.decoded = req.deciphered;

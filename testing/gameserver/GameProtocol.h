@@ -30,7 +30,8 @@ struct ProtoRequest {
     int zoneId = 0;
     std::string channelId;
     std::string versionName;
-    Bytes body;  // plain body (empty when it did not decipher)
+    Bytes body;     // plain body (empty when it did not decipher)
+    Bytes rawBody;  // the body as it travelled
 };
 
 // What the login (85001) is answered with.
