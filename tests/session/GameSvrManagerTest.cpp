@@ -40,7 +40,7 @@ TEST_P(LoginFollowUps, RequestsFollowTheLoginInOrderWithTheirCipherFlags) {
         // Unconfirmed campaign results of account kind 1 (token kind 1).
         engine::UserDefault::getInstance()->setStringForKey("10001|1|USERDEFAULT_KEY_PVERESULT", "3,1,2,40,1700000000|");
     }
-    if (c.storedMd5) std::ofstream(m_dir + "/" + ".ZorOdari/ok/UpdateGame.md5") << "d41d8cd98f00b204e9800998ecf8427e";
+    if (c.storedMd5) std::ofstream(Utils::getWritableDir() + "UpdateGame.md5") << "d41d8cd98f00b204e9800998ecf8427e";
     login(1);
 
     std::vector<ProtoRequest> reqs = proto->Requests();
