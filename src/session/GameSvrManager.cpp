@@ -13,6 +13,7 @@
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "net/CBaseProtocolHandlerImp.h"
+#include "net/SdkAddr.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/ServerConfig.h"
 #include "util/CCrypt.h"
