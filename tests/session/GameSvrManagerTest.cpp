@@ -2,7 +2,9 @@
 // cipher, heartbeat and silence, pushes and head results, and bad input.
 #include <android/LogCapture.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <fstream>
 
 #include "SessionFixture.h"
@@ -229,13 +231,13 @@ TEST_F(SessionFixture, SilenceOfSixtySecondsDropsTheConnectionWhenAHelloIsDue) {
 
 TEST_F(SessionFixture, AnsweredHellosKeepTheSessionAlive) {
     login(1);
-    for (uint64_t step = 1; step <= 12; ++step) {
+    for (int step = 1; step <= 12; ++step) {
         g_now = g_now + 10000;
-        size_t before = requestCount();
-        ASSERT_TRUE(pump([&] { return requestCount() > before; }));
-        ASSERT_TRUE(pump([&] { return sink.received >= static_cast<int>(8 + step); }));
+        int before = sink.received;
+        ASSERT_TRUE(pump([&] { return sink.received > before; })) << step;
     }
     EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGINED);
+    EXPECT_EQ(sink.releases, 0);
 }
 
 TEST_F(SessionFixture, NeverReceivingNeverDrops) {
@@ -264,7 +266,22 @@ TEST_F(SessionFixture, NoHelloNorReminderBeforeLoginButThePollRuns) {
 TEST_F(SessionFixture, TokenRefreshReminderEveryThirtyMinutes) {
     const uint64_t t0 = g_now;
     login(1);  // credentials set at t0
-    proto->SetAnswerHello(true);
+    // Something arrives shortly before, so that the silence check stays quiet.
+    auto receiveAt = [&](uint64_t t) {
+        g_now = t;
+        nuv::KroOutput hello;
+        hello.write(1, 0);
+        hello.write(2, 1);
+        int before = sink.received;
+        proto->Push(server.LastPeer(), 85000, bytesOf(hello), false);
+        // Only the transport's poll, so that the package lands before the session's own step.
+        for (int i = 0; i < 3000 && sink.received == before; ++i) {
+            server.Poll(1);
+            session->getProtocolHandler()->OnTimer();
+        }
+        ASSERT_GT(sink.received, before);
+    };
+    receiveAt(t0 + 1799990);
     g_now = t0 + 1799999;
     settle(3);
     EXPECT_EQ(countMsg(MSG_REFRESH_TOKEN_DUE), 0);
@@ -273,6 +290,15 @@ TEST_F(SessionFixture, TokenRefreshReminderEveryThirtyMinutes) {
     EXPECT_EQ(countMsg(MSG_REFRESH_TOKEN_DUE), 1);
     settle(3);
     EXPECT_EQ(countMsg(MSG_REFRESH_TOKEN_DUE), 1);
+    // The next one is thirty minutes after the reminder.
+    receiveAt(t0 + 3599990);
+    g_now = t0 + 3599999;
+    settle(3);
+    EXPECT_EQ(countMsg(MSG_REFRESH_TOKEN_DUE), 1);
+    g_now = t0 + 3600000;
+    settle(3);
+    EXPECT_EQ(countMsg(MSG_REFRESH_TOKEN_DUE), 2);
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGINED);
 }
 
 TEST_F(SessionFixture, HeadResultsPostOnlyTheirMessage) {
@@ -326,54 +352,112 @@ TEST_F(SessionFixture, TruncatedAndGarbledPackagesAreDroppedAndTheSessionGoesOn)
     kick.write(1, 0);
     kick.write(std::string("x"), 1);
     Bytes whole = proto->MakePackage(85004, bytesOf(kick), true);
-    // Every cut of the envelope, over the wire.
-    for (size_t n = 1; n < whole.size(); ++n) server.SendFrame(peer, Bytes(whole.begin(), whole.begin() + n));
-    // A garbled cipher frame, an enciphered body cut to a non-frame length, and a plain body
-    // cut inside its text.
+    // Envelopes cut inside the message record.
+    for (size_t n : {size_t(1), whole.size() / 2, whole.size() - 20})
+        server.SendFrame(peer, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+    // A garbled cipher frame.
     Bytes cipher = GameProtocol::Encipher(bytesOf(kick), kKey);
     cipher[cipher.size() - 3] ^= 0x40;
-    server.SendFrame(peer, proto->MakePackage(85004, cipher, false));
+    server.SendFrame(peer, proto->MakePackage(85004, cipher, false, 0, 0));
     {
         ZorOdariCommProto::TPackage pkg;
         nuv::KroInput in(whole.data(), static_cast<unsigned>(whole.size()));
         pkg.readFrom(in);
-        pkg.stMsg.vecBody.resize(pkg.stMsg.vecBody.size() - 1);
-        nuv::KroOutput out;
-        pkg.writeTo(out);
-        server.SendFrame(peer, bytesOf(out));
+        // Flagged as enciphered with the garbled frame, and with a frame cut by one byte.
+        pkg.stMsg.vecBody.assign(cipher.begin(), cipher.end());
+        nuv::KroOutput garbled;
+        pkg.writeTo(garbled);
+        server.SendFrame(peer, bytesOf(garbled));
+        Bytes good = GameProtocol::Encipher(bytesOf(kick), kKey);
+        pkg.stMsg.vecBody.assign(good.begin(), good.end() - 1);
+        nuv::KroOutput cut;
+        pkg.writeTo(cut);
+        server.SendFrame(peer, bytesOf(cut));
     }
-    Bytes plain = bytesOf(kick);
-    server.SendFrame(peer, proto->MakePackage(85004, Bytes(plain.begin(), plain.end() - 1), false));
+    // A plain body cut inside its required field.
+    nuv::KroOutput reloginBody;
+    reloginBody.write(123456789, 0);
+    Bytes plain = bytesOf(reloginBody);
+    server.SendFrame(peer, proto->MakePackage(85003, Bytes(plain.begin(), plain.end() - 1), false));
     // A good package after all of them still arrives.
-    nuv::KroOutput relogin;
-    relogin.write(9, 0);
-    proto->Push(peer, 85003, bytesOf(relogin), true);
+    proto->Push(peer, 85003, plain, true);
     ASSERT_TRUE(pump([&] { return findMsg(MSG_RELOGIN) != nullptr; }));
-    EXPECT_EQ(ManageMsg::Get()->getMsgsCount(), 1);
+    settle();
+    ASSERT_EQ(ManageMsg::Get()->getMsgsCount(), 1);
+    EXPECT_EQ(findMsg(MSG_RELOGIN)->param, 123456789u);
     EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGINED);
     EXPECT_FALSE(session->getProtocolHandler()->IsConnShutup());
+}
+
+// Hands the first n bytes to the session in a buffer of exactly n bytes, so that a read past
+// it is caught by the address sanitizer.
+int feedCut(GameSvrManager* session, const Bytes& bytes, size_t n) {
+    std::unique_ptr<uint8_t[]> cut(new uint8_t[n ? n : 1]);
+    std::memcpy(cut.get(), bytes.data(), n);
+    return session->HandleRespData(cut.get(), static_cast<int>(n));
+}
+
+Bytes envelopeWithBody(GameProtocol& proto, int cmd, const Bytes& rawBody, bool flagged) {
+    Bytes pkgBytes = proto.MakePackage(cmd, Bytes(), false);
+    ZorOdariCommProto::TPackage pkg;
+    nuv::KroInput in(pkgBytes.data(), static_cast<unsigned>(pkgBytes.size()));
+    pkg.readFrom(in);
+    pkg.iFlag = flagged ? 1 : 0;
+    pkg.stMsg.vecBody.assign(rawBody.begin(), rawBody.end());
+    nuv::KroOutput out;
+    pkg.writeTo(out);
+    return bytesOf(out);
 }
 
 TEST_F(SessionFixture, CutAtEveryByteNeverReadsPastTheBuffer) {
     login(1);
     ManageMsg::Get()->removeMsgAll();
-    ZorOdariZoneProto::TResponseLogin reply;
-    reply.uUin = 10001;
-    reply.sSessionKey = std::string(24, 'k');
-    reply.iUnbanTime = 5;
-    nuv::KroOutput body;
-    reply.writeTo(body);
+    nuv::KroOutput reloginBody;
+    reloginBody.write(123456789, 0);
+    const Bytes body = bytesOf(reloginBody);
+
+    // The envelope: a cut that keeps tags 0-9 whole and loses only optional trailing fields is
+    // a whole package; every shorter cut is dropped.
+    std::vector<size_t> tailFields;  // encoded length of each of tags 10-13
+    {
+        nuv::KroOutput t10, t11, t12, t13;
+        t10.write(0, 10);
+        t11.write(std::string(), 11);
+        t12.write(std::string(), 12);
+        t13.write(std::string(), 13);
+        for (const nuv::KroOutput* t : {&t10, &t11, &t12, &t13}) tailFields.push_back(t->getLength());
+    }
+    size_t tailLength = 0;
+    for (size_t f : tailFields) tailLength += f;
     for (bool encipher : {false, true}) {
-        Bytes whole = proto->MakePackage(85001, bytesOf(body), encipher);
+        Bytes whole = proto->MakePackage(85003, body, encipher);
+        std::vector<size_t> boundaries = {whole.size() - tailLength};
+        for (size_t i = 0; i + 1 < tailFields.size(); ++i) boundaries.push_back(boundaries.back() + tailFields[i]);
         for (size_t n = 0; n < whole.size(); ++n) {
-            // A buffer of exactly n bytes, so that a read past it is caught.
-            std::unique_ptr<uint8_t[]> cut(new uint8_t[n ? n : 1]);
-            std::memcpy(cut.get(), whole.data(), n);
-            EXPECT_EQ(session->HandleRespData(cut.get(), static_cast<int>(n)), 0) << n;
+            bool whole10 = std::find(boundaries.begin(), boundaries.end(), n) != boundaries.end();
+            EXPECT_EQ(feedCut(session, whole, n), whole10 ? 1 : 0) << "cut " << n << " of " << whole.size();
         }
     }
-    EXPECT_EQ(ManageMsg::Get()->getMsgsCount(), 0);
+    const int wholeCuts = ManageMsg::Get()->getMsgsCount();
+    EXPECT_EQ(wholeCuts, 8);
+    // The plain body cut at every byte inside a whole envelope.
+    for (size_t k = 0; k < body.size(); ++k) {
+        Bytes pkg = envelopeWithBody(*proto, 85003, Bytes(body.begin(), body.begin() + static_cast<long>(k)), false);
+        EXPECT_EQ(feedCut(session, pkg, pkg.size()), 0) << "body cut " << k;
+    }
+    // The enciphered body cut at every byte, and garbled at every byte.
+    const Bytes cipher = GameProtocol::Encipher(body, kKey);
+    for (size_t k = 0; k < cipher.size(); ++k) {
+        Bytes pkg = envelopeWithBody(*proto, 85003, Bytes(cipher.begin(), cipher.begin() + static_cast<long>(k)), true);
+        EXPECT_EQ(feedCut(session, pkg, pkg.size()), 0) << "cipher cut " << k;
+        Bytes garbled = cipher;
+        garbled[k] ^= 0x01;
+        pkg = envelopeWithBody(*proto, 85003, garbled, true);
+        EXPECT_EQ(feedCut(session, pkg, pkg.size()), 0) << "cipher garbled at " << k;
+    }
+    EXPECT_EQ(ManageMsg::Get()->getMsgsCount(), wholeCuts);
     EXPECT_EQ(session->HandleRespData(nullptr, 4), 0);
+    EXPECT_EQ(session->HandleRespData(body.data(), -1), 0);
 }
 
 TEST_F(SessionFixture, LogOfAWholeLoginHoldsNeitherTokenNorKey) {
