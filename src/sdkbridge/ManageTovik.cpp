@@ -1,10 +1,6 @@
 #include "sdkbridge/ManageTovik.h"
 
-#include "android/JniHelper.h"
-
-namespace {
-const char* const kActivityClass = "com/corvane/zidovaz/xq/tv/ActivityMain";
-}
+#include "util/HostApp.h"
 
 ManageTovik* ManageTovik::Get() {
     static ManageTovik instance;
@@ -14,15 +10,10 @@ ManageTovik* ManageTovik::Get() {
 ManageTovik::ManageTovik() = default;
 ManageTovik::~ManageTovik() = default;
 
-std::string ManageTovik::getChannelId() {
-    // The platform SDK bridge supplies the channel id; without it the envelope carries "".
-    return std::string();
-}
+std::string ManageTovik::getChannelId() { return HostApp::XoGetChannelId(); }
 
 void ManageTovik::processWakeupAfterLoginResponse() {
     // No wake-up is stored before the SDK bridge delivers wake-ups.
 }
 
-void ManageTovik::TVLogoutReport(int type) {
-    androidjni::JniHelper::callStaticVoidMethod(kActivityClass, "TVLogoutReport", "(I)V", type);
-}
+void ManageTovik::TVLogoutReport(int type) { HostApp::TVLogoutReport(type); }

@@ -25,6 +25,14 @@ std::string resourceName(const ProtoRequest& req) {
     return r.sFileName + "#" + r.sMD5;
 }
 
+// The kick push body: reason, then the text to show.
+Bytes kickBody(int reason, const std::string& text) {
+    nuv::KroOutput out;
+    out.write(reason, 0);
+    out.write(text, 1);
+    return bytesOf(out);
+}
+
 struct FollowUpCase {
     const char* name;
     bool storedResults;
@@ -304,11 +312,8 @@ TEST_F(SessionFixture, TokenRefreshReminderEveryThirtyMinutes) {
 TEST_F(SessionFixture, HeadResultsPostOnlyTheirMessage) {
     login(1);
     ManageMsg::Get()->removeMsgAll();
-    nuv::KroOutput kick;
-    kick.write(2, 0);
-    kick.write(std::string("下线"), 1);
-    proto->Push(server.LastPeer(), 85004, bytesOf(kick), true, 3001);
-    proto->Push(server.LastPeer(), 85004, bytesOf(kick), true, 3002);
+    proto->Push(server.LastPeer(), 85004, kickBody(2, "下线"), true, 3001);
+    proto->Push(server.LastPeer(), 85004, kickBody(2, "下线"), true, 3002);
     ASSERT_TRUE(pump([&] { return ManageMsg::Get()->getMsgsCount() >= 2; }));
     settle();
     std::vector<Msg> got = messages();
@@ -323,10 +328,7 @@ TEST_F(SessionFixture, HeadResultsPostOnlyTheirMessage) {
 TEST_F(SessionFixture, KickAndReloginPushesPostTheirMessages) {
     login(1);
     ManageMsg::Get()->removeMsgAll();
-    nuv::KroOutput kick;
-    kick.write(2, 0);
-    kick.write(std::string("您的帐号在别处登录"), 1);
-    proto->Push(server.LastPeer(), 85004, bytesOf(kick), true);
+    proto->Push(server.LastPeer(), 85004, kickBody(2, "您的帐号在别处登录"), true);
     nuv::KroOutput relogin;
     relogin.write(1, 0);
     proto->Push(server.LastPeer(), 85003, bytesOf(relogin), true);
@@ -348,15 +350,13 @@ TEST_F(SessionFixture, TruncatedAndGarbledPackagesAreDroppedAndTheSessionGoesOn)
     login(1);
     ManageMsg::Get()->removeMsgAll();
     const int peer = server.LastPeer();
-    nuv::KroOutput kick;
-    kick.write(1, 0);
-    kick.write(std::string("x"), 1);
-    Bytes whole = proto->MakePackage(85004, bytesOf(kick), true);
+    const Bytes kick = kickBody(1, "x");
+    Bytes whole = proto->MakePackage(85004, kick, true);
     // Envelopes cut inside the message record.
     for (size_t n : {size_t(1), whole.size() / 2, whole.size() - 20})
         server.SendFrame(peer, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
     // A garbled cipher frame.
-    Bytes cipher = GameProtocol::Encipher(bytesOf(kick), kKey);
+    Bytes cipher = GameProtocol::Encipher(kick, kKey);
     cipher[cipher.size() - 3] ^= 0x40;
     server.SendFrame(peer, proto->MakePackage(85004, cipher, false, 0, 0));
     {
@@ -368,7 +368,7 @@ TEST_F(SessionFixture, TruncatedAndGarbledPackagesAreDroppedAndTheSessionGoesOn)
         nuv::KroOutput garbled;
         pkg.writeTo(garbled);
         server.SendFrame(peer, bytesOf(garbled));
-        Bytes good = GameProtocol::Encipher(bytesOf(kick), kKey);
+        Bytes good = GameProtocol::Encipher(kick, kKey);
         pkg.stMsg.vecBody.assign(good.begin(), good.end() - 1);
         nuv::KroOutput cut;
         pkg.writeTo(cut);
