@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "wire/KroStream.h"
@@ -171,11 +172,16 @@ const char* kroTypeName(unsigned type) {
 
 void dumpKroFields(const void* data, unsigned len, std::ostream& os) {
     Input is(data, len);
-    FieldDumper d(is, os);
+    std::ostringstream text;
+    FieldDumper d(is, text);
     try {
         d.all();
+        os << text.str();
     } catch (const KroException& e) {
-        os.flush();
+        // What was read before the fault, ending with a whole line.
+        std::string done = text.str();
+        if (!done.empty() && done.back() != '\n') done += '\n';
+        os << done;
         throw KroDecodeException(std::string(e.what()) + " (at byte " +
                                  std::to_string(is.getCur()) + ")");
     }

@@ -1,0 +1,77 @@
+#pragma once
+// Hex in and out for byte-vector tests, and exception text with its class.
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "wire/KroStream.h"
+
+namespace wiretest {
+
+// "0a 1B ff" -> bytes; blanks are ignored.
+inline std::vector<char> unhex(const std::string& text) {
+    std::vector<char> out;
+    int hi = -1;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                             : std::tolower(c) - 'a' + 10;
+        if (hi < 0) {
+            hi = v;
+        } else {
+            out.push_back(static_cast<char>(hi * 16 + v));
+            hi = -1;
+        }
+    }
+    return out;
+}
+
+inline std::string hex(const char* p, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        if (i) s += ' ';
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
+inline std::string hex(const nuv::KroOutput& os) { return hex(os.getBuffer(), os.getLength()); }
+
+// "Class: text" of a tagged-format exception, or "ok: <result of fn>".
+inline std::string outcome(const std::function<std::string()>& fn) {
+    try {
+        return "ok: " + fn();
+    } catch (const nuv::KroDecodeTooDeep& e) {
+        return std::string("KroDecodeTooDeep: ") + e.what();
+    } catch (const nuv::KroDecodeRequireNotExist& e) {
+        return std::string("KroDecodeRequireNotExist: ") + e.what();
+    } catch (const nuv::KroDecodeMismatch& e) {
+        return std::string("KroDecodeMismatch: ") + e.what();
+    } catch (const nuv::KroDecodeInvalidValue& e) {
+        return std::string("KroDecodeInvalidValue: ") + e.what();
+    } catch (const nuv::KroDecodeException& e) {
+        return std::string("KroDecodeException: ") + e.what();
+    }
+}
+
+template <typename T>
+T decodeRecord(const std::string& hexText) {
+    std::vector<char> b = unhex(hexText);
+    nuv::KroInput is(b.data(), static_cast<unsigned>(b.size()));
+    T v;
+    v.readFrom(is);
+    return v;
+}
+
+template <typename T>
+std::string encodeRecord(const T& v) {
+    nuv::KroOutput os;
+    v.writeTo(os);
+    return hex(os);
+}
+
+}  // namespace wiretest
