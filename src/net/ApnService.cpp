@@ -23,12 +23,18 @@ std::string& pingHost() {
     return host;
 }
 
-int normalisedKind(int kind) { return kind >= 0 && kind <= 3 ? kind : 4; }
-int normalisedCarrier(int carrier) { return carrier >= 1 && carrier <= 4 ? carrier : 0; }
+int normalisedKind(int kind) {
+    return kind >= 0 && kind <= 3 ? kind : 4;
+}
+int normalisedCarrier(int carrier) {
+    return carrier >= 1 && carrier <= 4 ? carrier : 0;
+}
 
 }  // namespace
 
-CApnAdapter::CApnAdapter() : m_lastKind(GetApnType()) { adapters().push_back(this); }
+CApnAdapter::CApnAdapter() : m_lastKind(GetApnType()) {
+    adapters().push_back(this);
+}
 
 CApnAdapter::~CApnAdapter() {
     auto& list = adapters();
@@ -37,26 +43,59 @@ CApnAdapter::~CApnAdapter() {
 
 int CApnAdapter::kindOfHostValue(int value) {
     switch (value) {
-        case -1: return 0;
-        case 8: case 1024: case 2048: case 4096: case 32768: return 1;
-        case 2: case 4: case 16: case 32: case 64: case 128: case 256: case 512: return 2;
-        case 8192: case 16384: return 3;
-        default: return 4;
+        case -1:
+            return 0;
+        case 8:
+        case 1024:
+        case 2048:
+        case 4096:
+        case 32768:
+            return 1;
+        case 2:
+        case 4:
+        case 16:
+        case 32:
+        case 64:
+        case 128:
+        case 256:
+        case 512:
+            return 2;
+        case 8192:
+        case 16384:
+            return 3;
+        default:
+            return 4;
     }
 }
 
 int CApnAdapter::carrierOfHostValue(int value) {
     switch (value) {
-        case 2: case 4: case 1024: return 1;
-        case 16: case 32: case 2048: case 8192: case 16384: return 2;
-        case 256: case 512: case 4096: return 3;
-        default: return 0;
+        case 2:
+        case 4:
+        case 1024:
+            return 1;
+        case 16:
+        case 32:
+        case 2048:
+        case 8192:
+        case 16384:
+            return 2;
+        case 256:
+        case 512:
+        case 4096:
+            return 3;
+        default:
+            return 0;
     }
 }
 
-int CApnAdapter::GetApnType() { return kindOfHostValue(Utils::GetAPNType()); }
+int CApnAdapter::GetApnType() {
+    return kindOfHostValue(Utils::GetAPNType());
+}
 
-int CApnAdapter::GetCarrierType() { return carrierOfHostValue(Utils::GetAPNType()); }
+int CApnAdapter::GetCarrierType() {
+    return carrierOfHostValue(Utils::GetAPNType());
+}
 
 int CApnAdapter::PingRoutes(const std::string&) {
     OnPingResult(true);
@@ -83,11 +122,17 @@ void CApnAdapter::notifyConnectivityChanged() {
     }
 }
 
-IApnAdapter* CreateApnAdapter() { return new CApnAdapter(); }
+IApnAdapter* CreateApnAdapter() {
+    return new CApnAdapter();
+}
 
-CApnService::~CApnService() { Shutdown(); }
+CApnService::~CApnService() {
+    Shutdown();
+}
 
-void CApnService::SetPingHost(const std::string& host) { pingHost() = host; }
+void CApnService::SetPingHost(const std::string& host) {
+    pingHost() = host;
+}
 
 int CApnService::Startup() {
     if (m_started) return 1;
@@ -119,13 +164,21 @@ void CApnService::RemoveObserver(IApnObserver* observer) {
     if (observer) m_observers.erase(observer);
 }
 
-int CApnService::GetApnType() { return m_adapter ? normalisedKind(m_adapter->GetApnType()) : 4; }
+int CApnService::GetApnType() {
+    return m_adapter ? normalisedKind(m_adapter->GetApnType()) : 4;
+}
 
-std::string CApnService::GetApnTypeStr() { return ApnTypeText(GetApnType()); }
+std::string CApnService::GetApnTypeStr() {
+    return ApnTypeText(GetApnType());
+}
 
-int CApnService::GetCarrierType() { return m_adapter ? normalisedCarrier(m_adapter->GetCarrierType()) : 0; }
+int CApnService::GetCarrierType() {
+    return m_adapter ? normalisedCarrier(m_adapter->GetCarrierType()) : 0;
+}
 
-std::string CApnService::GetCarrierTypeStr() { return CarrierText(GetCarrierType()); }
+std::string CApnService::GetCarrierTypeStr() {
+    return CarrierText(GetCarrierType());
+}
 
 int CApnService::GetCurrentApnType() {
     Startup();
@@ -153,7 +206,8 @@ void CApnService::OnApnChanged(int oldKind, int newKind) {
 
 void CApnService::OnPingResult(bool reachable) {
     m_reachable = reachable;
-    if (m_notifyOnPing && m_previousKind != m_currentKind) tellObservers(m_previousKind, m_currentKind);
+    if (m_notifyOnPing && m_previousKind != m_currentKind)
+        tellObservers(m_previousKind, m_currentKind);
 }
 
 void CApnService::tellObservers(int oldKind, int newKind) {
@@ -165,21 +219,31 @@ void CApnService::tellObservers(int oldKind, int newKind) {
 
 const char* CApnService::ApnTypeText(int kind) {
     switch (kind) {
-        case 0: return "Unreachable";
-        case 1: return "Wifi";
-        case 2: return "2G";
-        case 3: return "3G";
-        default: return "Unknown";
+        case 0:
+            return "Unreachable";
+        case 1:
+            return "Wifi";
+        case 2:
+            return "2G";
+        case 3:
+            return "3G";
+        default:
+            return "Unknown";
     }
 }
 
 const char* CApnService::CarrierText(int carrier) {
     switch (carrier) {
-        case 1: return "China Mobile";
-        case 2: return "China Unicom";
-        case 3: return "China Telecom";
-        case 4: return "China Tietong";
-        default: return "Unknown";
+        case 1:
+            return "China Mobile";
+        case 2:
+            return "China Unicom";
+        case 3:
+            return "China Telecom";
+        case 4:
+            return "China Tietong";
+        default:
+            return "Unknown";
     }
 }
 
@@ -190,7 +254,8 @@ CApnService* GetApnServiceInstance() {
 
 // The host reports a connectivity change (the argument is not used); handled on the engine
 // thread like the timer ticks.
-extern "C" JNIEXPORT void JNICALL Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeChangeNetworkInfo(JNIEnv*, jobject,
-                                                                                                      jint) {
-    engine::Director::getInstance()->runOnEngineThread([] { CApnAdapter::notifyConnectivityChanged(); });
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeChangeNetworkInfo(JNIEnv*, jobject, jint) {
+    engine::Director::getInstance()->runOnEngineThread(
+        [] { CApnAdapter::notifyConnectivityChanged(); });
 }

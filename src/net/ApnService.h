@@ -5,14 +5,14 @@
 #include <string>
 
 class IApnAdapterObserver {
-public:
+  public:
     virtual ~IApnAdapterObserver() = default;
     virtual void OnApnChanged(int oldKind, int newKind) = 0;
     virtual void OnPingResult(bool reachable) = 0;
 };
 
 class IApnAdapter {
-public:
+  public:
     virtual ~IApnAdapter() = default;
     virtual void SetObserver(IApnAdapterObserver* observer) = 0;
     virtual int GetApnType() = 0;
@@ -23,7 +23,7 @@ public:
 
 // The host-facing adapter. Every live adapter hears the host's connectivity notices.
 class CApnAdapter : public IApnAdapter, public IApnAdapterObserver {
-public:
+  public:
     CApnAdapter();
     ~CApnAdapter() override;
     CApnAdapter(const CApnAdapter&) = delete;
@@ -47,7 +47,7 @@ public:
     // A host notice, on the engine thread: each live adapter reads the kind and reports it.
     static void notifyConnectivityChanged();
 
-private:
+  private:
     IApnAdapterObserver* m_observer = nullptr;
     int m_lastKind;
 };
@@ -55,13 +55,13 @@ private:
 IApnAdapter* CreateApnAdapter();
 
 class IApnObserver {
-public:
+  public:
     virtual ~IApnObserver() = default;
     virtual void OnNetworkChanged(int oldKind, int newKind) = 0;
 };
 
 class IApnService {
-public:
+  public:
     virtual ~IApnService() = default;
     virtual int Startup() = 0;
     virtual void Shutdown() = 0;
@@ -75,7 +75,7 @@ public:
 };
 
 class CApnService : public IApnService, public IApnAdapterObserver {
-public:
+  public:
     CApnService() = default;
     ~CApnService() override;
     CApnService(const CApnService&) = delete;
@@ -105,10 +105,10 @@ public:
     static const char* ApnTypeText(int kind);
     static const char* CarrierText(int carrier);
 
-private:
+  private:
     void tellObservers(int oldKind, int newKind);
 
-    IApnAdapter* m_adapter = nullptr;  // owned
+    IApnAdapter* m_adapter = nullptr;     // owned
     std::set<IApnObserver*> m_observers;  // not owned
     int m_previousKind = 4;
     int m_currentKind = 4;

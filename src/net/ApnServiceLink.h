@@ -4,7 +4,7 @@
 // the service's own header can take its place.
 
 class IApnObserver {
-public:
+  public:
     virtual ~IApnObserver() = default;
     virtual void OnNetworkChanged(int oldKind, int newKind) = 0;
 };

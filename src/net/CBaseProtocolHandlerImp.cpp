@@ -15,7 +15,9 @@ constexpr int kRepeatAfterTick = 240;
 
 CBaseProtocolHandlerImp::CBaseProtocolHandlerImp() : m_reassembly(kReassemblySize) {}
 
-CBaseProtocolHandlerImp::~CBaseProtocolHandlerImp() { Unitialize(); }
+CBaseProtocolHandlerImp::~CBaseProtocolHandlerImp() {
+    Unitialize();
+}
 
 int CBaseProtocolHandlerImp::Initialize(IProtocolEvent* sink) {
     if (!m_manager) {
@@ -78,17 +80,27 @@ void CBaseProtocolHandlerImp::Shutup() {
 bool CBaseProtocolHandlerImp::IsConnConnecting() {
     return m_conn && Status() == TCP_STATUS_CONNECTING;
 }
-bool CBaseProtocolHandlerImp::IsConnValid() { return m_conn && Status() == TCP_STATUS_CONNECTED; }
-bool CBaseProtocolHandlerImp::IsConnShutup() { return m_conn && Status() == TCP_STATUS_SHUTUP; }
-bool CBaseProtocolHandlerImp::IsConnClosed() { return m_conn && Status() == TCP_STATUS_NONE; }
+bool CBaseProtocolHandlerImp::IsConnValid() {
+    return m_conn && Status() == TCP_STATUS_CONNECTED;
+}
+bool CBaseProtocolHandlerImp::IsConnShutup() {
+    return m_conn && Status() == TCP_STATUS_SHUTUP;
+}
+bool CBaseProtocolHandlerImp::IsConnClosed() {
+    return m_conn && Status() == TCP_STATUS_NONE;
+}
 
 short CBaseProtocolHandlerImp::GetConnectPort() {
     return m_conn ? static_cast<short>(m_conn->GetConnPort()) : 0;
 }
 
-unsigned long CBaseProtocolHandlerImp::GetConnectIP() { return m_conn ? m_conn->GetConnAddr() : 0; }
+unsigned long CBaseProtocolHandlerImp::GetConnectIP() {
+    return m_conn ? m_conn->GetConnAddr() : 0;
+}
 
-int CBaseProtocolHandlerImp::GetNextSequenceID() { return ++g_sequenceID; }
+int CBaseProtocolHandlerImp::GetNextSequenceID() {
+    return ++g_sequenceID;
+}
 
 int CBaseProtocolHandlerImp::SendPackage(unsigned char* body, int len) {
     if (!body || len <= 0) return SEND_NO_BODY;
@@ -128,8 +140,7 @@ void CBaseProtocolHandlerImp::OnReceveData(ITCPConnection* conn, short len, unsi
         if (m_fill < 2) break;
         const int frameLen = (m_reassembly[0] << 8) | m_reassembly[1];
         if (m_fill < frameLen || frameLen < 2) break;
-        std::vector<unsigned char> block(m_reassembly.begin() + 2,
-                                         m_reassembly.begin() + frameLen);
+        std::vector<unsigned char> block(m_reassembly.begin() + 2, m_reassembly.begin() + frameLen);
         std::memmove(m_reassembly.data(), m_reassembly.data() + frameLen, m_fill - frameLen);
         m_fill -= frameLen;
         if (m_sink) m_sink->OnRecvData(block.data(), frameLen - 2);

@@ -8,7 +8,7 @@
 #include "net/INetManager.h"
 
 class CBaseProtocolHandlerImp : public IBaseProtocolHandler, public INetEvent, public IApnObserver {
-public:
+  public:
     static constexpr int kReassemblySize = 65536;
 
     CBaseProtocolHandlerImp();
@@ -41,7 +41,7 @@ public:
     CNetManagerImp* GetNetManager() { return m_manager.get(); }
     ITCPConnection* GetConnection() { return m_conn; }
 
-private:
+  private:
     int Status() { return m_conn ? m_conn->GetStatus() : TCP_STATUS_NONE; }
 
     std::unique_ptr<CNetManagerImp> m_manager;

@@ -19,7 +19,9 @@ CNetManagerImp::CNetManagerImp() : m_clock(steadyNowMs) {
     for (int i = 0; i < kSlots; ++i) m_conns[i] = std::make_unique<CTCPConn>(this, i);
 }
 
-CNetManagerImp::~CNetManagerImp() { Unitialize(); }
+CNetManagerImp::~CNetManagerImp() {
+    Unitialize();
+}
 
 void CNetManagerImp::SetClock(std::function<int64_t()> clock) {
     m_clock = clock ? std::move(clock) : std::function<int64_t()>(steadyNowMs);
@@ -127,8 +129,7 @@ int CNetManagerImp::Receive(CTCPConn& conn) {
             Deliver(conn, len, scratch.get());
             delivered = true;
             // A handler closed or replaced the socket: what was buffered is gone with it.
-            if (sock.GetSerial() != serial || sock.GetStatus() != TCP_STATUS_CONNECTED)
-                return 1;
+            if (sock.GetSerial() != serial || sock.GetStatus() != TCP_STATUS_CONNECTED) return 1;
         }
         // What came before the close has been delivered; the close itself is a disconnect.
         if (r == CTCPSocket::RECV_PEER_CLOSED) return -1;

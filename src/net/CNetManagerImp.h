@@ -19,7 +19,7 @@ struct _tagPauseBuffInfo {
 };
 
 class CNetManagerImp : public INetManager {
-public:
+  public:
     static constexpr int kSlots = 12;
     static constexpr int kOrdinarySlots = 4;
 
@@ -46,7 +46,7 @@ public:
 
     CTCPConn* Connection(int slot) { return m_conns[slot].get(); }
 
-private:
+  private:
     // Reads and delivers what arrived: 1 something delivered, 0 nothing, -1 the connection
     // must be shut up.
     int Receive(CTCPConn& conn);

@@ -29,22 +29,9 @@ int CTCPConn::Initialize(unsigned long ip, unsigned short* ports, int count) {
 int CTCPConn::ConnectToServer() {
     if (m_entityID < 0 || m_socket.CreateClient() != 0) return -1;
     m_socket.SetRawMode(m_raw);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(m_port);
-    addr.sin_addr.s_addr = static_cast<in_addr_t>(m_ip);
-    int rc;
-    do {
-        rc = ::connect(m_socket.GetFD(), reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        m_socket.Close();
-        return -1;
-    }
-    // The poll expects non-blocking sockets: adopt the connected descriptor as such.
-    int fd = m_socket.GetFD();
-    m_socket.Accept(fd);
-    return 0;
+    if (m_socket.Connect(m_ip, m_port, true) == 0) return 0;
+    m_socket.Close();
+    return -1;
 }
 
 int CTCPConn::ConnectToServer(unsigned timeoutMicroseconds) {
@@ -121,7 +108,9 @@ void CTCPConn::Reset() {
     m_failedConnects = 0;
 }
 
-int CTCPConn::SendData(short len, unsigned char* bytes) { return m_socket.SendOneCode(len, bytes); }
+int CTCPConn::SendData(short len, unsigned char* bytes) {
+    return m_socket.SendOneCode(len, bytes);
+}
 
 void CTCPConn::CloseSocket() {
     const int status = m_socket.GetStatus();

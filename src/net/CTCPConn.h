@@ -10,7 +10,7 @@
 class CNetManagerImp;
 
 class CTCPConn : public ITCPConnection {
-public:
+  public:
     // A connect that is refused or stays pending longer than kConnectTimeoutMs counts as a
     // failed attempt; after kConnectAttempts of them in a row the connection is shut up.
     static constexpr int kConnectAttempts = 3;
@@ -61,7 +61,7 @@ public:
     // A pending connect older than the time-out.
     bool ConnectTimedOut(int64_t nowMs) const;
 
-private:
+  private:
     int StartConnect();
 
     short m_entityType = 0;

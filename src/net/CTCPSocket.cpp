@@ -28,13 +28,17 @@ void noSigPipe([[maybe_unused]] int fd) {
 #endif
 }
 
-bool wouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+bool wouldBlock(int err) {
+    return err == EAGAIN || err == EWOULDBLOCK;
+}
 
 }  // namespace
 
 // --- CStatistics
 
-void CStatistics::Reset() { *this = CStatistics(); }
+void CStatistics::Reset() {
+    *this = CStatistics();
+}
 
 void CStatistics::OnRecv(unsigned bytes) {
     ++m_curRecvPackets;
@@ -108,7 +112,9 @@ int CCodeBuffer::GetOneCode(short& len, unsigned char* dst, bool raw) {
 
 CTCPSocket::CTCPSocket() : m_pend(CCodeBuffer::kCapacity) {}
 
-CTCPSocket::~CTCPSocket() { CloseDescriptor(); }
+CTCPSocket::~CTCPSocket() {
+    CloseDescriptor();
+}
 
 void CTCPSocket::CloseDescriptor() {
     // Descriptor 0 is as good a socket as any other.
@@ -176,7 +182,7 @@ int CTCPSocket::CreateServer(unsigned short port, char* ip) {
 
 int CTCPSocket::Accept(int fd) {
     if (fd < 0) return -1;
-    CloseDescriptor();
+    if (fd != m_fd) CloseDescriptor();
     m_fd = fd;
     ++m_serial;
     noSigPipe(fd);
@@ -186,24 +192,23 @@ int CTCPSocket::Accept(int fd) {
     return 0;
 }
 
-int CTCPSocket::Connect(unsigned long ipNetOrder, unsigned short port) {
+int CTCPSocket::Connect(unsigned long ipNetOrder, unsigned short port, bool wait) {
     m_events = 0;
     if (m_status != TCP_STATUS_CREATED || m_fd < 0) return 2;
-    fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
+    // A waiting connect turns non-blocking once connected: the poll expects that.
+    if (!wait) fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
     EmptyBuffers();
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = static_cast<in_addr_t>(ipNetOrder);
-    int rc;
-    do {
-        rc = ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    } while (rc != 0 && errno == EINTR);
+    const int rc = ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
     if (rc == 0) {
+        if (wait) fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
         SetStatus(TCP_STATUS_CONNECTED);
         return 0;
     }
-    if (errno == EINPROGRESS) {
+    if (!wait && errno == EINPROGRESS) {
         SetStatus(TCP_STATUS_CONNECTING);
         return 1;
     }

@@ -6,7 +6,7 @@
 
 // Traffic counters of one socket; the per-second figures close every 1,000 ms of polls.
 class CStatistics {
-public:
+  public:
     void Reset();
     void OnRecv(unsigned bytes);
     void OnSend(unsigned bytes);
@@ -26,7 +26,7 @@ public:
 // The receive buffer and its code cutter. A code starts with its length, 16 bits big-endian,
 // read as a signed number that counts its own two bytes.
 class CCodeBuffer {
-public:
+  public:
     static constexpr int kCapacity = 102401;
     static constexpr int kMaxCode = 32767;
 
@@ -44,20 +44,20 @@ public:
     // In raw mode everything available (at most kMaxCode bytes) is one code.
     int GetOneCode(short& len, unsigned char* dst, bool raw);
 
-private:
+  private:
     std::vector<unsigned char> m_buf;
     int m_read = 0;
     int m_fill = 0;
 };
 
 class CTCPSocket {
-public:
+  public:
     // Results of RecvData.
     enum : int {
-        RECV_OK = 0,             // read all there was
+        RECV_OK = 0,  // read all there was
         RECV_NOT_CONNECTED = -1,
-        RECV_BUFFER_FULL = -2,   // cut codes out, then read again
-        RECV_PEER_CLOSED = -3,   // the peer closed its side; what came before is buffered
+        RECV_BUFFER_FULL = -2,  // cut codes out, then read again
+        RECV_PEER_CLOSED = -3,  // the peer closed its side; what came before is buffered
         RECV_ERROR = -4,
     };
 
@@ -72,8 +72,8 @@ public:
     int CreateServer(unsigned short port, char* ip);
     // Takes over an accepted descriptor as a connected socket: 0, or -1.
     int Accept(int fd);
-    // Non-blocking connect: 0 connected, 1 under way, 2 wrong state, 3 refused.
-    int Connect(unsigned long ipNetOrder, unsigned short port);
+    // Connect (non-blocking unless wait): 0 connected, 1 under way, 2 wrong state, 3 refused.
+    int Connect(unsigned long ipNetOrder, unsigned short port, bool wait = false);
 
     // Closes the descriptor; status 0.
     void Close();
@@ -99,7 +99,7 @@ public:
 
     CStatistics& Statistics() { return m_stats; }
 
-private:
+  private:
     void CloseDescriptor();
     void EmptyBuffers();
 

@@ -5,7 +5,7 @@
 
 // The owner's callbacks. All run on the thread that calls OnTimer and SendPackage.
 class IProtocolEvent {
-public:
+  public:
     virtual void OnConnConnected(bool ok, int code) = 0;
     // The connection has stayed shut up (41st tick, then every tick from the 242nd on).
     virtual void OnConnDisConnect() = 0;
@@ -17,16 +17,16 @@ public:
 };
 
 class IBaseProtocolHandler {
-public:
+  public:
     // Results of SendPackage. Only 0 means the message went out.
     enum : int {
-        SEND_OK = 0,            // sent; an unsent rest that would block goes first next time
-        SEND_CLOSED = -1,       // no connection, or it is closed or shut up
-        SEND_CONGESTED = -2,    // the previous message's rest is still pending: shut up
-        SEND_FAILED = -3,       // the socket reported an error: shut up
-        SEND_NOT_READY = -4,    // still connecting: dropped, the connection stays
-        SEND_TOO_LONG = -5,     // body above kMaxBody: dropped, the connection stays
-        SEND_NO_BODY = -6,      // null body or a length of 0 or less: nothing happens
+        SEND_OK = 0,          // sent; an unsent rest that would block goes first next time
+        SEND_CLOSED = -1,     // no connection, or it is closed or shut up
+        SEND_CONGESTED = -2,  // the previous message's rest is still pending: shut up
+        SEND_FAILED = -3,     // the socket reported an error: shut up
+        SEND_NOT_READY = -4,  // still connecting: dropped, the connection stays
+        SEND_TOO_LONG = -5,   // body above kMaxBody: dropped, the connection stays
+        SEND_NO_BODY = -6,    // null body or a length of 0 or less: nothing happens
     };
     static constexpr int kMaxBody = 32765;
 

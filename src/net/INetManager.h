@@ -6,19 +6,19 @@ class ITCPConnection;
 
 // Receiver of the manager's connection events.
 class INetEvent {
-public:
+  public:
     virtual void OnConnConnected(ITCPConnection* conn, bool ok, int code) = 0;
     virtual void OnConnDisConnect(ITCPConnection* conn) = 0;
     virtual void OnReleaseConn(ITCPConnection* conn) = 0;
-    // One code, length prefix included; len 0 means nothing complete arrived (ignore it).
+    // One whole code, length prefix included; the bytes are valid only during the call.
     virtual void OnReceveData(ITCPConnection* conn, short len, unsigned char* bytes) = 0;
     virtual ~INetEvent() = default;
 };
 
 // Socket status values of a connection.
 enum : int {
-    TCP_STATUS_NONE = 0,        // no socket
-    TCP_STATUS_CREATED = 1,     // socket made, not connected
+    TCP_STATUS_NONE = 0,     // no socket
+    TCP_STATUS_CREATED = 1,  // socket made, not connected
     TCP_STATUS_CONNECTED = 2,
     TCP_STATUS_SEND_FAILED = 3,
     TCP_STATUS_CONNECTING = 4,  // non-blocking connect under way
@@ -26,7 +26,7 @@ enum : int {
 };
 
 class ITCPConnection {
-public:
+  public:
     // Stores the address (network order) and adds the ports; no ports means 443. Returns 0.
     virtual int Initialize(unsigned long ip, unsigned short* ports, int count) = 0;
     // Blocking connect: 0 connected, -1 no socket or refused.
@@ -62,7 +62,7 @@ public:
 };
 
 class INetManager {
-public:
+  public:
     virtual int Initialize() = 0;
     virtual void Unitialize() = 0;
     // One poll of every open connection; waits at most the time-out in select.

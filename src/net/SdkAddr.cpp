@@ -19,7 +19,9 @@ unsigned short sdk_htons(unsigned short v) {
     return static_cast<unsigned short>((v >> 8) | (v << 8));
 }
 
-unsigned short sdk_ntohs(unsigned short v) { return sdk_htons(v); }
+unsigned short sdk_ntohs(unsigned short v) {
+    return sdk_htons(v);
+}
 
 unsigned long sdk_htonl(unsigned long v) {
     if (CheckLocalMachineIsBigEndian()) return v;
@@ -28,7 +30,9 @@ unsigned long sdk_htonl(unsigned long v) {
     return ((x & 0xFFu) << 24) | ((x & 0xFF00u) << 8) | ((x >> 8) & 0xFF00u) | (x >> 24);
 }
 
-unsigned long sdk_ntohl(unsigned long v) { return sdk_htonl(v); }
+unsigned long sdk_ntohl(unsigned long v) {
+    return sdk_htonl(v);
+}
 
 unsigned long sdk_inet_addr(char* text) {
     if (!text) return 0;

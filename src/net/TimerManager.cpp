@@ -11,7 +11,8 @@ namespace {
 std::atomic<CAndroidTimerManagerImpl*> g_registered{nullptr};
 }
 
-int CTimerManagerImpl::AddTimer(unsigned int id, unsigned int interval, ITimerEventHandler* handler) {
+int CTimerManagerImpl::AddTimer(unsigned int id, unsigned int interval,
+                                ITimerEventHandler* handler) {
     if (!handler) return 0;
     if (m_timers.count(id)) {
         DeleteTimer(id);
@@ -42,7 +43,9 @@ void CTimerManagerImpl::RemoveAllTimer() {
     m_timers.clear();
 }
 
-bool CTimerManagerImpl::IsActiveTimer(unsigned int id) { return m_timers.count(id) != 0; }
+bool CTimerManagerImpl::IsActiveTimer(unsigned int id) {
+    return m_timers.count(id) != 0;
+}
 
 CAndroidTimerManagerImpl::CAndroidTimerManagerImpl() : m_previous(g_registered.exchange(this)) {}
 
@@ -57,9 +60,13 @@ void CAndroidTimerManagerImpl::SetSystemTimer(unsigned int id, unsigned int inte
     HostApp::SetTimer(static_cast<int>(id), static_cast<int>(interval));
 }
 
-void CAndroidTimerManagerImpl::KillSystemTimer(unsigned int id) { HostApp::KillTimer(static_cast<int>(id)); }
+void CAndroidTimerManagerImpl::KillSystemTimer(unsigned int id) {
+    HostApp::KillTimer(static_cast<int>(id));
+}
 
-CAndroidTimerManagerImpl* CAndroidTimerManagerImpl::registered() { return g_registered.load(); }
+CAndroidTimerManagerImpl* CAndroidTimerManagerImpl::registered() {
+    return g_registered.load();
+}
 
 ITimerManager* CModuleFactory::GetTimerManager() {
     // Lives until the process ends, like the host timers it starts.
@@ -68,10 +75,13 @@ ITimerManager* CModuleFactory::GetTimerManager() {
 }
 
 // One tick of the host timer id, on a host thread: the dispatch happens on the engine thread.
-extern "C" JNIEXPORT void JNICALL Java_com_corvane_zidovaz_util_MTTimer_nativeOnTimer(JNIEnv*, jclass, jint id) {
+extern "C" JNIEXPORT void JNICALL Java_com_corvane_zidovaz_util_MTTimer_nativeOnTimer(JNIEnv*,
+                                                                                      jclass,
+                                                                                      jint id) {
     if (!CAndroidTimerManagerImpl::registered()) return;
     unsigned int timerId = static_cast<unsigned int>(id);
     engine::Director::getInstance()->runOnEngineThread([timerId] {
-        if (CAndroidTimerManagerImpl* manager = CAndroidTimerManagerImpl::registered()) manager->OnTimerEvent(timerId);
+        if (CAndroidTimerManagerImpl* manager = CAndroidTimerManagerImpl::registered())
+            manager->OnTimerEvent(timerId);
     });
 }

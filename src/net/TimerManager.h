@@ -4,15 +4,15 @@
 #include <map>
 
 class ITimerEventHandler {
-public:
+  public:
     virtual void OnTimer(unsigned int id) = 0;
 
-protected:
+  protected:
     ~ITimerEventHandler() = default;
 };
 
 class ITimerManager {
-public:
+  public:
     // 1 when added; 0 for a null handler, or when the id was present (it is then restarted).
     virtual int AddTimer(unsigned int id, unsigned int interval, ITimerEventHandler* handler) = 0;
     virtual void DeleteTimer(unsigned int id) = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class CTimerManagerImpl : public ITimerManager {
-public:
+  public:
     int AddTimer(unsigned int id, unsigned int interval, ITimerEventHandler* handler) override;
     void DeleteTimer(unsigned int id) override;
     void OnTimerEvent(unsigned int id) override;
@@ -35,13 +35,13 @@ public:
     virtual void SetSystemTimer(unsigned int id, unsigned int interval) = 0;
     virtual void KillSystemTimer(unsigned int id) = 0;
 
-protected:
+  protected:
     std::map<unsigned int, ITimerEventHandler*> m_timers;  // handlers not owned
 };
 
 // Host timers of the MTTimer class; receives the host's ticks while it lives.
 class CAndroidTimerManagerImpl : public CTimerManagerImpl {
-public:
+  public:
     CAndroidTimerManagerImpl();
     ~CAndroidTimerManagerImpl() override;
     CAndroidTimerManagerImpl(const CAndroidTimerManagerImpl&) = delete;
@@ -53,12 +53,12 @@ public:
     // The manager that receives the host's ticks, or null.
     static CAndroidTimerManagerImpl* registered();
 
-private:
+  private:
     CAndroidTimerManagerImpl* m_previous;
 };
 
 class CModuleFactory {
-public:
+  public:
     // The process-wide timer manager, made on first use.
     ITimerManager* GetTimerManager();
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 class HostApp {
-public:
+  public:
     static constexpr const char* ACTIVITY_CLASS = "com/corvane/zidovaz/xq/tv/ActivityMain";
     static constexpr const char* GAMEJNI_CLASS = "com/corvane/zidovaz/util/GameJNI";
     static constexpr const char* TIMER_CLASS = "com/corvane/zidovaz/util/MTTimer";

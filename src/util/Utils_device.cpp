@@ -29,26 +29,26 @@ struct RankStep {
     const char* title;
 };
 constexpr RankStep kRanks[] = {
-    {30, "业余一级"},    {80, "业余二级"},    {150, "业余三级"}, {240, "业余四级"},
-    {400, "业余五级"},   {600, "业余六级"},   {900, "业余七级"}, {1500, "业余八级"},
-    {30000, "业余九级"},
+    {30, "业余一级"},  {80, "业余二级"},   {150, "业余三级"},
+    {240, "业余四级"}, {400, "业余五级"},  {600, "业余六级"},
+    {900, "业余七级"}, {1500, "业余八级"}, {30000, "业余九级"},
 };
 
 struct Band {
     int64_t lower;
     int64_t upper;
 };
-constexpr Band kBands[] = {{-30, 30},   {30, 80},   {80, 150},   {150, 240},   {240, 400},
-                           {400, 600},  {600, 900}, {900, 1500}, {1500, 30000}};
+constexpr Band kBands[] = {{-30, 30},  {30, 80},   {80, 150},   {150, 240},   {240, 400},
+                           {400, 600}, {600, 900}, {900, 1500}, {1500, 30000}};
 
 struct LevelStep {
     int upper;
     const char* title;
 };
 constexpr LevelStep kLevels[] = {
-    {1100, "草民"}, {1200, "县丞"}, {1300, "县令"},   {1400, "都尉"}, {1500, "校尉"},
-    {1600, "常侍"}, {1700, "中郎将"}, {1800, "太守"}, {2000, "刺史"}, {2200, "将军"},
-    {2400, "太尉"}, {2600, "大将军"},
+    {1100, "草民"}, {1200, "县丞"}, {1300, "县令"},   {1400, "都尉"},
+    {1500, "校尉"}, {1600, "常侍"}, {1700, "中郎将"}, {1800, "太守"},
+    {2000, "刺史"}, {2200, "将军"}, {2400, "太尉"},   {2600, "大将军"},
 };
 
 // The pieces of text between delimiter characters, each with the offset it starts at.
@@ -74,7 +74,9 @@ uint64_t Utils::getCurrentTime() {
     return static_cast<uint64_t>(tv.tv_sec) * 1000u + static_cast<uint64_t>(tv.tv_usec) / 1000u;
 }
 
-void Utils::setTimeSource(TimeSource source) { g_timeSource.store(source, std::memory_order_release); }
+void Utils::setTimeSource(TimeSource source) {
+    g_timeSource.store(source, std::memory_order_release);
+}
 
 std::string Utils::getTimeString(int64_t t) {
     // Printed through std::to_string: the count is 64 bits wide on every device.
@@ -154,13 +156,17 @@ engine::Sprite* Utils::getHeadSprite(engine::Sprite* sprite) {
             }
             return head;
         }
-        return engine::MaskedSprite::create(engine::Sprite::create("defaultHead.png"), "head_mask1.png");
+        return engine::MaskedSprite::create(engine::Sprite::create("defaultHead.png"),
+                                            "head_mask1.png");
     }
-    if (engine::MaskedSprite* head = engine::MaskedSprite::create(sprite, "head_mask.png")) return head;
+    if (engine::MaskedSprite* head = engine::MaskedSprite::create(sprite, "head_mask.png"))
+        return head;
     return engine::MaskedSprite::create(engine::Sprite::create("defaultHead.png"), "head_mask.png");
 }
 
-std::string Utils::getVersionName() { return kVersionName; }
+std::string Utils::getVersionName() {
+    return kVersionName;
+}
 
 int Utils::getVersionNumber() {
     int n = 0;
@@ -169,7 +175,9 @@ int Utils::getVersionNumber() {
     return n;
 }
 
-int Utils::getClientType() { return kClientType; }
+int Utils::getClientType() {
+    return kClientType;
+}
 
 int Utils::getChannel() {
     std::string id = HostApp::XoGetChannelId();
@@ -206,25 +214,40 @@ bool Utils::isiPadAdaptation() {
     return shortSide > 0 && longSide / shortSide < 1.5f;
 }
 
-std::string Utils::getHostByName(const std::string& host) { return HostApp::GetHostByName(host); }
+std::string Utils::getHostByName(const std::string& host) {
+    return HostApp::GetHostByName(host);
+}
 
-bool Utils::isInstallApp(const std::string& packageName) { return HostApp::isInstallApp(packageName); }
+bool Utils::isInstallApp(const std::string& packageName) {
+    return HostApp::isInstallApp(packageName);
+}
 
-void Utils::startApp(const std::string& packageName, const std::string& url) { HostApp::startApp(packageName, url); }
+void Utils::startApp(const std::string& packageName, const std::string& url) {
+    HostApp::startApp(packageName, url);
+}
 
 void Utils::updateGameApp(const std::string& url, bool mandatory) {
     if (!url.empty()) HostApp::downloadPkgByUrl(url, mandatory);
 }
 
-void Utils::delLoadingJNI() { HostApp::delLoading(); }
+void Utils::delLoadingJNI() {
+    HostApp::delLoading();
+}
 
-int Utils::GetAPNType() { return HostApp::GetAPNType(); }
+int Utils::GetAPNType() {
+    return HostApp::GetAPNType();
+}
 
-void Utils::registerConnChangeBroadcast() { HostApp::registerConnChangeBroadcast(); }
+void Utils::registerConnChangeBroadcast() {
+    HostApp::registerConnChangeBroadcast();
+}
 
-void Utils::unregisterConnChangeBroadcast() { HostApp::unregisterConnChangeBroadcast(); }
+void Utils::unregisterConnChangeBroadcast() {
+    HostApp::unregisterConnChangeBroadcast();
+}
 
-void Utils::splitString(std::vector<std::string>& tokens, const std::string& text, const char* delimiters) {
+void Utils::splitString(std::vector<std::string>& tokens, const std::string& text,
+                        const char* delimiters) {
     if (text.empty() || !delimiters) return;
     forEachPiece(text, delimiters, [&](size_t, std::string piece) {
         tokens.push_back(std::move(piece));

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class VIPHelper {
-public:
+  public:
     explicit VIPHelper(uint32_t flags = 0) : m_flags(flags) {}
     uint32_t getFlags() const { return m_flags; }
     void setFlags(uint32_t flags) { m_flags = flags; }
@@ -13,6 +13,6 @@ public:
     bool isLuxury() const { return (m_flags & 0x400080u) == 0x400080u; }
     bool isVip() const { return isNormalVip() || isYearVip() || isExpandVip() || isLuxury(); }
 
-private:
+  private:
     uint32_t m_flags;
 };

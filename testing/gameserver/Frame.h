@@ -21,14 +21,14 @@ Bytes PatternBody(size_t n, uint8_t seed);
 
 // Cuts frames out of a byte stream as they arrive.
 class FrameReader {
-public:
+  public:
     enum Result { kFrame, kNeedMore, kBroken };
     void Feed(const uint8_t* data, size_t n) { m_buf.insert(m_buf.end(), data, data + n); }
     // kFrame with the body in `body`; kNeedMore; kBroken for a bad length (stays broken).
     Result Next(Bytes& body);
     size_t Buffered() const { return m_buf.size() - m_read; }
 
-private:
+  private:
     Bytes m_buf;
     size_t m_read = 0;
     bool m_broken = false;

@@ -14,9 +14,13 @@ namespace gameserver {
 
 namespace {
 
-void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+void setNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
 
-bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+bool wouldBlock() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
 
 }  // namespace
 
@@ -35,7 +39,9 @@ GameServer::~GameServer() {
         if (fd >= 0) ::close(fd);
 }
 
-unsigned long GameServer::LoopbackAddress() { return htonl(INADDR_LOOPBACK); }
+unsigned long GameServer::LoopbackAddress() {
+    return htonl(INADDR_LOOPBACK);
+}
 
 bool GameServer::Listen(uint16_t port) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
@@ -52,8 +58,7 @@ bool GameServer::Listen(uint16_t port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof(addr);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(fd, 16) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::listen(fd, 16) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return false;
     }
@@ -132,7 +137,9 @@ void GameServer::SetDefaultHandler(Handler handler) {
     m_default = std::move(handler);
 }
 
-void GameServer::SendFrame(int peer, const Bytes& body) { SendRaw(peer, EncodeFrame(body)); }
+void GameServer::SendFrame(int peer, const Bytes& body) {
+    SendRaw(peer, EncodeFrame(body));
+}
 
 void GameServer::SendRaw(int peer, const Bytes& bytes) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);

@@ -33,7 +33,7 @@ using Handler = std::function<void(GameServer& server, const Request& req)>;
 using CommandDecoder = std::function<std::optional<int>(const Bytes& body)>;
 
 class GameServer {
-public:
+  public:
     GameServer();
     ~GameServer();
     GameServer(const GameServer&) = delete;
@@ -86,7 +86,7 @@ public:
     // runs out.
     bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
 
-private:
+  private:
     struct Peer {
         int id = 0;
         int fd = -1;

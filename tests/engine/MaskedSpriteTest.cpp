@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../support/ImageFiles.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -13,31 +11,22 @@ using namespace engine;
 namespace {
 
 class MaskedSpriteTest : public testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zoro_masked_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        m_oldPaths = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({m_dir.string()});
-    }
+  protected:
     void TearDown() override {
-        FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        AutoreleasePool::getInstance()->clear();
         Director::destroyInstance();
-        std::filesystem::remove_all(m_dir);
     }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_files.path(name); }
 
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_oldPaths;
+    zorotest::ScopedSearchDir m_files;
 };
 
 TEST_F(MaskedSpriteTest, PictureSizeComesFromPngAndJpegHeaders) {
     zorotest::writePngHeader(path("a.png"), 64, 48);
     zorotest::writeJpegHeader(path("b.jpg"), 640, 360);
     zorotest::writeBytes(path("c.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
-    zorotest::writeBytes(path("d.jpg"), {0xFF, 0xD8, 0xFF, 0xC0, 0x00});  // cut inside the frame header
+    zorotest::writeBytes(path("d.jpg"),
+                         {0xFF, 0xD8, 0xFF, 0xC0, 0x00});  // cut inside the frame header
 
     Size s;
     ASSERT_TRUE(readImageSize(path("a.png"), s));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -11,52 +12,38 @@ namespace {
 
 std::vector<std::string>* g_log = nullptr;
 
-class Probe : public Node {
+// A node (or scene) that logs its life on stage.
+template <typename Base>
+class Probed : public Base {
 public:
-    static Probe* make(const std::string& name) {
-        auto* p = new Probe();
+    static Probed* make(const std::string& name) {
+        auto* p = new Probed();
+        p->init();
         p->setName(name);
         p->autorelease();
         return p;
     }
-    ~Probe() override {
-        if (g_log) g_log->push_back("dtor " + getName());
-    }
+    ~Probed() override { note("dtor"); }
     void onEnter() override {
-        Node::onEnter();
-        if (g_log) g_log->push_back("enter " + getName());
+        Base::onEnter();
+        note("enter");
     }
     void onEnterTransitionDidFinish() override {
-        Node::onEnterTransitionDidFinish();
-        if (g_log) g_log->push_back("finish " + getName());
+        Base::onEnterTransitionDidFinish();
+        if (!std::is_base_of_v<Scene, Base>) note("finish");
     }
     void onExit() override {
-        if (g_log) g_log->push_back("exit " + getName());
-        Node::onExit();
+        note("exit");
+        Base::onExit();
     }
-};
 
-class ProbeScene : public Scene {
-public:
-    static ProbeScene* make(const std::string& name) {
-        auto* s = new ProbeScene();
-        s->init();
-        s->setName(name);
-        s->autorelease();
-        return s;
-    }
-    ~ProbeScene() override {
-        if (g_log) g_log->push_back("dtor " + getName());
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        if (g_log) g_log->push_back("enter " + getName());
-    }
-    void onExit() override {
-        if (g_log) g_log->push_back("exit " + getName());
-        Scene::onExit();
+private:
+    void note(const char* what) {
+        if (g_log) g_log->push_back(std::string(what) + " " + this->getName());
     }
 };
+using Probe = Probed<Node>;
+using ProbeScene = Probed<Scene>;
 
 class NodeTest : public EngineTest {
 protected:

@@ -17,14 +17,17 @@ namespace {
 
 struct Changes : IApnObserver {
     std::vector<std::pair<int, int>> seen;
-    void OnNetworkChanged(int oldKind, int newKind) override { seen.emplace_back(oldKind, newKind); }
+    void OnNetworkChanged(int oldKind, int newKind) override {
+        seen.emplace_back(oldKind, newKind);
+    }
 };
 
 class ApnServiceTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { bindNetNatives(); }
     void SetUp() override {
         HostStub::reset();
+        engine::Director::getInstance();   // before any host thread hands work over
         HostStub::set("GetAPNType", "8");  // wifi
         Utils::registerConnChangeBroadcast();
     }
@@ -44,10 +47,10 @@ protected:
 TEST(ApnKinds, HostValuesMapToKindsAndCarriers) {
     // host value, kind, carrier
     const std::tuple<int, int, int> cases[] = {
-        {-1, 0, 0},    {0, 4, 0},     {8, 1, 0},     {1024, 1, 1},  {2048, 1, 2},   {4096, 1, 3},
-        {32768, 1, 0}, {2, 2, 1},     {4, 2, 1},     {16, 2, 2},    {32, 2, 2},     {64, 2, 0},
-        {128, 2, 0},   {256, 2, 3},   {512, 2, 3},   {8192, 3, 2},  {16384, 3, 2},  {1, 4, 0},
-        {3, 4, 0},     {65536, 4, 0},
+        {-1, 0, 0},   {0, 4, 0},     {8, 1, 0},   {1024, 1, 1}, {2048, 1, 2},
+        {4096, 1, 3}, {32768, 1, 0}, {2, 2, 1},   {4, 2, 1},    {16, 2, 2},
+        {32, 2, 2},   {64, 2, 0},    {128, 2, 0}, {256, 2, 3},  {512, 2, 3},
+        {8192, 3, 2}, {16384, 3, 2}, {1, 4, 0},   {3, 4, 0},    {65536, 4, 0},
     };
     for (const auto& [value, kind, carrier] : cases) {
         SCOPED_TRACE(value);

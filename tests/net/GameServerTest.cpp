@@ -32,13 +32,13 @@ TEST(FrameReader, CutsFramesFedInPiecesAndStopsAtABadLength) {
         }
     }
     EXPECT_EQ(seen, (std::vector<FrameReader::Result>{FrameReader::kFrame, FrameReader::kFrame,
-                                                       FrameReader::kBroken}));
+                                                      FrameReader::kBroken}));
     EXPECT_EQ(body, PatternBody(3, 1));
 }
 
 // A client of the packet layer against a server whose first body byte is the command.
 class GameServerHandlers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.Listen());
         server.SetCommandDecoder([](const Bytes& body) -> std::optional<int> {
@@ -49,9 +49,8 @@ protected:
         server.On(7, [](GameServer& s, const Request& req) {
             s.SendFrame(req.peer, Bytes(req.body.rbegin(), req.body.rend()));
         });
-        server.SetDefaultHandler([this](GameServer&, const Request& req) {
-            unhandled.push_back(req.body);
-        });
+        server.SetDefaultHandler(
+            [this](GameServer&, const Request& req) { unhandled.push_back(req.body); });
         layer.Initialize(&sink);
     }
     void Connect(const std::function<void()>& step) {
@@ -75,8 +74,8 @@ TEST_F(GameServerHandlers, EachCommandGoesToItsHandler) {
     Connect(step);
     ASSERT_EQ(Send({7, 1, 2}), 0);
     ASSERT_EQ(Send({8, 5}), 0);
-    ASSERT_TRUE(nettest::PollUntil([&] { return sink.bodies.size() == 1 && unhandled.size() == 1; },
-                                   step));
+    ASSERT_TRUE(
+        nettest::PollUntil([&] { return sink.bodies.size() == 1 && unhandled.size() == 1; }, step));
     EXPECT_EQ(sink.bodies[0], (Bytes{2, 1, 7}));
     EXPECT_EQ(unhandled[0], (Bytes{8, 5}));
     EXPECT_EQ(server.FrameCount(server.LastPeer()), 2u);
@@ -101,8 +100,8 @@ TEST_F(GameServerHandlers, RunsOnItsOwnThread) {
     server.Start();
     Connect([&] { layer.OnTimer(); });
     ASSERT_EQ(Send({7, 9, 8}), 0);
-    ASSERT_TRUE(nettest::PollUntil([&] { return sink.bodies.size() == 1; },
-                                   [&] { layer.OnTimer(); }));
+    ASSERT_TRUE(
+        nettest::PollUntil([&] { return sink.bodies.size() == 1; }, [&] { layer.OnTimer(); }));
     EXPECT_EQ(sink.bodies[0], (Bytes{8, 9, 7}));
     ASSERT_TRUE(server.WaitFor([&] { return server.FrameCount(server.LastPeer()) == 1; }, 5000));
     server.Stop();

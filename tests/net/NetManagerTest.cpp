@@ -1,8 +1,10 @@
 // The connection manager and its connections, below the packet layer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "NetTestSockets.h"
 #include "NetTestSupport.h"
 #include "net/CNetManagerImp.h"
 
@@ -98,8 +100,41 @@ TEST(NetManager, HandlersMayRegisterAndUnregisterDuringACall) {
     EXPECT_EQ(c.calls, std::vector<std::string>{"release"});
 }
 
+TEST(TCPConn, BlockingAndTimedConnects) {
+    GameServer server;
+    ASSERT_TRUE(server.Listen());
+    CNetManagerImp mgr;
+    auto* conn = static_cast<CTCPConn*>(mgr.GetFreeConnection(false));
+    unsigned short port = server.Port();
+    conn->Initialize(GameServer::LoopbackAddress(), &port, 1);
+    ASSERT_EQ(conn->ConnectToServer(), 0);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_CONNECTED);
+    Bytes code = EncodeFrame(PatternBody(9, 1));
+    ASSERT_EQ(conn->SendData(static_cast<short>(code.size()), code.data()), 0);
+    ASSERT_TRUE(nettest::PollUntil([&] { return server.FrameCount(server.LastPeer()) == 1; },
+                                   [&] { server.Poll(1); }));
+    conn->Close();
+    ASSERT_EQ(conn->ConnectToServer(1000000u), 0);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_CONNECTED);
+    // Giving a connected connection back closes its socket rather than leaking it.
+    const int fd = conn->Socket().GetFD();
+    mgr.ReleaseConnection(conn);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_NONE);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+
+    nettest::HangingListener hanging;
+    port = hanging.port;
+    conn->Initialize(GameServer::LoopbackAddress(), &port, 1);
+    EXPECT_EQ(conn->ConnectToServer(1000u), -1);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_NONE);
+    nettest::RefusingPort refusing;
+    port = refusing.port;
+    conn->Initialize(GameServer::LoopbackAddress(), &port, 1);
+    EXPECT_EQ(conn->ConnectToServer(), -1);
+}
+
 class ManagerOnLoopback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.Listen());
         mgr.Initialize();
@@ -146,8 +181,8 @@ TEST_F(ManagerOnLoopback, PausedCodesAreDeliveredInOrderOnRestore) {
     for (int i = 0; i < 5; ++i) mgr.Update(200);
     EXPECT_TRUE(handler.codes.empty());
     mgr.Restore();
-    EXPECT_EQ(handler.codes, (std::vector<Bytes>{EncodeFrame(PatternBody(5, 1)),
-                                                  EncodeFrame(PatternBody(6, 2))}));
+    EXPECT_EQ(handler.codes,
+              (std::vector<Bytes>{EncodeFrame(PatternBody(5, 1)), EncodeFrame(PatternBody(6, 2))}));
 }
 
 TEST_F(ManagerOnLoopback, ACodeRefusedForCongestionIsNeitherSentNorKept) {
@@ -174,8 +209,7 @@ TEST_F(ManagerOnLoopback, ACodeRefusedForCongestionIsNeitherSentNorKept) {
         [&] { server.Poll(0); }));
     const std::vector<Bytes> got = server.Frames(peer);
     ASSERT_EQ(got.size(), sent.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(EncodeFrame(got[i]), sent[i]) << i;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(EncodeFrame(got[i]), sent[i]) << i;
 }
 
 TEST_F(ManagerOnLoopback, APeerCloseIsAShutDownWithItsNotice) {

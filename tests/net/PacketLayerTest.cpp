@@ -19,7 +19,7 @@ using nettest::RecordingSink;
 namespace {
 
 class PacketLayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.Listen());
         layer.Initialize(&sink);

@@ -20,8 +20,7 @@ TEST(SdkAddr, DottedTextLandsInNetworkOrder) {
         const char* text;
         std::array<unsigned char, 4> bytes;
     } cases[] = {
-        {"10.1.2.3", {10, 1, 2, 3}},
-        {"127.0.0.1", {127, 0, 0, 1}},
+        {"10.1.2.3", {10, 1, 2, 3}}, {"127.0.0.1", {127, 0, 0, 1}},
         {"1.2.3.4.5", {1, 2, 3, 4}},  // parts after the fourth are ignored
         {"1.256", {1, 0, 1, 0}},      // a part above 255 spills into the next byte
         {"7", {7, 0, 0, 0}},

@@ -25,11 +25,11 @@ struct Recorder : ITimerEventHandler {
 };
 
 class TimerManagerTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { bindNatives(); }
-    static void bindNatives() { bindNetNatives(); }
+  protected:
+    static void SetUpTestSuite() { bindNetNatives(); }
     void SetUp() override {
         HostStub::reset();
+        engine::Director::getInstance();  // before any host thread hands work over
         m_manager = CModuleFactory().GetTimerManager();
     }
     void TearDown() override {
@@ -74,7 +74,8 @@ TEST_F(TimerManagerTest, AddingAnIdTwiceRestartsTheHostTimerWithTheNewHandler) {
     EXPECT_EQ(m_manager->AddTimer(100000, 50, &first), 1);
     EXPECT_EQ(m_manager->AddTimer(100000, 50, &second), 0);
     EXPECT_EQ(HostStub::calls(),
-              (std::vector<std::string>{"SetTimer(100000,50)", "KillTimer(100000)", "SetTimer(100000,50)"}));
+              (std::vector<std::string>{"SetTimer(100000,50)", "KillTimer(100000)",
+                                        "SetTimer(100000,50)"}));
     EXPECT_TRUE(HostStub::isTimerRunning(100000));
 
     m_manager->OnTimerEvent(100000);

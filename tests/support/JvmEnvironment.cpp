@@ -65,7 +65,8 @@ void JvmEnvironment::SetUp() {
     JavaVMOption options[4] = {};
     options[0].optionString = const_cast<char*>(classPath.c_str());
     options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[2].optionString = const_cast<char*>("-Xrs");  // leaves SIGINT, SIGTERM and friends alone
+    options[2].optionString =
+        const_cast<char*>("-Xrs");  // leaves SIGINT, SIGTERM and friends alone
     options[3].optionString = const_cast<char*>("vfprintf");
     options[3].extraInfo = reinterpret_cast<void*>(&captureVmOutput);
     JavaVMInitArgs args{};
@@ -83,11 +84,13 @@ void JvmEnvironment::TearDown() {
     if (!g_vm) return;
     HostStub::reset();  // no host timer may tick into a process that is ending
     std::string out = vmOutput();
-    EXPECT_EQ(out.find("WARNING in native method"), std::string::npos) << out;
+    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;  // -Xcheck:jni complaints
     // The VM stays: it cannot be started a second time in one process.
 }
 
-JNIEnv* JvmEnvironment::env() { return JniHelper::getEnv(); }
+JNIEnv* JvmEnvironment::env() {
+    return JniHelper::getEnv();
+}
 
 std::string JvmEnvironment::vmOutput() {
     std::lock_guard<std::mutex> lock(g_outputMutex);
@@ -108,26 +111,28 @@ void registerNatives(const char* classPath, const std::vector<JNINativeMethod>& 
 }
 
 void HostStub::set(const std::string& key, const std::string& value) {
-    callState(kState, "set", "(Ljava/lang/String;Ljava/lang/String;)V", [&](JNIEnv* env, jclass c, jmethodID m) {
-        if (!m) return 0;
-        jstring k = JniHelper::newString(env, key);
-        jstring v = JniHelper::newString(env, value);
-        env->CallStaticVoidMethod(c, m, k, v);
-        env->DeleteLocalRef(k);
-        if (v) env->DeleteLocalRef(v);
-        return 0;
-    });
+    callState(kState, "set", "(Ljava/lang/String;Ljava/lang/String;)V",
+              [&](JNIEnv* env, jclass c, jmethodID m) {
+                  if (!m) return 0;
+                  jstring k = JniHelper::newString(env, key);
+                  jstring v = JniHelper::newString(env, value);
+                  env->CallStaticVoidMethod(c, m, k, v);
+                  env->DeleteLocalRef(k);
+                  if (v) env->DeleteLocalRef(v);
+                  return 0;
+              });
 }
 
 std::vector<std::string> HostStub::calls() {
-    std::string text = callState(kState, "calls", "()Ljava/lang/String;", [](JNIEnv* env, jclass c, jmethodID m) {
-        if (!m) return std::string();
-        auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
-        if (env->ExceptionCheck()) return std::string();
-        std::string out = JniHelper::jstring2string(env, s);
-        if (s) env->DeleteLocalRef(s);
-        return out;
-    });
+    std::string text =
+        callState(kState, "calls", "()Ljava/lang/String;", [](JNIEnv* env, jclass c, jmethodID m) {
+            if (!m) return std::string();
+            auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
+            if (env->ExceptionCheck()) return std::string();
+            std::string out = JniHelper::jstring2string(env, s);
+            if (s) env->DeleteLocalRef(s);
+            return out;
+        });
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -169,18 +174,23 @@ bool HostStub::isTimerRunning(int id) {
 
 long long HostStub::timerTicks(int id) {
     return callState(kTimer, "tickCount", "(I)J", [&](JNIEnv* env, jclass c, jmethodID m) {
-        return m ? static_cast<long long>(env->CallStaticLongMethod(c, m, static_cast<jint>(id))) : 0LL;
+        return m ? static_cast<long long>(env->CallStaticLongMethod(c, m, static_cast<jint>(id)))
+                 : 0LL;
     });
 }
 
 bool HostStub::awaitTimerTicks(int id, long long count, int timeoutMs) {
     return callState(kTimer, "awaitTicks", "(IJJ)Z", [&](JNIEnv* env, jclass c, jmethodID m) {
-        return m && env->CallStaticBooleanMethod(c, m, static_cast<jint>(id), static_cast<jlong>(count),
-                                                 static_cast<jlong>(timeoutMs)) == JNI_TRUE;
+        return m &&
+               env->CallStaticBooleanMethod(c, m, static_cast<jint>(id), static_cast<jlong>(count),
+                                            static_cast<jlong>(timeoutMs)) == JNI_TRUE;
     });
 }
 
 }  // namespace zorotest
 
-// The Java VM keeps allocations for its whole life and catches its own faults by signal.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
+// Native memory that Java objects hold (the class loader's open jar inflaters) is referenced
+// only from the Java heap, which the leak checker does not scan.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
+}

@@ -11,7 +11,7 @@
 namespace zorotest {
 
 class JvmEnvironment : public testing::Environment {
-public:
+  public:
     void SetUp() override;
     void TearDown() override;
 
@@ -45,6 +45,7 @@ struct HostStub {
     static bool awaitTimerTicks(int id, long long count, int timeoutMs = 5000);
 };
 
-inline testing::Environment* const kJvmEnvironment = testing::AddGlobalTestEnvironment(new JvmEnvironment);
+inline testing::Environment* const kJvmEnvironment =
+    testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
 }  // namespace zorotest

@@ -1,8 +1,7 @@
 // The host interface over real JNI: the Java side receives what was sent and answers what the
 // test configured.
-#include <gtest/gtest.h>
-
 #include <android/JniHelper.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
@@ -17,7 +16,7 @@ using zorotest::HostStub;
 namespace {
 
 class HostAppTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { HostStub::reset(); }
     void TearDown() override { HostStub::reset(); }
 };
@@ -49,34 +48,40 @@ TEST_F(HostAppTest, EveryHostMethodIsFoundAndReceivesItsArguments) {
         {"TVInitGameHall", none([] { HostApp::TVInitGameHall(); }), "TVInitGameHall()", ""},
         {"TVLogin", none([] { HostApp::TVLogin(101); }), "TVLogin(101)", ""},
         // Text crosses in both directions through UTF-16, characters outside the basic plane too.
-        {"TVLoginReport", none([] { HostApp::TVLoginReport(100, "open-1", "象棋 \xF0\x9F\x80\x84"); }),
+        {"TVLoginReport",
+         none([] { HostApp::TVLoginReport(100, "open-1", "象棋 \xF0\x9F\x80\x84"); }),
          "TVLoginReport(100,open-1,象棋 \xF0\x9F\x80\x84)", ""},
         {"TVLogoutReport", none([] { HostApp::TVLogoutReport(101); }), "TVLogoutReport(101)", ""},
         {"TVLogReport", none([] { HostApp::TVLogReport(7); }), "TVLogReport(7)", ""},
         {"getAppVersion", num([] { return HostApp::getAppVersion("com.example.chess"); }),
          "getAppVersion(com.example.chess)", "37"},
         {"getUpdate", none([] { HostApp::getUpdate(); }), "getUpdate()", ""},
-        {"getButtonPosition", num([] { return HostApp::getButtonPosition(); }), "getButtonPosition()", "3"},
+        {"getButtonPosition", num([] { return HostApp::getButtonPosition(); }),
+         "getButtonPosition()", "3"},
         {"showExitDialog", none([] { HostApp::showExitDialog(); }), "showExitDialog()", ""},
         {"setWebViewFocus", none([] { HostApp::setWebViewFocus(); }), "setWebViewFocus()", ""},
-        {"GetHostByName", [] { return HostApp::GetHostByName("game.example"); }, "GetHostByName(game.example)",
-         "10.1.2.3"},
+        {"GetHostByName", [] { return HostApp::GetHostByName("game.example"); },
+         "GetHostByName(game.example)", "10.1.2.3"},
         {"registerConnChangeBroadcast", none([] { HostApp::registerConnChangeBroadcast(); }),
          "registerConnChangeBroadcast()", ""},
         {"unregisterConnChangeBroadcast", none([] { HostApp::unregisterConnChangeBroadcast(); }),
          "unregisterConnChangeBroadcast()", ""},
-        {"showWebView", none([] { HostApp::showWebView("http://help.example/a?b=1", 10, 20, 300, 400); }),
+        {"showWebView",
+         none([] { HostApp::showWebView("http://help.example/a?b=1", 10, 20, 300, 400); }),
          "showWebView(http://help.example/a?b=1,10,20,300,400)", ""},
         {"cleanWebView", none([] { HostApp::cleanWebView(); }), "cleanWebView()", ""},
-        {"GetDeviceWidth", num([] { return HostApp::GetDeviceWidth().value_or(-1); }), "GetDeviceWidth()", "1280"},
-        {"GetDeviceHeight", num([] { return HostApp::GetDeviceHeight().value_or(-1); }), "GetDeviceHeight()", "720"},
+        {"GetDeviceWidth", num([] { return HostApp::GetDeviceWidth().value_or(-1); }),
+         "GetDeviceWidth()", "1280"},
+        {"GetDeviceHeight", num([] { return HostApp::GetDeviceHeight().value_or(-1); }),
+         "GetDeviceHeight()", "720"},
         {"getDeviceName", [] { return HostApp::getDeviceName(); }, "getDeviceName()", "客厅盒子"},
         {"GetAPNType", num([] { return HostApp::GetAPNType(); }), "GetAPNType()", "4096"},
         {"isInstallApp", num([] { return int(HostApp::isInstallApp("com.example.chat")); }),
          "isInstallApp(com.example.chat)", "1"},
         {"startApp", none([] { HostApp::startApp("com.example.chat", "chat://open?x=1"); }),
          "startApp(com.example.chat,chat://open?x=1)", ""},
-        {"downloadPkgByUrl", none([] { HostApp::downloadPkgByUrl("http://dl.example/game.apk", true); }),
+        {"downloadPkgByUrl",
+         none([] { HostApp::downloadPkgByUrl("http://dl.example/game.apk", true); }),
          "downloadPkgByUrl(http://dl.example/game.apk,true)", ""},
         {"delLoading", none([] { HostApp::delLoading(); }), "delLoading()", ""},
         {"SetTimer", none([] { HostApp::SetTimer(77, 60000); }), "SetTimer(77,60000)", ""},
@@ -93,17 +98,19 @@ TEST_F(HostAppTest, EveryHostMethodIsFoundAndReceivesItsArguments) {
 
 TEST_F(HostAppTest, MissingClassesMethodsAndJavaExceptionsGiveNoResult) {
     EXPECT_FALSE(JniHelper::callStaticIntMethod("no/such/Class", "f", "()I").has_value());
-    EXPECT_FALSE(JniHelper::callStaticIntMethod(HostApp::GAMEJNI_CLASS, "GetDeviceWidth", "()J").has_value());
+    EXPECT_FALSE(JniHelper::callStaticIntMethod(HostApp::GAMEJNI_CLASS, "GetDeviceWidth", "()J")
+                     .has_value());
     EXPECT_FALSE(JniHelper::callStaticVoidMethod(HostApp::GAMEJNI_CLASS, "noSuchMethod", "()V"));
     // A call that throws: the exception is cleared and there is no result.
-    EXPECT_FALSE(JniHelper::callStaticIntMethod("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I",
-                                                std::string("x"))
+    EXPECT_FALSE(JniHelper::callStaticIntMethod("java/lang/Integer", "parseInt",
+                                                "(Ljava/lang/String;)I", std::string("x"))
                      .has_value());
-    EXPECT_EQ(JniHelper::callStaticIntMethod("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I",
-                                             std::string("-42")),
+    EXPECT_EQ(JniHelper::callStaticIntMethod("java/lang/Integer", "parseInt",
+                                             "(Ljava/lang/String;)I", std::string("-42")),
               -42);
     // A null text argument arrives as a null Java string.
-    EXPECT_EQ(JniHelper::callStaticStringMethod("java/lang/String", "valueOf", "(Ljava/lang/Object;)Ljava/lang/String;",
+    EXPECT_EQ(JniHelper::callStaticStringMethod("java/lang/String", "valueOf",
+                                                "(Ljava/lang/Object;)Ljava/lang/String;",
                                                 static_cast<const char*>(nullptr)),
               "null");
     EXPECT_FALSE(JniHelper::getEnv()->ExceptionCheck());
@@ -111,15 +118,20 @@ TEST_F(HostAppTest, MissingClassesMethodsAndJavaExceptionsGiveNoResult) {
 
 TEST_F(HostAppTest, TextSurvivesTheRoundTripAndBadBytesAreReplaced) {
     JNIEnv* env = JniHelper::getEnv();
-    const std::string texts[] = {"", "plain", "业余大师", "\xF0\x9F\x80\x84 tile", std::string("nul\0inside", 10)};
+    const std::string texts[] = {"", "plain", "业余大师", "\xF0\x9F\x80\x84 tile",
+                                 std::string("nul\0inside", 10)};
     for (const std::string& t : texts) {
         jstring s = JniHelper::newString(env, t);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(JniHelper::jstring2string(env, s), t);
         env->DeleteLocalRef(s);
     }
-    jstring bad = JniHelper::newString(env, "a\xFF" "b");
-    EXPECT_EQ(JniHelper::jstring2string(env, bad), "a\xEF\xBF\xBD" "b");
+    jstring bad = JniHelper::newString(env,
+                                       "a\xFF"
+                                       "b");
+    EXPECT_EQ(JniHelper::jstring2string(env, bad),
+              "a\xEF\xBF\xBD"
+              "b");
     env->DeleteLocalRef(bad);
     EXPECT_EQ(JniHelper::jstring2string(env, nullptr), "");
 }
@@ -130,7 +142,8 @@ TEST_F(HostAppTest, NativeThreadsAreAttachedAndFindTheClasses) {
     bool attachedBefore = true;
     std::thread worker([&] {
         JNIEnv* env = nullptr;
-        attachedBefore = JniHelper::getJavaVM()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+        attachedBefore = JniHelper::getJavaVM()->GetEnv(reinterpret_cast<void**>(&env),
+                                                        JNI_VERSION_1_6) == JNI_OK;
         seen = HostApp::getDeviceName();
     });
     worker.join();
@@ -165,10 +178,11 @@ TEST_F(HostAppTest, DeviceHelpersAskTheHost) {
     Utils::delLoadingJNI();
     Utils::registerConnChangeBroadcast();
     Utils::unregisterConnChangeBroadcast();
-    EXPECT_EQ(HostStub::calls(), (std::vector<std::string>{"downloadPkgByUrl(http://dl.example/g.apk,false)",
-                                                           "startApp(com.example.chat,u)", "delLoading()",
-                                                           "registerConnChangeBroadcast()",
-                                                           "unregisterConnChangeBroadcast()"}));
+    EXPECT_EQ(
+        HostStub::calls(),
+        (std::vector<std::string>{
+            "downloadPkgByUrl(http://dl.example/g.apk,false)", "startApp(com.example.chat,u)",
+            "delLoading()", "registerConnChangeBroadcast()", "unregisterConnChangeBroadcast()"}));
 }
 
 TEST_F(HostAppTest, DeviceNameKeepsTheLastNonEmptyAnswer) {

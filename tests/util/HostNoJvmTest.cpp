@@ -1,7 +1,6 @@
 // Without a Java VM every host call finds nothing and answers its default.
-#include <gtest/gtest.h>
-
 #include <android/JniHelper.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 

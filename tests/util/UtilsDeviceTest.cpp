@@ -1,6 +1,5 @@
 // Time, rank and text helpers, and the round head picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,10 +15,12 @@
 namespace {
 
 std::atomic<uint64_t> g_nowMs{0};
-uint64_t fakeNow() { return g_nowMs.load(); }
+uint64_t fakeNow() {
+    return g_nowMs.load();
+}
 
 class FakeClock : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Utils::setTimeSource(&fakeNow); }
     void TearDown() override { Utils::setTimeSource(nullptr); }
 };
@@ -65,9 +66,10 @@ TEST_F(FakeClock, TimeAgoTexts) {
 
 TEST(RankTexts, LevelIndexAndTitleAreAppended) {
     const std::tuple<int64_t, int, const char*> cases[] = {
-        {-100, 1, "业余一级"}, {29, 1, "业余一级"},    {30, 2, "业余二级"},  {79, 2, "业余二级"},
-        {80, 3, "业余三级"},   {239, 4, "业余四级"},   {240, 5, "业余五级"}, {599, 6, "业余六级"},
-        {600, 7, "业余七级"},  {1499, 8, "业余八级"},  {1500, 9, "业余九级"}, {29999, 9, "业余九级"},
+        {-100, 1, "业余一级"},   {29, 1, "业余一级"},         {30, 2, "业余二级"},
+        {79, 2, "业余二级"},     {80, 3, "业余三级"},         {239, 4, "业余四级"},
+        {240, 5, "业余五级"},    {599, 6, "业余六级"},        {600, 7, "业余七级"},
+        {1499, 8, "业余八级"},   {1500, 9, "业余九级"},       {29999, 9, "业余九级"},
         {30000, 10, "业余大师"}, {INT64_MAX, 10, "业余大师"},
     };
     for (const auto& [e, index, title] : cases) {
@@ -80,9 +82,8 @@ TEST(RankTexts, LevelIndexAndTitleAreAppended) {
 
 TEST(RankTexts, PercentWithinTheBand) {
     const std::pair<int64_t, int> cases[] = {
-        {0, 50},     {29, 95},    {30, 5},    {-30, 5},   {-31, 95},  {30000, 95}, {29999, 95},
-        {55, 50},    {100, 28},   {1500, 5},  {79, 95},   {80, 5},    {899, 95},   {750, 50},
-        {INT64_MIN, 95},
+        {0, 50},   {29, 95},  {30, 5},  {-30, 5}, {-31, 95}, {30000, 95}, {29999, 95},     {55, 50},
+        {100, 28}, {1500, 5}, {79, 95}, {80, 5},  {899, 95}, {750, 50},   {INT64_MIN, 95},
     };
     for (const auto& [e, percent] : cases) {
         SCOPED_TRACE(e);
@@ -92,9 +93,9 @@ TEST(RankTexts, PercentWithinTheBand) {
 
 TEST(RankTexts, CampaignTitlesAndBarriers) {
     const std::pair<int, const char*> cases[] = {
-        {-1, "草民"},    {1099, "草民"},   {1100, "县丞"}, {1299, "县令"},   {1300, "都尉"},
-        {1400, "校尉"},  {1500, "常侍"},   {1600, "中郎将"}, {1799, "太守"}, {1800, "刺史"},
-        {1999, "刺史"},  {2000, "将军"},   {2200, "太尉"}, {2599, "大将军"}, {2600, "霸王"},
+        {-1, "草民"},   {1099, "草民"}, {1100, "县丞"},   {1299, "县令"},   {1300, "都尉"},
+        {1400, "校尉"}, {1500, "常侍"}, {1600, "中郎将"}, {1799, "太守"},   {1800, "刺史"},
+        {1999, "刺史"}, {2000, "将军"}, {2200, "太尉"},   {2599, "大将军"}, {2600, "霸王"},
     };
     for (const auto& [s, title] : cases) {
         SCOPED_TRACE(s);
@@ -132,12 +133,8 @@ TEST(HeadUrl, SizeSuffixes) {
 TEST(TextHelpers, SplitString) {
     using V = std::vector<std::string>;
     const std::tuple<const char*, const char*, V> cases[] = {
-        {"a--b", "-", V{"a", "b"}},
-        {"-a-", "-", V{"a"}},
-        {"a,b;;c", ",;", V{"a", "b", "c"}},
-        {"abc", "-", V{"abc"}},
-        {"---", "-", V{}},
-        {"", "-", V{}},
+        {"a--b", "-", V{"a", "b"}}, {"-a-", "-", V{"a"}}, {"a,b;;c", ",;", V{"a", "b", "c"}},
+        {"abc", "-", V{"abc"}},     {"---", "-", V{}},    {"", "-", V{}},
         {"a-b", nullptr, V{}},
     };
     for (const auto& [text, delims, expected] : cases) {
@@ -185,12 +182,9 @@ TEST(VersionAndMembership, Constants) {
 
     const std::tuple<uint32_t, bool, bool, bool, bool, bool> cases[] = {
         // flags, normal, year, expand, luxury, any
-        {0, false, false, false, false, false},
-        {0x80, true, false, false, false, true},
-        {0x800000, false, true, false, false, true},
-        {0x400080, true, false, false, true, true},
-        {0x500080, true, false, true, true, true},
-        {0x500000, false, false, false, false, false},
+        {0, false, false, false, false, false},      {0x80, true, false, false, false, true},
+        {0x800000, false, true, false, false, true}, {0x400080, true, false, false, true, true},
+        {0x500080, true, false, true, true, true},   {0x500000, false, false, false, false, false},
     };
     for (const auto& [flags, normal, year, expand, luxury, any] : cases) {
         SCOPED_TRACE(flags);
@@ -204,14 +198,8 @@ TEST(VersionAndMembership, Constants) {
 }
 
 class HeadSprite : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zoro_head_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        m_oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({m_dir.string()});
         zorotest::writePngHeader(path("defaultHead.png"), 100, 100);
         zorotest::writePngHeader(path("head_mask.png"), 120, 120);
         zorotest::writePngHeader(path("head_mask1.png"), 64, 64);
@@ -219,15 +207,15 @@ protected:
         zorotest::writeJpegHeader(path("big.jpg"), 200, 200);
     }
     void TearDown() override {
-        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        engine::AutoreleasePool::getInstance()->clear();
         engine::Director::destroyInstance();
-        std::filesystem::remove_all(m_dir);
     }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    static engine::MaskedSprite* masked(engine::Sprite* s) { return dynamic_cast<engine::MaskedSprite*>(s); }
+    std::string path(const std::string& name) const { return m_files.path(name); }
+    static engine::MaskedSprite* masked(engine::Sprite* s) {
+        return dynamic_cast<engine::MaskedSprite*>(s);
+    }
 
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_oldPaths;
+    zorotest::ScopedSearchDir m_files;
 };
 
 TEST_F(HeadSprite, SmallPicturesGetTheSmallMaskScaledTo80) {

@@ -2,7 +2,6 @@
 #include <android/log.h>
 #include <utf8.h>
 
-#include <cstdarg>
 #include <mutex>
 #include <unordered_map>
 
@@ -104,7 +103,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
     JNIEnv* env = getEnv();
     jmethodID id = env->GetStaticMethodID(cls, name, signature);
     if (clearException(env) || !id) {
-        __android_log_print(ANDROID_LOG_DEBUG, "JniHelper", "no static method %s.%s%s", classPath, name, signature);
+        __android_log_print(ANDROID_LOG_DEBUG, "JniHelper", "no static method %s.%s%s", classPath,
+                            name, signature);
         return false;
     }
     info.env = env;
@@ -125,7 +125,8 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring str) {
     // Lone surrogates (legal in Java strings) become U+FFFD instead of ending the conversion.
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -141,7 +142,8 @@ jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
     std::string valid = utf8::replace_invalid(text);
     std::u16string units;
     utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                               static_cast<jsize>(units.size()));
     if (clearException(env)) return nullptr;
     return s;
 }
@@ -159,37 +161,6 @@ jstring JniHelper::arg(LocalRefs& refs, const std::string& v) {
 jstring JniHelper::arg(LocalRefs& refs, const char* v) {
     if (!v) return nullptr;
     return arg(refs, std::string(v));
-}
-
-void JniHelper::invokeVoid(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    env->CallStaticVoidMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-}
-
-jint JniHelper::invokeInt(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jint r = env->CallStaticIntMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
-}
-
-jboolean JniHelper::invokeBoolean(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jboolean r = env->CallStaticBooleanMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
-}
-
-jobject JniHelper::invokeObject(JNIEnv* env, const JniMethodInfo& m, ...) {
-    va_list ap;
-    va_start(ap, m);
-    jobject r = env->CallStaticObjectMethodV(m.classID, m.methodID, ap);
-    va_end(ap);
-    return r;
 }
 
 std::optional<std::string> JniHelper::takeString(JNIEnv* env, jobject result) {

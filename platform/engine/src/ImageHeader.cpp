@@ -20,7 +20,8 @@ bool readPng(FILE* f, Size& size) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const uint8_t* p) {
-        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
+               uint32_t(p[3]);
     };
     uint32_t w = be32(h + 16), ht = be32(h + 20);
     if (w == 0 || ht == 0 || w > 0x7fffffff || ht > 0x7fffffff) return false;
@@ -45,7 +46,8 @@ bool readJpeg(FILE* f, Size& size) {
         if (std::fread(len, 1, 2, f) != 2) return false;
         unsigned segment = (unsigned(len[0]) << 8) | len[1];
         if (segment < 2) return false;
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             uint8_t s[5];
             if (segment < 7 || std::fread(s, 1, 5, f) != 5) return false;

@@ -20,7 +20,7 @@ struct JniMethodInfo {
 };
 
 class JniHelper {
-public:
+  public:
     // The VM the library runs in (null forgets it and the cached classes).
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
@@ -45,30 +45,31 @@ public:
     // const char*, null gives a null Java string). No result when the VM, class or method is
     // missing or the call threw.
     template <typename... Args>
-    static bool callStaticVoidMethod(const char* cls, const char* name, const char* sig, const Args&... args) {
+    static bool callStaticVoidMethod(const char* cls, const char* name, const char* sig,
+                                     const Args&... args) {
         return call<void>(cls, name, sig, args...).has_value();
     }
     template <typename... Args>
-    static std::optional<int> callStaticIntMethod(const char* cls, const char* name, const char* sig,
-                                                  const Args&... args) {
+    static std::optional<int> callStaticIntMethod(const char* cls, const char* name,
+                                                  const char* sig, const Args&... args) {
         return call<int>(cls, name, sig, args...);
     }
     template <typename... Args>
-    static std::optional<bool> callStaticBooleanMethod(const char* cls, const char* name, const char* sig,
-                                                       const Args&... args) {
+    static std::optional<bool> callStaticBooleanMethod(const char* cls, const char* name,
+                                                       const char* sig, const Args&... args) {
         return call<bool>(cls, name, sig, args...);
     }
     template <typename... Args>
-    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name, const char* sig,
-                                                             const Args&... args) {
+    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name,
+                                                             const char* sig, const Args&... args) {
         return call<std::string>(cls, name, sig, args...);
     }
 
-private:
+  private:
     struct Done {};
     // Local references made for the arguments of one call, deleted after it.
     class LocalRefs {
-    public:
+      public:
         explicit LocalRefs(JNIEnv* env) : m_env(env) {}
         ~LocalRefs();
         LocalRefs(const LocalRefs&) = delete;
@@ -80,7 +81,7 @@ private:
         JNIEnv* env() const { return m_env; }
         bool failed = false;
 
-    private:
+      private:
         JNIEnv* m_env;
         std::vector<jobject> m_refs;
     };
@@ -91,15 +92,13 @@ private:
     static jstring arg(LocalRefs& refs, const std::string& v);
     static jstring arg(LocalRefs& refs, const char* v);
 
-    static void invokeVoid(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jint invokeInt(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jboolean invokeBoolean(JNIEnv* env, const JniMethodInfo& m, ...);
-    static jobject invokeObject(JNIEnv* env, const JniMethodInfo& m, ...);
     static std::optional<std::string> takeString(JNIEnv* env, jobject result);
 
     template <typename R, typename... Args>
-    static std::optional<std::conditional_t<std::is_void_v<R>, Done, R>> call(const char* cls, const char* name,
-                                                                             const char* sig, const Args&... args) {
+    static std::optional<std::conditional_t<std::is_void_v<R>, Done, R>> call(const char* cls,
+                                                                              const char* name,
+                                                                              const char* sig,
+                                                                              const Args&... args) {
         JniMethodInfo m;
         if (!getStaticMethodInfo(m, cls, name, sig)) return std::nullopt;
         JNIEnv* env = m.env;
@@ -111,23 +110,25 @@ private:
             clearException(env);
             return std::nullopt;
         }
+        // fn is one of JNIEnv's static-call members, called with the converted arguments.
         auto invoke = [&](auto fn) {
-            return std::apply([&](auto... a) { return fn(env, m, a...); }, converted);
+            return std::apply([&](auto... a) { return (env->*fn)(m.classID, m.methodID, a...); },
+                              converted);
         };
         if constexpr (std::is_void_v<R>) {
-            invoke(invokeVoid);
+            invoke(&JNIEnv::CallStaticVoidMethod);
             if (clearException(env)) return std::nullopt;
             return Done{};
         } else if constexpr (std::is_same_v<R, int>) {
-            jint r = invoke(invokeInt);
+            jint r = invoke(&JNIEnv::CallStaticIntMethod);
             if (clearException(env)) return std::nullopt;
             return static_cast<int>(r);
         } else if constexpr (std::is_same_v<R, bool>) {
-            jboolean r = invoke(invokeBoolean);
+            jboolean r = invoke(&JNIEnv::CallStaticBooleanMethod);
             if (clearException(env)) return std::nullopt;
             return r == JNI_TRUE;
         } else {
-            jobject r = invoke(invokeObject);
+            jobject r = invoke(&JNIEnv::CallStaticObjectMethod);
             if (clearException(env)) {
                 if (r) env->DeleteLocalRef(r);
                 return std::nullopt;

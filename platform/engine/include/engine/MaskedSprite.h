@@ -8,12 +8,12 @@
 namespace engine {
 
 class MaskedSprite : public Sprite {
-public:
+  public:
     // Null when the source is null or has no texture, or the mask file is not found.
     static MaskedSprite* create(Sprite* source, const std::string& maskFile);
     const std::string& getMaskFile() const { return m_mask; }
 
-protected:
+  protected:
     bool initWithMask(Sprite* source, const std::string& maskFile);
     std::string m_mask;
 };
