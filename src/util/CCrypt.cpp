@@ -10,9 +10,13 @@ constexpr uint32_t kDelta = 0x9E3779B9u;
 constexpr int kRounds = 16;
 time_t (*g_seedClock)() = nullptr;
 
-time_t seedTime() { return g_seedClock ? g_seedClock() : std::time(nullptr); }
+time_t seedTime() {
+    return g_seedClock ? g_seedClock() : std::time(nullptr);
+}
 
-unsigned char randomByte() { return static_cast<unsigned char>(lrand48() % 65534); }
+unsigned char randomByte() {
+    return static_cast<unsigned char>(lrand48() % 65534);
+}
 
 void xor8(unsigned char* out, const unsigned char* a, const unsigned char* b) {
     for (int i = 0; i < 8; ++i) out[i] = a[i] ^ b[i];
@@ -37,7 +41,9 @@ void CCrypt::SetArith(unsigned char encArith, unsigned char decArith) {
     m_decArith = decArith;
 }
 
-void CCrypt::SetSeedClock(time_t (*clock)()) { g_seedClock = clock; }
+void CCrypt::SetSeedClock(time_t (*clock)()) {
+    g_seedClock = clock;
+}
 
 int CCrypt::FindEncryptSize(int n) const {
     if (m_encArith != 0 && m_encArith != 1) return 0;
@@ -159,4 +165,6 @@ void CCrypt::WORD_hton(unsigned char* p, uint16_t v) {
     p[1] = static_cast<unsigned char>(v);
 }
 
-void CCrypt::WORD_ntoh(uint16_t& v, const unsigned char* p) { v = static_cast<uint16_t>(p[0] << 8 | p[1]); }
+void CCrypt::WORD_ntoh(uint16_t& v, const unsigned char* p) {
+    v = static_cast<uint16_t>(p[0] << 8 | p[1]);
+}

@@ -22,8 +22,10 @@ public:
     // absent, whatever outLen holds. in and out may be the same buffer.
     bool Decrypt(const unsigned char* in, int len, unsigned char* out, int& outLen);
 
-    static void TeaEncryptECB(const unsigned char* in, const unsigned char* key, unsigned char* out);
-    static void TeaDecryptECB(const unsigned char* in, const unsigned char* key, unsigned char* out);
+    static void TeaEncryptECB(const unsigned char* in, const unsigned char* key,
+                              unsigned char* out);
+    static void TeaDecryptECB(const unsigned char* in, const unsigned char* key,
+                              unsigned char* out);
 
     static void DWORD_hton(unsigned char* p, uint32_t v);
     static void DWORD_ntoh(uint32_t& v, const unsigned char* p);

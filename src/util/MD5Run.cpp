@@ -6,11 +6,21 @@ const char HEX[17] = "0123456789abcdef";
 const unsigned char PADDING[64] = {0x80};
 
 namespace {
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
-inline uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & y) | (~x & z);
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & z) | (y & ~z);
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
+inline uint32_t rotl(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t)>
 inline void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t ac) {
@@ -65,8 +75,8 @@ void MD5Encode(unsigned char* output, const uint32_t* input, unsigned int len) {
 
 void MD5Decode(uint32_t* output, const unsigned char* input, unsigned int len) {
     for (unsigned int i = 0, j = 0; j < len; i++, j += 4)
-        output[i] = uint32_t(input[j]) | (uint32_t(input[j + 1]) << 8) | (uint32_t(input[j + 2]) << 16) |
-                    (uint32_t(input[j + 3]) << 24);
+        output[i] = uint32_t(input[j]) | (uint32_t(input[j + 1]) << 8) |
+                    (uint32_t(input[j + 2]) << 16) | (uint32_t(input[j + 3]) << 24);
 }
 
 void MD5Transform(uint32_t state[4], const unsigned char block[64]) {

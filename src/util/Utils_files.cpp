@@ -1,8 +1,9 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -22,7 +23,9 @@ namespace {
 unsigned char g_resFileKey[16];
 bool g_resFileKeySet = false;
 
-engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
+engine::FileUtils* files() {
+    return engine::FileUtils::getInstance();
+}
 
 std::string storageBase() {
     std::string base = files()->getSDCardPath();
@@ -102,7 +105,9 @@ bool Utils::isFileExist(const char* path, bool checkImage) {
     return true;
 }
 
-bool Utils::deleteFile(const char* path) { return path && std::remove(path) == 0; }
+bool Utils::deleteFile(const char* path) {
+    return path && std::remove(path) == 0;
+}
 
 bool Utils::copyFile(const char* from, const char* to) {
     if (!from || !to) return false;
@@ -144,7 +149,8 @@ bool Utils::saveToImageFile(const unsigned char* buf, size_t len, const char* pa
         bmpToJpgFile(buf, len, path);
         return true;
     }
-    if (isPng(buf, len) || isJpg(buf, len) || isTiff(buf, len) || isWebp(buf, len)) return writeAll(buf, len, path);
+    if (isPng(buf, len) || isJpg(buf, len) || isTiff(buf, len) || isWebp(buf, len))
+        return writeAll(buf, len, path);
     return false;
 }
 
@@ -153,21 +159,30 @@ bool Utils::bmpToJpgFile(const unsigned char* buf, size_t len, const char* path)
     return ImageConverter::Bmp2Jpeg(buf, len, path);
 }
 
-bool Utils::gifToJpgFile(const unsigned char* buf, const char* path) { return buf && path; }
+bool Utils::gifToJpgFile(const unsigned char* buf, const char* path) {
+    return buf && path;
+}
 
-bool Utils::isGif(const unsigned char* b, size_t len) { return b && len >= 7 && std::memcmp(b, "GIF", 3) == 0; }
+bool Utils::isGif(const unsigned char* b, size_t len) {
+    return b && len >= 7 && std::memcmp(b, "GIF", 3) == 0;
+}
 
-bool Utils::isBmp(const unsigned char* b, size_t len) { return b && len >= 5 && b[0] == 'B' && b[1] == 'M'; }
+bool Utils::isBmp(const unsigned char* b, size_t len) {
+    return b && len >= 5 && b[0] == 'B' && b[1] == 'M';
+}
 
 bool Utils::isPng(const unsigned char* b, size_t len) {
     static const unsigned char sig[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     return b && len >= 9 && std::memcmp(b, sig, 8) == 0;
 }
 
-bool Utils::isJpg(const unsigned char* b, size_t len) { return b && len >= 5 && b[0] == 0xFF && b[1] == 0xD8; }
+bool Utils::isJpg(const unsigned char* b, size_t len) {
+    return b && len >= 5 && b[0] == 0xFF && b[1] == 0xD8;
+}
 
 bool Utils::isTiff(const unsigned char* b, size_t len) {
-    return b && len >= 5 && (std::memcmp(b, "II\x2A\x00", 4) == 0 || std::memcmp(b, "MM\x00\x2A", 4) == 0);
+    return b && len >= 5 &&
+           (std::memcmp(b, "II\x2A\x00", 4) == 0 || std::memcmp(b, "MM\x00\x2A", 4) == 0);
 }
 
 bool Utils::isWebp(const unsigned char* b, size_t len) {
@@ -216,8 +231,10 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
             if (!out) return false;
             bool ok = true;
             int n;
-            while ((n = zip.readCurrentEntry(chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
-                if (std::fwrite(chunk.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+            while ((n = zip.readCurrentEntry(chunk.data(), static_cast<unsigned>(chunk.size()))) >
+                   0)
+                if (std::fwrite(chunk.data(), 1, static_cast<size_t>(n), out) !=
+                    static_cast<size_t>(n)) {
                     ok = false;
                     break;
                 }
@@ -244,7 +261,8 @@ void Utils::getResConfContent(const char* name, std::vector<unsigned char>& byte
     bytes.clear();
     if (!name) return;
     const std::string path = getResPath(name);
-    std::vector<unsigned char> stored = path.empty() ? std::vector<unsigned char>() : files()->getDataFromFile(path);
+    std::vector<unsigned char> stored =
+        path.empty() ? std::vector<unsigned char>() : files()->getDataFromFile(path);
     const std::string n(name);
     if (path.find(".ZorOdari/") != std::string::npos && n.find('/') == std::string::npos &&
         stringEndsWith(n, ".conf")) {
@@ -254,7 +272,9 @@ void Utils::getResConfContent(const char* name, std::vector<unsigned char>& byte
     bytes = std::move(stored);
 }
 
-bool Utils::stringEndsWith(const std::string& text, const std::string& suffix) { return text.ends_with(suffix); }
+bool Utils::stringEndsWith(const std::string& text, const std::string& suffix) {
+    return text.ends_with(suffix);
+}
 
 bool Utils::encryptBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out,
                          const unsigned char* key) {

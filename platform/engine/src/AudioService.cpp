@@ -10,7 +10,9 @@ std::unique_ptr<AudioService>& slot() {
     static std::unique_ptr<AudioService> instance;
     return instance;
 }
-bool empty(const char* file) { return !file || !*file; }
+bool empty(const char* file) {
+    return !file || !*file;
+}
 }  // namespace
 
 AudioService* AudioService::getInstance() {
@@ -18,7 +20,9 @@ AudioService* AudioService::getInstance() {
     return slot().get();
 }
 
-void AudioService::destroyInstance() { slot().reset(); }
+void AudioService::destroyInstance() {
+    slot().reset();
+}
 
 void AudioService::end() {
     m_music.clear();
@@ -50,15 +54,22 @@ void AudioService::pauseBackgroundMusic() {
     if (!m_music.empty()) m_musicPaused = true;
 }
 
-void AudioService::resumeBackgroundMusic() { m_musicPaused = false; }
+void AudioService::resumeBackgroundMusic() {
+    m_musicPaused = false;
+}
 
 void AudioService::rewindBackgroundMusic() {}
 
-void AudioService::setBackgroundMusicVolume(float volume) { m_musicVolume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioService::setBackgroundMusicVolume(float volume) {
+    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-void AudioService::setEffectsVolume(float volume) { m_effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioService::setEffectsVolume(float volume) {
+    m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-unsigned int AudioService::playEffect(const char* file, bool loop, float pitch, float pan, float gain) {
+unsigned int AudioService::playEffect(const char* file, bool loop, float pitch, float pan,
+                                      float gain) {
     if (empty(file)) return 0;
     unsigned int id = m_nextId++;
     m_loaded.insert(file);
@@ -78,7 +89,9 @@ void AudioService::pauseAllEffects() {
     m_allEffectsPaused = true;
 }
 
-void AudioService::resumeEffect(unsigned int id) { m_paused.erase(id); }
+void AudioService::resumeEffect(unsigned int id) {
+    m_paused.erase(id);
+}
 
 void AudioService::resumeAllEffects() {
     m_paused.clear();

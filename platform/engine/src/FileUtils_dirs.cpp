@@ -1,7 +1,8 @@
-#include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "engine/FileUtils.h"
 
@@ -14,7 +15,9 @@ std::string withSlash(const std::string& path) {
 }
 }  // namespace
 
-std::string FileUtils::getSDCardPath() const { return withSlash(m_sdCardPath); }
+std::string FileUtils::getSDCardPath() const {
+    return withSlash(m_sdCardPath);
+}
 
 std::string FileUtils::getPreviousVersionPath() const {
     if (!m_previousVersionPath.empty()) return withSlash(m_previousVersionPath);

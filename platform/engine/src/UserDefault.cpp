@@ -1,11 +1,12 @@
 #include "engine/UserDefault.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/FileUtils.h"
 
@@ -27,11 +28,20 @@ std::string escape(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -46,11 +56,20 @@ bool unescape(const std::string& s, std::string& out) {
         }
         if (++i == s.size()) return false;
         switch (s[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -150,11 +169,21 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return lookup(key, v) ? v : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) { store(key, value ? "true" : "false"); }
-void UserDefault::setIntegerForKey(const char* key, int value) { store(key, formatNumber(value)); }
-void UserDefault::setFloatForKey(const char* key, float value) { store(key, formatNumber(value)); }
-void UserDefault::setDoubleForKey(const char* key, double value) { store(key, formatNumber(value)); }
-void UserDefault::setStringForKey(const char* key, const std::string& value) { store(key, value); }
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    store(key, value ? "true" : "false");
+}
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setFloatForKey(const char* key, float value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setDoubleForKey(const char* key, double value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    store(key, value);
+}
 
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;

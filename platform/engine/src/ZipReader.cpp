@@ -1,11 +1,14 @@
 #include "engine/ZipReader.h"
 
 #include <unzip.h>
+
 #include <vector>
 
 namespace engine {
 
-ZipReader::~ZipReader() { close(); }
+ZipReader::~ZipReader() {
+    close();
+}
 
 bool ZipReader::open(const std::string& path) {
     close();
@@ -32,9 +35,11 @@ bool ZipReader::getCurrentEntryName(std::string& name) const {
     name.clear();
     if (!m_handle) return false;
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
     std::vector<char> buf(info.size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo64(m_handle, &info, buf.data(), buf.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo64(m_handle, &info, buf.data(), buf.size(), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
         return false;
     name.assign(buf.data(), info.size_filename);
     return true;
@@ -43,7 +48,8 @@ bool ZipReader::getCurrentEntryName(std::string& name) const {
 long long ZipReader::getCurrentEntrySize() const {
     if (!m_handle) return -1;
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return -1;
+    if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return -1;
     return static_cast<long long>(info.uncompressed_size);
 }
 

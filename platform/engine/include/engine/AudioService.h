@@ -40,8 +40,8 @@ public:
     void setBackgroundMusicVolume(float volume);
 
     // Effects. Playing loads the file when needed; the result is 0 for a null or empty file.
-    unsigned int playEffect(const char* file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                            float gain = 1.0f);
+    unsigned int playEffect(const char* file, bool loop = false, float pitch = 1.0f,
+                            float pan = 0.0f, float gain = 1.0f);
     void pauseEffect(unsigned int id);
     void pauseAllEffects();
     void resumeEffect(unsigned int id);
@@ -58,7 +58,9 @@ public:
     const std::vector<std::string>& getPlayedMusic() const { return m_musicHistory; }
     const std::set<std::string>& getLoadedEffects() const { return m_loaded; }
     const std::vector<std::string>& getUnloadedEffects() const { return m_unloadHistory; }
-    bool isEffectPlaying(unsigned int id) const { return m_playing.count(id) && !m_paused.count(id); }
+    bool isEffectPlaying(unsigned int id) const {
+        return m_playing.count(id) && !m_paused.count(id);
+    }
     bool isEffectPaused(unsigned int id) const { return m_paused.count(id) > 0; }
     // Between pauseAllEffects() and resumeAllEffects().
     bool areAllEffectsPaused() const { return m_allEffectsPaused; }
