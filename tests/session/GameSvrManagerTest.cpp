@@ -473,6 +473,34 @@ TEST_F(SessionFixture, LogOfAWholeLoginHoldsNeitherTokenNorKey) {
     EXPECT_FALSE(capture.contains(kKey));
 }
 
+TEST_F(SessionFixture, LogoutAndTokenRenewalTravelEncipheredAndAnOrderlyCloseLogsOut) {
+    login(1);
+    EXPECT_EQ(session->requestConnSvr(), 0);  // already connected
+    proto->ClearRequests();
+    session->requestLogout();
+    session->requestRefreshToken("RENEWED-TOKEN-77");
+    ASSERT_TRUE(pump([&] { return requestCount() >= 2; }));
+    std::vector<ProtoRequest> reqs = proto->Requests();
+    ASSERT_EQ(proto->Commands(), (std::vector<int>{85002, 85022}));
+    for (const ProtoRequest& r : reqs) {
+        EXPECT_TRUE(r.enciphered);
+        EXPECT_TRUE(r.deciphered);
+    }
+    nuv::KroInput in(reqs[1].body.data(), static_cast<unsigned>(reqs[1].body.size()));
+    std::string token;
+    in.read(token, 0, true);
+    EXPECT_EQ(token, "RENEWED-TOKEN-77");
+
+    session->requestDisconnSvr(false);
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
+    EXPECT_TRUE(session->getProtocolHandler()->IsConnClosed());
+    EXPECT_EQ(sink.releases, 0);  // an orderly close gives no release notice
+    // Credentials cleared: the next login request sends nothing.
+    session->ClearReqInfo();
+    EXPECT_EQ(session->getTokenKind(), 0);
+    EXPECT_EQ(session->getOpenId(), "");
+}
+
 TEST_F(SessionFixture, SendWithoutConnectionFails) {
     nuv::KroOutput body;
     body.write(0, 0);
