@@ -27,12 +27,14 @@ GameSvrManager* makeSession() {
     ZorOdariZoneProto::TResponseLogin reply;
     reply.uUin = kUin;
     gameserver::Bytes key(kKey, kKey + 16);
-    gameserver::Bytes wrapped = gameserver::GameProtocol::Encipher(key, gameserver::GameProtocol::UinKey(kUin));
+    gameserver::Bytes wrapped =
+        gameserver::GameProtocol::Encipher(key, gameserver::GameProtocol::UinKey(kUin));
     reply.sSessionKey.assign(wrapped.begin(), wrapped.end());
     nuv::KroOutput body;
     reply.writeTo(body);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(body.getBuffer());
-    gameserver::Bytes pkg = proto.MakePackage(85001, gameserver::Bytes(p, p + body.getLength()), false);
+    gameserver::Bytes pkg =
+        proto.MakePackage(85001, gameserver::Bytes(p, p + body.getLength()), false);
     session->HandleRespData(pkg.data(), static_cast<int>(pkg.size()));
     ManageMsg::Get()->removeMsgAll();
     return session;

@@ -3,7 +3,7 @@
 #include "wire/ZorOdariZoneProto.h"
 
 class AreaInfoModel {
-public:
+  public:
     static AreaInfoModel* Get();
     virtual ~AreaInfoModel();
 
@@ -12,7 +12,7 @@ public:
     ZorOdariZoneProto::TResponseAreaList* getAreaInfoData() { return &m_areas; }
     void clearAreaInfoData();
 
-private:
+  private:
     AreaInfoModel();
     AreaInfoModel(const AreaInfoModel&) = delete;
     AreaInfoModel& operator=(const AreaInfoModel&) = delete;

@@ -3,7 +3,7 @@
 #include <string>
 
 class CommConfigInfoModel {
-public:
+  public:
     static CommConfigInfoModel* Get();
     virtual ~CommConfigInfoModel();
 
@@ -14,7 +14,7 @@ public:
     int getHeatLevel1() const { return m_heatLevel1; }
     int getHeatLevel2() const { return m_heatLevel2; }
 
-private:
+  private:
     CommConfigInfoModel();
     CommConfigInfoModel(const CommConfigInfoModel&) = delete;
     CommConfigInfoModel& operator=(const CommConfigInfoModel&) = delete;

@@ -13,7 +13,8 @@ void FriendsInfoModel::setFriendsInfo(const ZorOdariZoneProto::TResponseFriends&
         m_friends = reply;
         return;
     }
-    m_friends.vecFriends.insert(m_friends.vecFriends.end(), reply.vecFriends.begin(), reply.vecFriends.end());
+    m_friends.vecFriends.insert(m_friends.vecFriends.end(), reply.vecFriends.begin(),
+                                reply.vecFriends.end());
 }
 
 void FriendsInfoModel::clearFriendsInfo() {
@@ -25,7 +26,8 @@ void FriendsInfoModel::clearFriendsInfo() {
 }
 
 void FriendsInfoModel::setFriendsCanGive(const ZorOdariZoneProto::TGameFriendInfo& friendInfo) {
-    if (ZorOdariZoneProto::TGameFriendInfo* held = GetFriendInfoByUin(friendInfo.uUin)) held->bCanGive = false;
+    if (ZorOdariZoneProto::TGameFriendInfo* held = GetFriendInfoByUin(friendInfo.uUin))
+        held->bCanGive = false;
 }
 
 ZorOdariZoneProto::TGameFriendInfo* FriendsInfoModel::GetFriendInfoByUin(unsigned int uin) {

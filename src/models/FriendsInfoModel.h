@@ -3,7 +3,7 @@
 #include "wire/ZorOdariZoneProto.h"
 
 class FriendsInfoModel {
-public:
+  public:
     static FriendsInfoModel* Get();
     virtual ~FriendsInfoModel();
 
@@ -15,7 +15,7 @@ public:
     void setFriendsCanGive(const ZorOdariZoneProto::TGameFriendInfo& friendInfo);
     ZorOdariZoneProto::TGameFriendInfo* GetFriendInfoByUin(unsigned int uin);
 
-private:
+  private:
     FriendsInfoModel();
     FriendsInfoModel(const FriendsInfoModel&) = delete;
     FriendsInfoModel& operator=(const FriendsInfoModel&) = delete;

@@ -13,14 +13,16 @@ enum LoginStatus {
 };
 
 class LoginModel {
-public:
+  public:
     static LoginModel* Get();
     virtual ~LoginModel();
 
     void setLoginStatus(LoginStatus status) { m_loginStatus = status; }
     LoginStatus getLoginStatus() const { return m_loginStatus; }
     // Logged in to the game server, as a member or as a guest.
-    bool isLogined() const { return m_loginStatus == LOGIN_STATUS_LOGINED || m_loginStatus == LOGIN_STATUS_GUEST; }
+    bool isLogined() const {
+        return m_loginStatus == LOGIN_STATUS_LOGINED || m_loginStatus == LOGIN_STATUS_GUEST;
+    }
 
     unsigned int getUin() const { return m_uin; }
     void setUin(unsigned int uin) { m_uin = uin; }
@@ -56,7 +58,7 @@ public:
     void setClickedADBtn(bool clicked);
     bool getShowADBtn() const { return m_showAdBtnFlag && !m_adBtnClicked; }
 
-private:
+  private:
     LoginModel();
     LoginModel(const LoginModel&) = delete;
     LoginModel& operator=(const LoginModel&) = delete;

@@ -65,7 +65,8 @@ void PlayerInfoModel::setPlayerInfoData(const ZorOdariCommProto::TPlayerInfo* re
     ManageMsg::Get()->appendMsg(MSG_PLAYER_INFO, 0, nullptr, 0);
 }
 
-void PlayerInfoModel::setPlayerRelationInfoData(const ZorOdariZoneProto::TResponseGetRelation& reply) {
+void PlayerInfoModel::setPlayerRelationInfoData(
+    const ZorOdariZoneProto::TResponseGetRelation& reply) {
     m_relation = reply;
     ManageMsg::Get()->appendMsg(MSG_RELATION_INFO, 0, nullptr, 0);
 }
@@ -92,7 +93,9 @@ void PlayerInfoModel::loadPlayerInfoData() {
 
 void PlayerInfoModel::savePlayerInfoData() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    auto num = [store](const char* key, long long v) { store->setStringForKey(key, std::to_string(v)); };
+    auto num = [store](const char* key, long long v) {
+        store->setStringForKey(key, std::to_string(v));
+    };
     store->setStringForKey("uin", std::to_string(m_myInfo.tUserID.uUin));
     store->setStringForKey("nickname", m_myInfo.sName);
     store->setStringForKey("headurl", m_myInfo.sHeadUrl);
@@ -122,7 +125,9 @@ void PlayerInfoModel::clearPlayerInfoData() {
     savePlayerInfoData();
 }
 
-void PlayerInfoModel::resetOtherInfo() { resetRecord(m_otherInfo); }
+void PlayerInfoModel::resetOtherInfo() {
+    resetRecord(m_otherInfo);
+}
 
 int PlayerInfoModel::readStoredPveLevel() const {
     return engine::UserDefault::getInstance()->getIntegerForKey(
@@ -132,7 +137,8 @@ int PlayerInfoModel::readStoredPveLevel() const {
 void PlayerInfoModel::updateCurrentPveLevel(int level) {
     if (readStoredPveLevel() < level) {
         engine::UserDefault* store = engine::UserDefault::getInstance();
-        store->setIntegerForKey(pveLevelKey(m_myInfo.tUserID.uUin, m_myInfo.tUserID.iOpenPlatType).c_str(), level);
+        store->setIntegerForKey(
+            pveLevelKey(m_myInfo.tUserID.uUin, m_myInfo.tUserID.iOpenPlatType).c_str(), level);
         store->flush();
     }
     m_myInfo.stPVEInfo.iCurrentPVELevel = level;

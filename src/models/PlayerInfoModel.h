@@ -5,7 +5,7 @@
 #include "wire/ZorOdariZoneProto.h"
 
 class PlayerInfoModel {
-public:
+  public:
     static PlayerInfoModel* Get();
     virtual ~PlayerInfoModel();
 
@@ -31,7 +31,7 @@ public:
     void updateCurrentPveLevel(int level);
     void updatePveInfo(const ZorOdariCommProto::TPlayerPVELevelInfo& levelInfo);
 
-private:
+  private:
     PlayerInfoModel();
     PlayerInfoModel(const PlayerInfoModel&) = delete;
     PlayerInfoModel& operator=(const PlayerInfoModel&) = delete;

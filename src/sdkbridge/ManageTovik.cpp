@@ -10,10 +10,14 @@ ManageTovik* ManageTovik::Get() {
 ManageTovik::ManageTovik() = default;
 ManageTovik::~ManageTovik() = default;
 
-std::string ManageTovik::getChannelId() { return HostApp::XoGetChannelId(); }
+std::string ManageTovik::getChannelId() {
+    return HostApp::XoGetChannelId();
+}
 
 void ManageTovik::processWakeupAfterLoginResponse() {
     // No wake-up is stored before the SDK bridge delivers wake-ups.
 }
 
-void ManageTovik::TVLogoutReport(int type) { HostApp::TVLogoutReport(type); }
+void ManageTovik::TVLogoutReport(int type) {
+    HostApp::TVLogoutReport(type);
+}

@@ -4,9 +4,14 @@
 #include <string>
 
 class ManageTovik {
-public:
+  public:
     // Login types: which messenger the player logged in with.
-    enum { LOGIN_TYPE_NONE = 0, LOGIN_TYPE_PIM = 100, LOGIN_TYPE_SARVO = 101, LOGIN_TYPE_GUEST = 102 };
+    enum {
+        LOGIN_TYPE_NONE = 0,
+        LOGIN_TYPE_PIM = 100,
+        LOGIN_TYPE_SARVO = 101,
+        LOGIN_TYPE_GUEST = 102
+    };
 
     static ManageTovik* Get();
     virtual ~ManageTovik();
@@ -21,7 +26,7 @@ public:
 
     void TVLogoutReport(int type);
 
-private:
+  private:
     ManageTovik();
     ManageTovik(const ManageTovik&) = delete;
     ManageTovik& operator=(const ManageTovik&) = delete;

@@ -37,15 +37,19 @@ std::string pveResultKey(unsigned int uin, int kind) {
 
 // One "%d" or "%lld" of a scan: blanks, a sign, digits. False when no number starts here.
 bool scanNumber(const char*& p, const char* end, long long lo, long long hi, long long& out) {
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')) ++p;
+    while (p < end &&
+           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
+        ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
     if (p >= end || *p < '0' || *p > '9') return false;
     unsigned long long magnitude = 0;
     bool overflow = false;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (magnitude > (~0ull - 9) / 10) overflow = true;
-        else magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+        if (magnitude > (~0ull - 9) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
     }
     long long v;
     if (overflow || magnitude > static_cast<unsigned long long>(hi) + (negative ? 1 : 0))
@@ -66,11 +70,21 @@ ZorOdariZoneProto::TPVEGameResult parsePveResult(const char* p, const char* end)
         bool wide = field >= 3;
         if (!scanNumber(p, end, wide ? llMin : intMin, wide ? llMax : intMax, v)) break;
         switch (field) {
-            case 0: r.iTag0 = static_cast<int>(v); break;
-            case 1: r.iTag1 = static_cast<int>(v); break;
-            case 2: r.iTag2 = static_cast<int>(v); break;
-            case 3: r.lTag3 = v; break;
-            default: r.lTime = v; break;
+            case 0:
+                r.iTag0 = static_cast<int>(v);
+                break;
+            case 1:
+                r.iTag1 = static_cast<int>(v);
+                break;
+            case 2:
+                r.iTag2 = static_cast<int>(v);
+                break;
+            case 3:
+                r.lTag3 = v;
+                break;
+            default:
+                r.lTime = v;
+                break;
         }
         if (field < 4) {
             if (p >= end || *p != ',') break;
@@ -94,7 +108,8 @@ std::string formatPveResults(const std::vector<ZorOdariZoneProto::TPVEGameResult
     std::string text;
     char piece[128];
     for (const auto& r : results) {
-        std::snprintf(piece, sizeof piece, "%d,%d,%d,%lld,%lld|", r.iTag0, r.iTag1, r.iTag2, r.lTag3, r.lTime);
+        std::snprintf(piece, sizeof piece, "%d,%d,%d,%lld,%lld|", r.iTag0, r.iTag1, r.iTag2,
+                      r.lTag3, r.lTime);
         text += piece;
     }
     return text;
@@ -112,7 +127,8 @@ GameSvrManager::~GameSvrManager() {
     m_handler = nullptr;
 }
 
-void GameSvrManager::InitReqInfo(const std::string& openId, const std::string& accessToken, int tokenKind) {
+void GameSvrManager::InitReqInfo(const std::string& openId, const std::string& accessToken,
+                                 int tokenKind) {
     m_openId = openId;
     m_accessToken = accessToken;
     m_tokenKind = tokenKind;
@@ -169,8 +185,8 @@ bool GameSvrManager::sendPackage(const unsigned char* bytes, int len) {
 }
 
 bool GameSvrManager::shouldEncipher(int cmd) const {
-    return LoginModel::Get()->isLogined() && !m_sessionKey.empty() && cmd != CMD_HELLO && cmd != CMD_LOGIN &&
-           cmd != CMD_RESOURCE;
+    return LoginModel::Get()->isLogined() && !m_sessionKey.empty() && cmd != CMD_HELLO &&
+           cmd != CMD_LOGIN && cmd != CMD_RESOURCE;
 }
 
 void GameSvrManager::encodePackage(int cmd, const nuv::KroOutput& body, nuv::KroOutput& out) {
@@ -193,7 +209,8 @@ void GameSvrManager::encodePackage(int cmd, const nuv::KroOutput& body, nuv::Kro
         encryptBytes(plain, plainLen, pkg.stMsg.vecBody, m_sessionKey);
         pkg.iFlag |= 1;
     } else {
-        pkg.stMsg.vecBody.assign(reinterpret_cast<const char*>(plain), reinterpret_cast<const char*>(plain) + plainLen);
+        pkg.stMsg.vecBody.assign(reinterpret_cast<const char*>(plain),
+                                 reinterpret_cast<const char*>(plain) + plainLen);
     }
     pkg.iTag10 = 0;
     pkg.sTag11.clear();
@@ -202,14 +219,16 @@ void GameSvrManager::encodePackage(int cmd, const nuv::KroOutput& body, nuv::Kro
     pkg.writeTo(out);
 }
 
-void GameSvrManager::decodePackage(nuv::KroInput& in, ZorOdariCommProto::TMsg& msg, bool& enciphered) {
+void GameSvrManager::decodePackage(nuv::KroInput& in, ZorOdariCommProto::TMsg& msg,
+                                   bool& enciphered) {
     ZorOdariCommProto::TPackage pkg;
     pkg.readFrom(in);
     msg = pkg.stMsg;
     enciphered = (pkg.iFlag & 1) != 0;
 }
 
-void GameSvrManager::encryptBytes(const unsigned char* plain, int len, std::vector<char>& out, const std::string& key) {
+void GameSvrManager::encryptBytes(const unsigned char* plain, int len, std::vector<char>& out,
+                                  const std::string& key) {
     CCrypt crypt;
     crypt.SetArith(0, 0);
     crypt.SetKey(reinterpret_cast<const unsigned char*>(key.data()), static_cast<int>(key.size()));
@@ -220,15 +239,16 @@ void GameSvrManager::encryptBytes(const unsigned char* plain, int len, std::vect
     out.resize(static_cast<size_t>(outLen));
 }
 
-bool GameSvrManager::decryptBytes(const std::vector<char>& cipher, std::vector<char>& out, int& outLength,
-                                  const std::string& key) {
+bool GameSvrManager::decryptBytes(const std::vector<char>& cipher, std::vector<char>& out,
+                                  int& outLength, const std::string& key) {
     if (key.size() != static_cast<size_t>(kKeyLength)) return false;
     CCrypt crypt;
     crypt.SetArith(0, 0);
     crypt.SetKey(reinterpret_cast<const unsigned char*>(key.data()), kKeyLength);
     out.assign(cipher.size(), 0);
     int n = static_cast<int>(out.size());
-    bool ok = crypt.Decrypt(reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<int>(cipher.size()),
+    bool ok = crypt.Decrypt(reinterpret_cast<const unsigned char*>(cipher.data()),
+                            static_cast<int>(cipher.size()),
                             reinterpret_cast<unsigned char*>(out.data()), n);
     if (!ok) {
         out.clear();
@@ -240,7 +260,8 @@ bool GameSvrManager::decryptBytes(const std::vector<char>& cipher, std::vector<c
     return true;
 }
 
-bool GameSvrManager::getEncryKey(const std::string& enciphered, unsigned int uin, std::string& key) {
+bool GameSvrManager::getEncryKey(const std::string& enciphered, unsigned int uin,
+                                 std::string& key) {
     if (enciphered.empty()) return false;
     // The wrapping key: the uin's decimal digits, then zero bytes.
     unsigned char wrap[kKeyLength] = {};
@@ -264,7 +285,8 @@ bool GameSvrManager::getEncryKey(const std::string& enciphered, unsigned int uin
 void GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
     nuv::KroOutput out;
     encodePackage(cmd, body, out);
-    sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()), static_cast<int>(out.getLength()));
+    sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()),
+                static_cast<int>(out.getLength()));
 }
 
 int GameSvrManager::HandleRespData(const void* body, int len) {
@@ -300,16 +322,24 @@ int GameSvrManager::HandleRespData(const void* body, int len) {
     return 0;
 }
 
-int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head, const std::vector<char>& body) {
+int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head,
+                                    const std::vector<char>& body) {
     nuv::KroInput in(body.data(), static_cast<unsigned>(body.size()));
     switch (head.iCmd) {
-        case CMD_HELLO: return HandleHelloRespData(in);
-        case CMD_LOGIN: return HandleLoginRespData(in);
-        case CMD_LOGOUT: return HandleLogoutRespData(in);
-        case CMD_RELOGIN: return HandleUserReloginRespData(in);
-        case CMD_KICKED: return HandleUserKickedOutRespData(in);
-        case CMD_REFRESH_TOKEN: return HandleRefreshTokenRespData(in);
-        default: return 0;
+        case CMD_HELLO:
+            return HandleHelloRespData(in);
+        case CMD_LOGIN:
+            return HandleLoginRespData(in);
+        case CMD_LOGOUT:
+            return HandleLogoutRespData(in);
+        case CMD_RELOGIN:
+            return HandleUserReloginRespData(in);
+        case CMD_KICKED:
+            return HandleUserKickedOutRespData(in);
+        case CMD_REFRESH_TOKEN:
+            return HandleRefreshTokenRespData(in);
+        default:
+            return 0;
     }
 }
 
@@ -319,7 +349,8 @@ void GameSvrManager::OnTimer() {
         int64_t sinceSend = now - m_lastSendTime;
         if (sinceSend < 0 || sinceSend > kHelloIntervalMs) {
             if (m_lastRecvTime != 0 && now - m_lastRecvTime > kSilenceLimitMs) {
-                LOGD("no package for %lld ms, dropping the connection", static_cast<long long>(now - m_lastRecvTime));
+                LOGD("no package for %lld ms, dropping the connection",
+                     static_cast<long long>(now - m_lastRecvTime));
                 requestDisconnSvr(true);
             } else {
                 requestHello(now);
@@ -379,11 +410,13 @@ void GameSvrManager::requestAreaList() {
     sendRequest(CMD_AREA_LIST, body);
 }
 
-void GameSvrManager::reportPVEGameResult(unsigned int uin, int accountKind,
-                                         const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+void GameSvrManager::reportPVEGameResult(
+    unsigned int uin, int accountKind,
+    const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     std::string key = pveResultKey(uin, accountKind);
-    std::vector<ZorOdariZoneProto::TPVEGameResult> all = parsePveResults(store->getStringForKey(key.c_str(), ""));
+    std::vector<ZorOdariZoneProto::TPVEGameResult> all =
+        parsePveResults(store->getStringForKey(key.c_str(), ""));
     all.insert(all.end(), results.begin(), results.end());
     if (all.empty()) return;
     store->setStringForKey(key.c_str(), formatPveResults(all));
@@ -423,16 +456,19 @@ int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     if (reply.iResult != 0) {
         LOGD("login refused, result %d", reply.iResult);
         login->setUnbanTime(reply.iUnbanTime);
-        ManageMsg::Get()->appendMsg(MSG_LOGIN_RESULT, 0, nullptr, static_cast<unsigned int>(reply.iResult));
+        ManageMsg::Get()->appendMsg(MSG_LOGIN_RESULT, 0, nullptr,
+                                    static_cast<unsigned int>(reply.iResult));
         return 1;
     }
     unsigned int uin = reply.uUin;
     login->setUin(uin);
-    if (!getEncryKey(reply.sSessionKey, uin, m_sessionKey)) LOGD("login reply without a usable session key");
+    if (!getEncryKey(reply.sSessionKey, uin, m_sessionKey))
+        LOGD("login reply without a usable session key");
     PlayerInfoModel* players = PlayerInfoModel::Get();
     if (players->getMyInfo()->tUserID.uUin != uin) players->clearPlayerInfoData();
-    login->setLoginStatus(ManageTovik::Get()->getLoginType() == ManageTovik::LOGIN_TYPE_GUEST ? LOGIN_STATUS_GUEST
-                                                                                                : LOGIN_STATUS_LOGINED);
+    login->setLoginStatus(ManageTovik::Get()->getLoginType() == ManageTovik::LOGIN_TYPE_GUEST
+                              ? LOGIN_STATUS_GUEST
+                              : LOGIN_STATUS_LOGINED);
     ManageTovik::Get()->processWakeupAfterLoginResponse();
     login->setOnlineNumFlag(reply.bOnlineNumFlag);
     login->setShowADBtnFlag(reply.bShowAdBtn);
@@ -449,7 +485,8 @@ int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     requestAreaList();
     reportPVEGameResult(uin, kind, {});
     requestResource("RankRanged.ini", "");
-    std::string md5 = engine::FileUtils::getInstance()->getStringFromFile(Utils::getWritableDir(nullptr) + "UpdateGame.md5");
+    std::string md5 = engine::FileUtils::getInstance()->getStringFromFile(
+        Utils::getWritableDir(nullptr) + "UpdateGame.md5");
     requestResource("UpdateGame.xml", md5);
     requestGetEnergyValue();
     return 1;
@@ -475,7 +512,8 @@ int GameSvrManager::HandleUserKickedOutRespData(nuv::KroInput& in) {
     in.read(reason, 0, true);
     in.read(text, 1, false);
     ManageMsg::Get()->appendMsg(MSG_ACCOUNT_KICKED, static_cast<int>(text.size()),
-                                reinterpret_cast<unsigned char*>(text.data()), static_cast<unsigned int>(reason));
+                                reinterpret_cast<unsigned char*>(text.data()),
+                                static_cast<unsigned int>(reason));
     return 1;
 }
 

@@ -28,7 +28,7 @@ enum GameSvrCmd {
 };
 
 class GameSvrManager : public engine::Ref {
-public:
+  public:
     explicit GameSvrManager(IProtocolEvent* event);
     ~GameSvrManager() override;
 
@@ -41,9 +41,10 @@ public:
 
     void encodePackage(int cmd, const nuv::KroOutput& body, nuv::KroOutput& out);
     void decodePackage(nuv::KroInput& in, ZorOdariCommProto::TMsg& msg, bool& enciphered);
-    static void encryptBytes(const unsigned char* plain, int len, std::vector<char>& out, const std::string& key);
-    static bool decryptBytes(const std::vector<char>& cipher, std::vector<char>& out, int& outLength,
+    static void encryptBytes(const unsigned char* plain, int len, std::vector<char>& out,
                              const std::string& key);
+    static bool decryptBytes(const std::vector<char>& cipher, std::vector<char>& out,
+                             int& outLength, const std::string& key);
     static bool getEncryKey(const std::string& enciphered, unsigned int uin, std::string& key);
 
     int HandleRespData(const void* body, int len);
@@ -69,7 +70,7 @@ public:
     bool hasSessionKey() const { return !m_sessionKey.empty(); }
     CBaseProtocolHandlerImp* getProtocolHandler() const { return m_handler; }
 
-private:
+  private:
     int HandleHelloRespData(nuv::KroInput& in);
     int HandleLoginRespData(nuv::KroInput& in);
     int HandleLogoutRespData(nuv::KroInput& in);

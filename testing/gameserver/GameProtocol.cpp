@@ -128,9 +128,12 @@ void GameProtocol::Record(int peer) {
     m_last = ProtoRequest();
 }
 
-bool GameProtocol::EnciphersReplyTo(int cmd) { return cmd != kCmdHello && cmd != kCmdLogin && cmd != kCmdResource; }
+bool GameProtocol::EnciphersReplyTo(int cmd) {
+    return cmd != kCmdHello && cmd != kCmdLogin && cmd != kCmdResource;
+}
 
-Bytes GameProtocol::MakePackage(int cmd, const Bytes& body, bool encipher, int headResult, int msgType) const {
+Bytes GameProtocol::MakePackage(int cmd, const Bytes& body, bool encipher, int headResult,
+                                int msgType) const {
     ZorOdariCommProto::TPackage pkg;
     pkg.iVersion = 1;
     pkg.iSeq = 0;
@@ -149,7 +152,8 @@ void GameProtocol::Reply(int peer, int cmd, const Bytes& body, int headResult, i
     Push(peer, cmd, body, LoggedIn(peer) && EnciphersReplyTo(cmd), headResult, msgType);
 }
 
-void GameProtocol::Push(int peer, int cmd, const Bytes& body, bool encipher, int headResult, int msgType) {
+void GameProtocol::Push(int peer, int cmd, const Bytes& body, bool encipher, int headResult,
+                        int msgType) {
     m_server.SendFrame(peer, MakePackage(cmd, body, encipher, headResult, msgType));
 }
 

@@ -56,7 +56,7 @@ struct LoginScript {
 };
 
 class GameProtocol {
-public:
+  public:
     using ProtoHandler = std::function<void(GameProtocol& proto, const ProtoRequest& req)>;
 
     // Installs the envelope decoder and the handlers of 85001 and 85000 on server.
@@ -83,10 +83,12 @@ public:
     void ClearRequests();
 
     // An envelope around body for command cmd; enciphered with the session key when asked.
-    Bytes MakePackage(int cmd, const Bytes& body, bool encipher, int headResult = 0, int msgType = 0) const;
+    Bytes MakePackage(int cmd, const Bytes& body, bool encipher, int headResult = 0,
+                      int msgType = 0) const;
     // Sends a package to peer; enciphered as a reply to cmd would be.
     void Reply(int peer, int cmd, const Bytes& body, int headResult = 0, int msgType = 0);
-    void Push(int peer, int cmd, const Bytes& body, bool encipher, int headResult = 0, int msgType = 0);
+    void Push(int peer, int cmd, const Bytes& body, bool encipher, int headResult = 0,
+              int msgType = 0);
 
     // Whether replies to cmd travel enciphered once peer is logged in.
     static bool EnciphersReplyTo(int cmd);
@@ -96,7 +98,7 @@ public:
     // The key that wraps the session key: the uin's decimal digits, then zero bytes.
     static std::string UinKey(unsigned int uin);
 
-private:
+  private:
     std::optional<int> Decode(const Bytes& body);
     void Record(int peer);
     void HandleLogin(const ProtoRequest& req);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AccountModelsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/zoro_models_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -230,7 +230,8 @@ TEST_F(AccountModelsTest, ClearingResetsBothRecordsAndStoresTheEmptyOne) {
 }
 
 TEST_F(AccountModelsTest, RelationReplyIsKeptAndPosted) {
-    const ZorOdariZoneProto::TResponseGetRelation* start = PlayerInfoModel::Get()->getUserRelationInfo();
+    const ZorOdariZoneProto::TResponseGetRelation* start =
+        PlayerInfoModel::Get()->getUserRelationInfo();
     EXPECT_TRUE(start->stRelation.bFollowing);
     ZorOdariZoneProto::TResponseGetRelation reply;
     reply.uUin = 9;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include "SessionFixture.h"
 #include "wire/ZorOdariZoneProto.h"
@@ -48,9 +48,12 @@ TEST_P(LoginFollowUps, RequestsFollowTheLoginInOrderWithTheirCipherFlags) {
     proto->SetLoginScript(script);
     if (c.storedResults) {
         // Unconfirmed campaign results of account kind 1 (token kind 1).
-        engine::UserDefault::getInstance()->setStringForKey("10001|1|USERDEFAULT_KEY_PVERESULT", "3,1,2,40,1700000000|");
+        engine::UserDefault::getInstance()->setStringForKey("10001|1|USERDEFAULT_KEY_PVERESULT",
+                                                            "3,1,2,40,1700000000|");
     }
-    if (c.storedMd5) std::ofstream(Utils::getWritableDir() + "UpdateGame.md5") << "d41d8cd98f00b204e9800998ecf8427e";
+    if (c.storedMd5)
+        std::ofstream(Utils::getWritableDir() + "UpdateGame.md5")
+            << "d41d8cd98f00b204e9800998ecf8427e";
     login(1);
 
     std::vector<ProtoRequest> reqs = proto->Requests();
@@ -67,8 +70,9 @@ TEST_P(LoginFollowUps, RequestsFollowTheLoginInOrderWithTheirCipherFlags) {
     }
     size_t res = c.storedResults ? 4 : 3;
     EXPECT_EQ(resourceName(reqs[res]), "RankRanged.ini#");
-    EXPECT_EQ(resourceName(reqs[res + 1]),
-              std::string("UpdateGame.xml#") + (c.storedMd5 ? "d41d8cd98f00b204e9800998ecf8427e" : ""));
+    EXPECT_EQ(
+        resourceName(reqs[res + 1]),
+        std::string("UpdateGame.xml#") + (c.storedMd5 ? "d41d8cd98f00b204e9800998ecf8427e" : ""));
     // Sequence ids rise by one per package.
     for (size_t i = 1; i < reqs.size(); ++i) EXPECT_EQ(reqs[i].seq, reqs[i - 1].seq + 1);
 
@@ -120,8 +124,8 @@ TEST_P(EnvelopeKinds, AccountTypeAndPlatformFollowTheTokenKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EnvelopeKinds,
-                         ::testing::Values(KindCase{1, 1, 10002}, KindCase{3, 0, 10001}, KindCase{0, 2, 10003},
-                                           KindCase{7, 2, 10003}));
+                         ::testing::Values(KindCase{1, 1, 10002}, KindCase{3, 0, 10001},
+                                           KindCase{0, 2, 10003}, KindCase{7, 2, 10003}));
 
 TEST_F(SessionFixture, GuestLoginTypeGivesStatusThree) {
     ManageTovik::Get()->setLoginType(ManageTovik::LOGIN_TYPE_GUEST);
@@ -340,7 +344,8 @@ TEST_F(SessionFixture, KickAndReloginPushesPostTheirMessages) {
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->param, 2u);
     ASSERT_EQ(k->len, static_cast<int>(std::strlen("您的帐号在别处登录")));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(k->data), static_cast<size_t>(k->len)), "您的帐号在别处登录");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(k->data), static_cast<size_t>(k->len)),
+              "您的帐号在别处登录");
     ASSERT_NE(findMsg(MSG_RELOGIN), nullptr);
     EXPECT_EQ(findMsg(MSG_RELOGIN)->param, 1u);
     ASSERT_NE(findMsg(MSG_LOGOUT_RESULT), nullptr);
@@ -425,30 +430,35 @@ TEST_F(SessionFixture, CutAtEveryByteNeverReadsPastTheBuffer) {
         t11.write(std::string(), 11);
         t12.write(std::string(), 12);
         t13.write(std::string(), 13);
-        for (const nuv::KroOutput* t : {&t10, &t11, &t12, &t13}) tailFields.push_back(t->getLength());
+        for (const nuv::KroOutput* t : {&t10, &t11, &t12, &t13})
+            tailFields.push_back(t->getLength());
     }
     size_t tailLength = 0;
     for (size_t f : tailFields) tailLength += f;
     for (bool encipher : {false, true}) {
         Bytes whole = proto->MakePackage(85003, body, encipher);
         std::vector<size_t> boundaries = {whole.size() - tailLength};
-        for (size_t i = 0; i + 1 < tailFields.size(); ++i) boundaries.push_back(boundaries.back() + tailFields[i]);
+        for (size_t i = 0; i + 1 < tailFields.size(); ++i)
+            boundaries.push_back(boundaries.back() + tailFields[i]);
         for (size_t n = 0; n < whole.size(); ++n) {
             bool whole10 = std::find(boundaries.begin(), boundaries.end(), n) != boundaries.end();
-            EXPECT_EQ(feedCut(session, whole, n), whole10 ? 1 : 0) << "cut " << n << " of " << whole.size();
+            EXPECT_EQ(feedCut(session, whole, n), whole10 ? 1 : 0)
+                << "cut " << n << " of " << whole.size();
         }
     }
     const int wholeCuts = ManageMsg::Get()->getMsgsCount();
     EXPECT_EQ(wholeCuts, 8);
     // The plain body cut at every byte inside a whole envelope.
     for (size_t k = 0; k < body.size(); ++k) {
-        Bytes pkg = envelopeWithBody(*proto, 85003, Bytes(body.begin(), body.begin() + static_cast<long>(k)), false);
+        Bytes pkg = envelopeWithBody(
+            *proto, 85003, Bytes(body.begin(), body.begin() + static_cast<long>(k)), false);
         EXPECT_EQ(feedCut(session, pkg, pkg.size()), 0) << "body cut " << k;
     }
     // The enciphered body cut at every byte, and garbled at every byte.
     const Bytes cipher = GameProtocol::Encipher(body, kKey);
     for (size_t k = 0; k < cipher.size(); ++k) {
-        Bytes pkg = envelopeWithBody(*proto, 85003, Bytes(cipher.begin(), cipher.begin() + static_cast<long>(k)), true);
+        Bytes pkg = envelopeWithBody(
+            *proto, 85003, Bytes(cipher.begin(), cipher.begin() + static_cast<long>(k)), true);
         EXPECT_EQ(feedCut(session, pkg, pkg.size()), 0) << "cipher cut " << k;
         Bytes garbled = cipher;
         garbled[k] ^= 0x01;

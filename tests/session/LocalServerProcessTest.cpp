@@ -17,7 +17,7 @@ namespace sessiontest {
 namespace {
 
 class LocalServerProcess : public SessionFixture {
-protected:
+  protected:
     void TearDown() override {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
@@ -41,7 +41,8 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        int rc = posix_spawn(&m_pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
+        int rc =
+            posix_spawn(&m_pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         m_out = fds[0];

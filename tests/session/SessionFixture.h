@@ -27,11 +27,13 @@
 namespace sessiontest {
 
 inline std::atomic<uint64_t> g_now{1700000000000ull};
-inline uint64_t fakeNow() { return g_now.load(); }
+inline uint64_t fakeNow() {
+    return g_now.load();
+}
 
 // Stands in for the session facade: hands received bodies to the session.
 class Sink : public IProtocolEvent {
-public:
+  public:
     void OnConnConnected(bool ok, int) override { connected += ok ? 1 : 0; }
     void OnConnDisConnect() override { ++disconnects; }
     void OnReleaseConn() override { ++releases; }
@@ -49,7 +51,7 @@ public:
 };
 
 class SessionFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kToken = "TOKEN-9f8e7d6c5b4a-SECRET";
     static constexpr const char* kOpenId = "OPENID-0123456789";
     static constexpr const char* kKey = "0123456789abcdef";
@@ -128,7 +130,8 @@ protected:
 
     static std::vector<Msg> messages() {
         std::vector<Msg> out;
-        for (int i = 0; i < ManageMsg::Get()->getMsgsCount(); ++i) out.push_back(*ManageMsg::Get()->getMsg(i));
+        for (int i = 0; i < ManageMsg::Get()->getMsgsCount(); ++i)
+            out.push_back(*ManageMsg::Get()->getMsg(i));
         return out;
     }
     static int countMsg(int id) {
