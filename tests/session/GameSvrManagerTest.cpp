@@ -88,6 +88,40 @@ INSTANTIATE_TEST_SUITE_P(Stored, LoginFollowUps,
                                            FollowUpCase{"results_and_md5", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::vector<ZorOdariZoneProto::TPVEGameResult> sentResults(const ProtoRequest& req) {
+    nuv::KroInput in(req.body.data(), static_cast<unsigned>(req.body.size()));
+    std::vector<ZorOdariZoneProto::TPVEGameResult> results;
+    in.read(results, 0, true);
+    return results;
+}
+
+TEST_F(SessionFixture, StoredCampaignResultsAreResentAsTheyScan) {
+    const char* key = "10001|1|USERDEFAULT_KEY_PVERESULT";
+    engine::UserDefault::getInstance()->setStringForKey(
+        key, "1,2,3,4,5|-6,7,8,99999999999,10|x,2|5,y,3,4,4|trailing 1,1,1,1,1");
+    login(1);
+    const ProtoRequest* report = nullptr;
+    std::vector<ProtoRequest> reqs = proto->Requests();
+    for (const ProtoRequest& r : reqs)
+        if (r.cmd == 85013) report = &r;
+    ASSERT_NE(report, nullptr);
+    std::vector<ZorOdariZoneProto::TPVEGameResult> got = sentResults(*report);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].iTag0, 1);
+    EXPECT_EQ(got[0].iTag2, 3);
+    EXPECT_EQ(got[0].lTime, 5);
+    EXPECT_EQ(got[1].iTag0, -6);
+    EXPECT_EQ(got[1].lTag3, 99999999999LL);
+    EXPECT_EQ(got[2].iTag0, 0);  // nothing scans
+    EXPECT_EQ(got[2].iTag1, 0);
+    EXPECT_EQ(got[3].iTag0, 5);  // scanning stops at the first bad number
+    EXPECT_EQ(got[3].iTag1, 0);
+    EXPECT_EQ(got[3].lTime, 0);
+    // They stay stored until the server confirms them.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(key),
+              "1,2,3,4,5|-6,7,8,99999999999,10|0,0,0,0,0|5,0,0,0,0|");
+}
+
 TEST_F(SessionFixture, LoginRequestCarriesVersionAndTokenUnenciphered) {
     login(1);
     ProtoRequest first = proto->Requests().front();
