@@ -85,11 +85,12 @@ int asRecord(const nuv::KroRecordKind& kind, const char* data, unsigned len, std
     return 0;
 }
 
-int package(const std::vector<char>& bytes, const nuv::KroRecordKind* bodyKind,
-            std::ostream& out, std::ostream& err) {
+int package(const std::vector<char>& bytes, const nuv::KroRecordKind* bodyKind, std::ostream& out,
+            std::ostream& err) {
     ZorOdariCommProto::TPackage p;
     try {
-        nuv::KroInputStream<nuv::BufferReader> is(bytes.data(), static_cast<unsigned>(bytes.size()));
+        nuv::KroInputStream<nuv::BufferReader> is(bytes.data(),
+                                                  static_cast<unsigned>(bytes.size()));
         p.readFrom(is);
     } catch (const nuv::KroException& e) {
         err << "krodump: not a package: " << e.what() << "\n";
@@ -124,8 +125,8 @@ bool parseKroHex(const std::string& text, std::vector<char>& bytes) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ':') continue;
-        if ((c == '0' || c == '\\') && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-            hi < 0) {
+        if ((c == '0' || c == '\\') && i + 1 < text.size() &&
+            (text[i + 1] == 'x' || text[i + 1] == 'X') && hi < 0) {
             ++i;
             continue;
         }
@@ -176,7 +177,8 @@ int runKrodump(const std::vector<std::string>& args, std::istream& in, std::ostr
             haveHex = true;
         }
     }
-    if (!haveHex) hexText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!haveHex)
+        hexText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::vector<char> bytes;
     if (!parseKroHex(hexText, bytes)) {
         err << "krodump: the input is not hex\n";

@@ -15,52 +15,61 @@ inline long long kro_htonll(long long v) {
 }
 
 class BufferReader {
-public:
+  public:
     BufferReader() = default;
     BufferReader(const void* buf, unsigned len) { setBuffer(buf, len); }
 
     void setBuffer(const void* buf, unsigned len) {
         _buf = static_cast<const char*>(buf);
         _buf_len = len;
-        _cur = 0;
+        _pos = _buf;
+        _end = _buf ? _buf + len : _buf;
     }
-    void reset() { _cur = 0; }
+    void reset() { _pos = _buf; }
 
     void peekBuf(void* dst, unsigned len, unsigned offset = 0) const {
-        if (offset > _buf_len - _cur || len > _buf_len - _cur - offset)
-            throw KroDecodeException(kroFormat("buffer overflow when peekBuf, over %u.", _buf_len));
-        std::memcpy(dst, _buf + _cur + offset, len);
+        if (offset > remaining() || len > remaining() - offset) overflowPeek();
+        std::memcpy(dst, _pos + offset, len);
     }
     void readBuf(void* dst, unsigned len) {
         checkSkip(len);
-        std::memcpy(dst, _buf + _cur, len);
-        _cur += len;
+        std::memcpy(dst, _pos, len);
+        _pos += len;
     }
     void skip(unsigned len) {
         checkSkip(len);
-        _cur += len;
+        _pos += len;
     }
     // Throws the skip overflow when fewer than len bytes remain; nothing moves.
     void checkSkip(unsigned len) const {
-        if (len > _buf_len - _cur)
-            throw KroDecodeException(kroFormat("buffer overflow when skip, over %u.", _buf_len));
+        if (len > remaining()) overflowSkip();
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] void overflowSkip() const {
+        throw KroDecodeException(kroFormat("buffer overflow when skip, over %u.", _buf_len));
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void overflowPeek() const {
+        throw KroDecodeException(kroFormat("buffer overflow when peekBuf, over %u.", _buf_len));
     }
 
     const char* base() const { return _buf; }
-    const char* current() const { return _buf + _cur; }
-    unsigned getCur() const { return _cur; }
+    const char* current() const { return _pos; }
+    unsigned getCur() const { return static_cast<unsigned>(_pos - _buf); }
     unsigned length() const { return _buf_len; }
-    unsigned remaining() const { return _buf_len - _cur; }
-    bool atEnd() const { return _cur >= _buf_len; }
+    unsigned remaining() const { return static_cast<unsigned>(_end - _pos); }
+    bool atEnd() const { return _pos >= _end; }
 
-protected:
+  protected:
     const char* _buf = nullptr;
     unsigned _buf_len = 0;
-    unsigned _cur = 0;
+    // The cursor is kept as a pointer: stores into decoded int fields cannot alias it, so it
+    // stays in a register across a record's reads.
+    const char* _pos = nullptr;
+    const char* _end = nullptr;
 };
 
 class BufferWriter {
-public:
+  public:
     BufferWriter() = default;
     ~BufferWriter() { delete[] _buf; }
     BufferWriter(const BufferWriter&) = delete;
@@ -100,7 +109,7 @@ public:
     unsigned _len = 0;
     unsigned _buf_len = 0;
 
-private:
+  private:
     void reserveFor(unsigned n) {
         unsigned long long need = static_cast<unsigned long long>(_len) + n;
         if (need <= _buf_len) return;

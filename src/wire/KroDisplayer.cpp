@@ -9,46 +9,33 @@ void KroDisplayer::ps(const char* name) {
     if (name) *_os << name << ": ";
 }
 
+template <typename T>
+KroDisplayer& KroDisplayer::line(const T& v, const char* name) {
+    ps(name);
+    *_os << v << '\n';
+    return *this;
+}
+
 KroDisplayer& KroDisplayer::display(char c, const char* name) {
-    ps(name);
-    *_os << c << '\n';
-    return *this;
+    return line(c, name);
 }
-
 KroDisplayer& KroDisplayer::display(bool b, const char* name) {
-    ps(name);
-    *_os << (b ? 'T' : 'F') << '\n';
-    return *this;
+    return line(b ? 'T' : 'F', name);
 }
-
 KroDisplayer& KroDisplayer::display(short v, const char* name) {
-    ps(name);
-    *_os << v << '\n';
-    return *this;
+    return line(v, name);
 }
-
 KroDisplayer& KroDisplayer::display(int v, const char* name) {
-    ps(name);
-    *_os << v << '\n';
-    return *this;
+    return line(v, name);
 }
-
 KroDisplayer& KroDisplayer::display(unsigned int v, const char* name) {
-    ps(name);
-    *_os << v << '\n';
-    return *this;
+    return line(v, name);
 }
-
 KroDisplayer& KroDisplayer::display(long long v, const char* name) {
-    ps(name);
-    *_os << v << '\n';
-    return *this;
+    return line(v, name);
 }
-
 KroDisplayer& KroDisplayer::display(const std::string& s, const char* name) {
-    ps(name);
-    *_os << s << '\n';
-    return *this;
+    return line(s, name);
 }
 
 KroDisplayer& KroDisplayer::display(const std::vector<char>& bytes, const char* name) {

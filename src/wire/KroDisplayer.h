@@ -11,7 +11,7 @@
 namespace nuv {
 
 class KroDisplayer {
-public:
+  public:
     explicit KroDisplayer(std::ostream& os, int level = 0) : _os(&os), _level(level) {}
 
     // `level` tabs, then "name: " when there is a name.
@@ -37,8 +37,8 @@ public:
     }
 
     template <typename T>
-        requires(!std::is_same_v<T, char>)
-    KroDisplayer& display(const std::vector<T>& v, const char* name) {
+    requires(!std::is_same_v<T, char>) KroDisplayer& display(const std::vector<T>& v,
+                                                             const char* name) {
         ps(name);
         if (v.empty()) {
             *_os << "0, []\n";
@@ -62,7 +62,10 @@ public:
         return *this;
     }
 
-private:
+  private:
+    template <typename T>
+    KroDisplayer& line(const T& v, const char* name);
+
     std::ostream* _os;
     int _level;
 };

@@ -7,34 +7,34 @@
 namespace nuv {
 
 class KroException : public std::runtime_error {
-public:
+  public:
     explicit KroException(const std::string& what) : std::runtime_error(what) {}
     ~KroException() override;
 };
 
 // Ran off the end of the buffer.
 class KroDecodeException : public KroException {
-public:
+  public:
     explicit KroDecodeException(const std::string& what) : KroException(what) {}
     ~KroDecodeException() override;
 };
 
 // A head type that the requested read does not accept.
 class KroDecodeMismatch : public KroDecodeException {
-public:
+  public:
     explicit KroDecodeMismatch(const std::string& what) : KroDecodeException(what) {}
     ~KroDecodeMismatch() override;
 };
 
 class KroDecodeRequireNotExist : public KroDecodeException {
-public:
+  public:
     explicit KroDecodeRequireNotExist(const std::string& what) : KroDecodeException(what) {}
     ~KroDecodeRequireNotExist() override;
 };
 
 // Negative counts, oversized strings.
 class KroDecodeInvalidValue : public KroDecodeException {
-public:
+  public:
     explicit KroDecodeInvalidValue(const std::string& what) : KroDecodeException(what) {}
     ~KroDecodeInvalidValue() override;
 };
@@ -42,7 +42,7 @@ public:
 // Records, lists or maps nested deeper than KroMaxDepth. Unlike a plain overflow this is never
 // taken for an absent field: the whole packet is bad.
 class KroDecodeTooDeep : public KroDecodeException {
-public:
+  public:
     explicit KroDecodeTooDeep(const std::string& what) : KroDecodeException(what) {}
     ~KroDecodeTooDeep() override;
 };

@@ -4,6 +4,7 @@
 // KroInputStream reads them forward only, skipping fields it is not asked for.
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -46,7 +47,7 @@ template <typename T>
 concept KroStruct = std::is_base_of_v<KroStructBase, T>;
 
 class KroDepthGuard {
-public:
+  public:
     explicit KroDepthGuard(unsigned& depth) : _depth(depth) {
         if (_depth >= kKroMaxDepth)
             throw KroDecodeTooDeep(kroFormat("nesting too deep, over %u.", kKroMaxDepth));
@@ -56,13 +57,13 @@ public:
     KroDepthGuard(const KroDepthGuard&) = delete;
     KroDepthGuard& operator=(const KroDepthGuard&) = delete;
 
-private:
+  private:
     unsigned& _depth;
 };
 
 template <typename ReaderT>
 class KroInputStream : public ReaderT {
-public:
+  public:
     KroInputStream() = default;
     KroInputStream(const void* buf, unsigned len) : ReaderT(buf, len) {}
 
@@ -80,13 +81,18 @@ public:
     }
     void readHead(uint8_t& type, uint8_t& tag) { this->skip(peekHead(type, tag)); }
 
+    // Big-endian integer of sizeof(T) bytes.
     template <typename T>
     T readByType() {
         static_assert(std::is_integral_v<T>);
-        std::make_unsigned_t<T> u = 0;
-        unsigned char b[sizeof(T)];
-        this->readBuf(b, sizeof(T));
-        for (unsigned char c : b) u = static_cast<std::make_unsigned_t<T>>((u << 8) | c);
+        using U = std::make_unsigned_t<T>;
+        this->checkSkip(sizeof(T));
+        U u;
+        std::memcpy(&u, this->current(), sizeof(T));
+        this->_pos += sizeof(T);
+        if constexpr (sizeof(T) == 2) u = __builtin_bswap16(u);
+        if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
+        if constexpr (sizeof(T) == 8) u = __builtin_bswap64(u);
         return static_cast<T>(u);
     }
 
@@ -94,19 +100,8 @@ public:
     // left on its head. A field that cannot be reached (truncated or malformed input on the
     // way) counts as absent.
     bool skipToTag(uint8_t tag) {
-        try {
-            uint8_t type, t;
-            while (!this->atEnd()) {
-                unsigned n = peekHead(type, t);
-                if (type == eKroStructEnd || t >= tag) return type != eKroStructEnd && t == tag;
-                this->skip(n);
-                skipField(type);
-            }
-        } catch (const KroDecodeTooDeep&) {
-            throw;
-        } catch (const KroDecodeException&) {
-        }
-        return false;
+        Head h;
+        return findTag(tag, h);
     }
 
     void skipField() {
@@ -117,14 +112,26 @@ public:
 
     void skipField(uint8_t type) {
         switch (type) {
-            case eKroChar: this->skip(1); break;
-            case eKroShort: this->skip(2); break;
+            case eKroChar:
+                this->skip(1);
+                break;
+            case eKroShort:
+                this->skip(2);
+                break;
             case eKroInt32:
-            case eKroFloat: this->skip(4); break;
+            case eKroFloat:
+                this->skip(4);
+                break;
             case eKroInt64:
-            case eKroDouble: this->skip(8); break;
-            case eKroString1: this->skip(readByType<uint8_t>()); break;
-            case eKroString4: this->skip(readByType<uint32_t>()); break;
+            case eKroDouble:
+                this->skip(8);
+                break;
+            case eKroString1:
+                this->skip(readByType<uint8_t>());
+                break;
+            case eKroString4:
+                this->skip(readByType<uint32_t>());
+                break;
             case eKroMap: {
                 KroDepthGuard g(_depth);
                 int n = 0;
@@ -145,7 +152,8 @@ public:
                 break;
             }
             case eKroStructEnd:
-            case eKroZeroTag: break;
+            case eKroZeroTag:
+                break;
             case eKroSimpleList: {
                 uint8_t t, tg;
                 readHead(t, tg);
@@ -164,6 +172,12 @@ public:
     }
 
     void skipToStructEnd() {
+        Head h;
+        // Usually the record end is next.
+        if (headAt(h) && h.type == eKroStructEnd) {
+            this->_pos += h.len;
+            return;
+        }
         uint8_t type, tag;
         do {
             readHead(type, tag);
@@ -173,117 +187,105 @@ public:
 
     void read(char& v, uint8_t tag, bool required) {
         long long x;
-        if (readInteger(x, tag, required, eKroChar, "Char", true)) v = static_cast<char>(x);
+        if (readInteger(x, tag, required, eKroChar, kChar, true)) v = static_cast<char>(x);
     }
     void read(bool& v, uint8_t tag, bool required) {
         long long x;
-        if (readInteger(x, tag, required, eKroChar, "Char", true)) v = x != 0;
+        if (readInteger(x, tag, required, eKroChar, kChar, true)) v = x != 0;
     }
     void read(short& v, uint8_t tag, bool required) {
         long long x;
-        if (readInteger(x, tag, required, eKroShort, "Short", false)) v = static_cast<short>(x);
+        if (readInteger(x, tag, required, eKroShort, kShort, false)) v = static_cast<short>(x);
     }
     void read(int& v, uint8_t tag, bool required) {
         long long x;
-        if (readInteger(x, tag, required, eKroInt32, "Int32", false)) v = static_cast<int>(x);
+        if (readInteger(x, tag, required, eKroInt32, kInt32, false)) v = static_cast<int>(x);
     }
     void read(long long& v, uint8_t tag, bool required) {
-        readInteger(v, tag, required, eKroInt64, "Int64", false);
+        readInteger(v, tag, required, eKroInt64, kInt64, false);
     }
     // Unsigned numbers travel zero-extended in the 64-bit form; the low 32 bits are kept.
     void read(unsigned int& v, uint8_t tag, bool required) {
         long long x = v;
-        if (readInteger(x, tag, required, eKroInt64, "Int64", false))
+        if (readInteger(x, tag, required, eKroInt64, kInt64, false))
             v = static_cast<unsigned int>(static_cast<unsigned long long>(x));
     }
 
     void read(std::string& s, uint8_t tag, bool required) {
-        if (!present(tag, required, false)) return;
-        uint8_t type, t;
-        readHead(type, t);
+        Head h;
+        if (!locate(tag, required, false, h)) return;
         unsigned len;
-        if (type == eKroString1) {
+        if (h.type == eKroString1) {
             len = readByType<uint8_t>();
-        } else if (type == eKroString4) {
+        } else if (h.type == eKroString4) {
             len = readByType<uint32_t>();
             if (len > kKroMaxStringLength)
                 throw KroDecodeInvalidValue(kroFormat("invalid string size, tag: %d, size: %d",
                                                       int(tag), static_cast<int>(len)));
         } else {
-            throw KroDecodeMismatch(kroFormat("read 'string' type mismatch, tag: %d, get type: %d.",
-                                              int(tag), int(type)));
+            mismatch("string", tag, h.type);
         }
         this->checkSkip(len);
         s.assign(this->current(), len);
-        this->skip(len);
+        this->_pos += len;
     }
 
     void read(std::vector<char>& v, uint8_t tag, bool required) {
-        if (!present(tag, required, false)) return;
-        uint8_t type, t;
-        readHead(type, t);
-        if (type == eKroSimpleList) {
+        Head h;
+        if (!locate(tag, required, false, h)) return;
+        if (h.type == eKroSimpleList) {
             uint8_t inner, itag;
             readHead(inner, itag);
             if (inner != eKroChar)
                 throw KroDecodeMismatch(kroFormat("type mismatch, tag: %d, type: %d, %d", int(tag),
-                                                  int(type), int(inner)));
+                                                  int(h.type), int(inner)));
             int n = 0;
             read(n, 0, true);
             if (n < 0)
-                throw KroDecodeInvalidValue(kroFormat("invalid size, tag: %d, type: %d, %d, size: %d",
-                                                      int(tag), int(type), int(inner), n));
+                throw KroDecodeInvalidValue(
+                    kroFormat("invalid size, tag: %d, type: %d, %d, size: %d", int(tag),
+                              int(h.type), int(inner), n));
             this->checkSkip(static_cast<unsigned>(n));
             v.assign(this->current(), this->current() + n);
-            this->skip(static_cast<unsigned>(n));
-        } else if (type == eKroList) {
-            int n = readCount(tag, type);
+            this->_pos += static_cast<unsigned>(n);
+        } else if (h.type == eKroList) {
+            int n = readCount(tag, h.type);
             v.resize(static_cast<size_t>(n));
             for (char& c : v) read(c, 0, true);
         } else {
             throw KroDecodeMismatch(
-                kroFormat("type mismatch, tag: %d, type: %d", int(tag), int(type)));
+                kroFormat("type mismatch, tag: %d, type: %d", int(tag), int(h.type)));
         }
     }
 
     template <KroStruct T>
     void read(T& v, uint8_t tag, bool required) {
-        if (!present(tag, required, false)) return;
-        uint8_t type, t;
-        readHead(type, t);
-        if (type != eKroStructBegin)
-            throw KroDecodeMismatch(kroFormat("read 'struct' type mismatch, tag: %d, get type: %d.",
-                                              int(tag), int(type)));
+        Head h;
+        if (!locate(tag, required, false, h)) return;
+        if (h.type != eKroStructBegin) mismatch("struct", tag, h.type);
         KroDepthGuard g(_depth);
         v.readFrom(*this);
         skipToStructEnd();
     }
 
     template <typename T>
-        requires(!std::is_same_v<T, char>)
-    void read(std::vector<T>& v, uint8_t tag, bool required) {
-        if (!present(tag, required, false)) return;
-        uint8_t type, t;
-        readHead(type, t);
-        if (type != eKroList)
-            throw KroDecodeMismatch(kroFormat("read 'vector' type mismatch, tag: %d, get type: %d.",
-                                              int(tag), int(type)));
+    requires(!std::is_same_v<T, char>) void read(std::vector<T>& v, uint8_t tag, bool required) {
+        Head h;
+        if (!locate(tag, required, false, h)) return;
+        if (h.type != eKroList) mismatch("vector", tag, h.type);
         KroDepthGuard g(_depth);
-        int n = readCount(tag, type);
+        int n = readCount(tag, h.type);
         v.resize(static_cast<size_t>(n));
         for (T& e : v) read(e, 0, true);
     }
 
     template <typename K, typename V>
     void read(std::map<K, V>& m, uint8_t tag, bool required) {
-        if (!present(tag, required, false)) return;
-        uint8_t type, t;
-        readHead(type, t);
-        if (type != eKroMap)
-            throw KroDecodeMismatch(kroFormat("read 'map' type mismatch, tag: %d, get type: %d.",
-                                              int(tag), int(type)));
+        Head h;
+        if (!locate(tag, required, false, h)) return;
+        if (h.type != eKroMap) mismatch("map", tag, h.type);
         KroDepthGuard g(_depth);
-        int n = readCount(tag, type);
+        int n = readCount(tag, h.type);
         m.clear();
         for (int i = 0; i < n; ++i) {
             K k{};
@@ -296,14 +298,81 @@ public:
 
     unsigned depth() const { return _depth; }
 
-private:
-    bool present(uint8_t tag, bool required, bool point) {
-        if (skipToTag(tag)) return true;
-        if (required)
-            throw KroDecodeRequireNotExist(kroFormat(
-                point ? "require field not exist, tag: %d." : "require field not exist, tag: %d",
-                int(tag)));
+  private:
+    static constexpr const char* kChar = "Char";
+    static constexpr const char* kShort = "Short";
+    static constexpr const char* kInt32 = "Int32";
+    static constexpr const char* kInt64 = "Int64";
+
+    struct Head {
+        uint8_t type;
+        uint8_t tag;
+        unsigned len;
+    };
+
+    // The head at the cursor; false at the end or on a head cut short.
+    [[gnu::always_inline]] bool headAt(Head& h) const {
+        if (this->_pos >= this->_end) return false;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(this->_pos);
+        h.type = p[0] & 0x0F;
+        h.tag = p[0] >> 4;
+        h.len = 1;
+        if (h.tag == 15) {
+            if (this->_end - this->_pos < 2) return false;
+            h.tag = p[1];
+            h.len = 2;
+        }
+        return true;
+    }
+
+    // skipToTag, leaving the head found in h.
+    [[gnu::always_inline]] bool findTag(uint8_t tag, Head& h) {
+        if (!headAt(h)) return false;
+        if (h.type == eKroStructEnd || h.tag >= tag) return h.type != eKroStructEnd && h.tag == tag;
+        if (!skipBelow(tag)) return false;
+        headAt(h);
+        return true;
+    }
+
+    // Skips the fields with tags below `tag`; true when the field then at the cursor has that
+    // tag. Out of line and the only place with a handler, so that the common case, where the
+    // wanted field is next, stays short.
+    [[gnu::noinline]] bool skipBelow(uint8_t tag) {
+        try {
+            Head h;
+            while (headAt(h)) {
+                if (h.type == eKroStructEnd || h.tag >= tag)
+                    return h.type != eKroStructEnd && h.tag == tag;
+                this->_pos += h.len;
+                skipField(h.type);
+            }
+        } catch (const KroDecodeTooDeep&) {
+            throw;
+        } catch (const KroDecodeException&) {
+        }
         return false;
+    }
+
+    // Finds the field and consumes its head.
+    [[gnu::always_inline]] bool locate(uint8_t tag, bool required, bool point, Head& h) {
+        if (findTag(tag, h)) {
+            this->_pos += h.len;
+            return true;
+        }
+        if (required) requireNotExist(tag, point);
+        return false;
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] static void requireNotExist(uint8_t tag, bool point) {
+        throw KroDecodeRequireNotExist(kroFormat(
+            point ? "require field not exist, tag: %d." : "require field not exist, tag: %d",
+            int(tag)));
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] static void mismatch(const char* name, uint8_t tag,
+                                                                uint8_t type) {
+        throw KroDecodeMismatch(kroFormat("read '%s' type mismatch, tag: %d, get type: %d.", name,
+                                          int(tag), int(type)));
     }
 
     // Element count of a list or map: never negative, never more than the bytes left, since
@@ -319,23 +388,28 @@ private:
     }
 
     // Integer field of head type 12 or 0..maxType, sign-extended. False when absent.
-    bool readInteger(long long& out, uint8_t tag, bool required, uint8_t maxType, const char* name,
-                     bool point) {
-        if (!present(tag, required, point)) return false;
-        uint8_t type, t;
-        readHead(type, t);
-        if (type == eKroZeroTag) {
+    [[gnu::always_inline]] bool readInteger(long long& out, uint8_t tag, bool required,
+                                            uint8_t maxType, const char* name, bool point) {
+        Head h;
+        if (!locate(tag, required, point, h)) return false;
+        if (h.type == eKroZeroTag) {
             out = 0;
             return true;
         }
-        if (type > maxType)
-            throw KroDecodeMismatch(kroFormat("read '%s' type mismatch, tag: %d, get type: %d.",
-                                              name, int(tag), int(type)));
-        switch (type) {
-            case eKroChar: out = readByType<int8_t>(); break;
-            case eKroShort: out = readByType<int16_t>(); break;
-            case eKroInt32: out = readByType<int32_t>(); break;
-            default: out = readByType<int64_t>(); break;
+        if (h.type > maxType) mismatch(name, tag, h.type);
+        switch (h.type) {
+            case eKroChar:
+                out = readByType<int8_t>();
+                break;
+            case eKroShort:
+                out = readByType<int16_t>();
+                break;
+            case eKroInt32:
+                out = readByType<int32_t>();
+                break;
+            default:
+                out = readByType<int64_t>();
+                break;
         }
         return true;
     }
@@ -345,7 +419,7 @@ private:
 
 template <typename WriterT>
 class KroOutputStream : public WriterT {
-public:
+  public:
     void writeHead(uint8_t type, uint8_t tag) {
         if (tag < 15) {
             this->writeByte(static_cast<char>((tag << 4) | type));
@@ -421,8 +495,7 @@ public:
     }
 
     template <typename T>
-        requires(!std::is_same_v<T, char>)
-    void write(const std::vector<T>& v, uint8_t tag) {
+    requires(!std::is_same_v<T, char>) void write(const std::vector<T>& v, uint8_t tag) {
         writeHead(eKroList, tag);
         write(static_cast<int>(v.size()), 0);
         for (const T& e : v) write(e, 0);
@@ -438,7 +511,7 @@ public:
         }
     }
 
-private:
+  private:
     void writeBig(unsigned long long v, unsigned n) {
         char b[8];
         for (unsigned i = 0; i < n; ++i) b[i] = static_cast<char>(v >> (8 * (n - 1 - i)));

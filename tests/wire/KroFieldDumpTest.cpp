@@ -1,10 +1,9 @@
-#include "wire/tools/KroFieldDump.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "WireTestUtil.h"
+#include "wire/tools/KroFieldDump.h"
 
 using namespace wiretest;
 

@@ -39,8 +39,8 @@ TEST(KroWrite, FieldsTakeTheirSmallestForm) {
          "13 00 00 00 00 80 00 00 00"},
         {"long long -2^31 stays 32-bit", [](KroOutput& os) { os.write(-2147483648LL, 1); },
          "12 80 00 00 00"},
-        {"unsigned 3,000,000,000 zero-extended",
-         [](KroOutput& os) { os.write(3000000000u, 0); }, "03 00 00 00 00 b2 d0 5e 00"},
+        {"unsigned 3,000,000,000 zero-extended", [](KroOutput& os) { os.write(3000000000u, 0); },
+         "03 00 00 00 00 b2 d0 5e 00"},
         {"unsigned 4,000,000,000", [](KroOutput& os) { os.write(4000000000u, 0); },
          "03 00 00 00 00 ee 6b 28 00"},
         {"tag 14 is the last one-byte head", [](KroOutput& os) { os.write(5, 14); }, "e0 05"},
@@ -53,7 +53,10 @@ TEST(KroWrite, FieldsTakeTheirSmallestForm) {
         {"empty string", [](KroOutput& os) { os.write(std::string(), 1); }, "16 00"},
         {"string", [](KroOutput& os) { os.write(std::string("ab"), 2); }, "26 02 61 62"},
         {"empty byte array", [](KroOutput& os) { os.write(std::vector<char>(), 1); }, "1d 00 0c"},
-        {"byte array", [](KroOutput& os) { os.write(std::vector<char>{1, 2, 3}, 4); },
+        {"byte array",
+         [](KroOutput& os) {
+             os.write(std::vector<char>{1, 2, 3}, 4);
+         },
          "4d 00 00 03 01 02 03"},
         {"empty list", [](KroOutput& os) { os.write(std::vector<TItemInfo>(), 3); }, "39 0c"},
         {"list of records",
@@ -65,7 +68,9 @@ TEST(KroWrite, FieldsTakeTheirSmallestForm) {
          },
          "09 00 01 0a 00 01 10 02 0b"},
         {"list of long long",
-         [](KroOutput& os) { os.write(std::vector<long long>{1, 3000000000LL}, 3); },
+         [](KroOutput& os) {
+             os.write(std::vector<long long>{1, 3000000000LL}, 3);
+         },
          "39 00 02 00 01 03 00 00 00 00 b2 d0 5e 00"},
         {"nested record at tag 16",
          [](KroOutput& os) {
@@ -75,7 +80,9 @@ TEST(KroWrite, FieldsTakeTheirSmallestForm) {
          },
          "fa 10 0c 10 ff 0b"},
         {"map of string to int, in key order",
-         [](KroOutput& os) { os.write(std::map<std::string, int>{{"b", 0}, {"a", 1}}, 1); },
+         [](KroOutput& os) {
+             os.write(std::map<std::string, int>{{"b", 0}, {"a", 1}}, 1);
+         },
          "18 00 02 06 01 61 10 01 06 01 62 1c"},
     };
     for (const auto& c : cases) {
@@ -162,8 +169,8 @@ TEST(KroRead, VectorsAndFailureTexts) {
         {"sign-extended into long long", "01 ff fe", readAs<long long>(0, true), "ok: -2"},
         {"long long eight bytes", "03 00 00 00 00 b2 d0 5e 00", readAs<long long>(0, true),
          "ok: 3000000000"},
-        {"unsigned from eight bytes", "03 00 00 00 00 b2 d0 5e 00",
-         readAs<unsigned int>(0, true), "ok: 3000000000"},
+        {"unsigned from eight bytes", "03 00 00 00 00 b2 d0 5e 00", readAs<unsigned int>(0, true),
+         "ok: 3000000000"},
         {"unsigned keeps the low 32 bits", "03 ff ff ff ff 00 00 00 05",
          readAs<unsigned int>(0, true), "ok: 5"},
         {"tag 15", "f0 0f 05", readAs<int>(15, true), "ok: 5"},
@@ -221,8 +228,7 @@ TEST(KroRead, VectorsAndFailureTexts) {
         {"string refuses an int", "20 01", readAs<std::string>(2, true),
          "KroDecodeMismatch: read 'string' type mismatch, tag: 2, get type: 0."},
         // byte arrays
-        {"byte array", "4d 00 00 03 01 02 03", readAs<std::vector<char>>(4, true),
-         "ok: 01 02 03"},
+        {"byte array", "4d 00 00 03 01 02 03", readAs<std::vector<char>>(4, true), "ok: 01 02 03"},
         {"empty byte array", "4d 00 0c", readAs<std::vector<char>>(4, true, {7}), "ok: "},
         {"byte array as a list of bytes", "49 00 02 00 01 00 ff",
          readAs<std::vector<char>>(4, true), "ok: 01 ff"},
@@ -323,8 +329,9 @@ TEST(KroRead, HeadsAndSkipTexts) {
     EXPECT_EQ(run("0d 00 00 02 01 02", skip), "ok: 6");
     EXPECT_EQ(run("07 00 00 00 02 61 62", skip), "ok: 7");
     EXPECT_EQ(run("0a 1a 00 01 0b 26 00 0b 30 01", skip), "ok: 8");
-    EXPECT_EQ(run("0f ff", [](KroInput& is) { return std::to_string(is.readByType<signed char>()); }),
-              "ok: 15");
+    EXPECT_EQ(
+        run("0f ff", [](KroInput& is) { return std::to_string(is.readByType<signed char>()); }),
+        "ok: 15");
 }
 
 TEST(KroRead, NestingDeeperThan64IsRefused) {

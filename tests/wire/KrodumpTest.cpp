@@ -1,8 +1,8 @@
-#include "Krodump.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "Krodump.h"
 
 namespace {
 

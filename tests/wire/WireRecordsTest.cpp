@@ -249,8 +249,7 @@ TEST(WireRequests, BytesOfWhatTheClientSends) {
 
     TRequestResource resource;
     resource.sFileName = "RankRanged.ini";
-    EXPECT_EQ(encodeRecord(resource),
-              "06 0e 52 61 6e 6b 52 61 6e 67 65 64 2e 69 6e 69 16 00");
+    EXPECT_EQ(encodeRecord(resource), "06 0e 52 61 6e 6b 52 61 6e 67 65 64 2e 69 6e 69 16 00");
 
     TRequestTalkOnTable talk;
     talk.sVoiceFile = "Male_00";

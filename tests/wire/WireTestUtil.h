@@ -15,8 +15,7 @@ inline std::vector<char> unhex(const std::string& text) {
     int hi = -1;
     for (char c : text) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
-        int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                             : std::tolower(c) - 'a' + 10;
+        int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
         if (hi < 0) {
             hi = v;
         } else {
@@ -39,7 +38,9 @@ inline std::string hex(const char* p, size_t n) {
     return s;
 }
 
-inline std::string hex(const nuv::KroOutput& os) { return hex(os.getBuffer(), os.getLength()); }
+inline std::string hex(const nuv::KroOutput& os) {
+    return hex(os.getBuffer(), os.getLength());
+}
 
 // "Class: text" of a tagged-format exception, or "ok: <result of fn>".
 inline std::string outcome(const std::function<std::string()>& fn) {

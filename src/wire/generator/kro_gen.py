@@ -219,7 +219,7 @@ def gen_header(ns):
             out.append(f"    {cxx_type(f, ns.name)} {f.name};\n")
         inits = [f"{f.name}({default_value(f)})" for f in r.fields if f.is_scalar]
         if inits:
-            out.append(f"\n    {r.name}() : " + ", ".join(inits) + " {}\n")
+            out.append(f"\n    {r.name}()\n        : " + ",\n          ".join(inits) + " {}\n")
         else:
             out.append(f"\n    {r.name}() {{}}\n")
         out.append("    void resetDefautlt();\n")

@@ -13,7 +13,7 @@ namespace {
 using Input = KroInputStream<BufferReader>;
 
 class FieldDumper {
-public:
+  public:
     FieldDumper(Input& is, std::ostream& os) : _is(is), _os(os) {}
 
     void all() {
@@ -29,7 +29,7 @@ public:
         }
     }
 
-private:
+  private:
     void line(int level, unsigned tag, unsigned type) {
         for (int i = 0; i < level; ++i) _os << "  ";
         _os << tag << ' ' << kroTypeName(type);
@@ -38,11 +38,21 @@ private:
     void field(uint8_t type, uint8_t tag, int level) {
         line(level, tag, type);
         switch (type) {
-            case eKroChar: _os << ": " << int(_is.readByType<int8_t>()) << '\n'; break;
-            case eKroShort: _os << ": " << _is.readByType<int16_t>() << '\n'; break;
-            case eKroInt32: _os << ": " << _is.readByType<int32_t>() << '\n'; break;
-            case eKroInt64: _os << ": " << _is.readByType<int64_t>() << '\n'; break;
-            case eKroZeroTag: _os << ": 0\n"; break;
+            case eKroChar:
+                _os << ": " << int(_is.readByType<int8_t>()) << '\n';
+                break;
+            case eKroShort:
+                _os << ": " << _is.readByType<int16_t>() << '\n';
+                break;
+            case eKroInt32:
+                _os << ": " << _is.readByType<int32_t>() << '\n';
+                break;
+            case eKroInt64:
+                _os << ": " << _is.readByType<int64_t>() << '\n';
+                break;
+            case eKroZeroTag:
+                _os << ": 0\n";
+                break;
             case eKroFloat: {
                 uint32_t u = _is.readByType<uint32_t>();
                 float f;
@@ -72,8 +82,7 @@ private:
                 uint8_t inner, itag;
                 _is.readHead(inner, itag);
                 if (inner != eKroChar)
-                    throw KroDecodeMismatch(
-                        kroFormat("byte array with inner type %d", int(inner)));
+                    throw KroDecodeMismatch(kroFormat("byte array with inner type %d", int(inner)));
                 int n = 0;
                 _is.read(n, 0, true);
                 if (n < 0) throw KroDecodeInvalidValue(kroFormat("byte array size %d", n));
@@ -164,9 +173,9 @@ private:
 }  // namespace
 
 const char* kroTypeName(unsigned type) {
-    static const char* const names[] = {"int8",   "int16", "int32", "int64", "float",
-                                        "double", "string", "string4", "map", "list",
-                                        "struct", "end",   "zero",  "bytes"};
+    static const char* const names[] = {"int8",   "int16",  "int32",   "int64", "float",
+                                        "double", "string", "string4", "map",   "list",
+                                        "struct", "end",    "zero",    "bytes"};
     return type < sizeof names / sizeof names[0] ? names[type] : "invalid";
 }
 
