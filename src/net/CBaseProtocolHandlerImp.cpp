@@ -26,7 +26,8 @@ int CBaseProtocolHandlerImp::Initialize(IProtocolEvent* sink) {
         m_manager->AddEventHandler(this);
         m_conn = m_manager->GetFreeConnection(false);
     }
-    ApnLinkStartup(this);
+    GetApnServiceInstance()->Startup();
+    GetApnServiceInstance()->AddObserver(this);
     m_sink = sink;
     return 0;
 }
@@ -34,7 +35,7 @@ int CBaseProtocolHandlerImp::Initialize(IProtocolEvent* sink) {
 void CBaseProtocolHandlerImp::Unitialize() {
     m_sink = nullptr;
     if (!m_manager) return;
-    ApnLinkShutdown();
+    GetApnServiceInstance()->Shutdown();
     if (m_conn) m_conn->Reset();
     m_conn = nullptr;
     m_manager->Unitialize();

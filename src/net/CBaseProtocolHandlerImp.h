@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/ApnServiceLink.h"
+#include "net/ApnService.h"
 #include "net/CNetManagerImp.h"
 #include "net/IBaseProtocolHandler.h"
 #include "net/INetManager.h"

@@ -4,18 +4,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <chrono>
 
-namespace {
+#include "util/Utils.h"
 
-int64_t steadyNowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
-CNetManagerImp::CNetManagerImp() : m_clock(steadyNowMs) {
+CNetManagerImp::CNetManagerImp() {
     for (int i = 0; i < kSlots; ++i) m_conns[i] = std::make_unique<CTCPConn>(this, i);
 }
 
@@ -23,9 +15,8 @@ CNetManagerImp::~CNetManagerImp() {
     Unitialize();
 }
 
-void CNetManagerImp::SetClock(std::function<int64_t()> clock) {
-    m_clock = clock ? std::move(clock) : std::function<int64_t()>(steadyNowMs);
-    m_lastPollMs = m_clock();
+int64_t CNetManagerImp::NowMs() const {
+    return static_cast<int64_t>(Utils::getCurrentTime());
 }
 
 int CNetManagerImp::Initialize() {

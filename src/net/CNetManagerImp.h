@@ -3,7 +3,6 @@
 // together by one select per Update, all on the caller's thread.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -40,9 +39,8 @@ class CNetManagerImp : public INetManager {
     ITCPConnection* GetFreeConnection(bool raw) override;
     void ReleaseConnection(ITCPConnection* conn) override;
 
-    // Milliseconds for the statistics and the connect time-out; tests may replace the clock.
-    int64_t NowMs() const { return m_clock(); }
-    void SetClock(std::function<int64_t()> clock);
+    // Milliseconds for the statistics and the connect time-out (Utils::getCurrentTime).
+    int64_t NowMs() const;
 
     CTCPConn* Connection(int slot) { return m_conns[slot].get(); }
 
@@ -65,5 +63,4 @@ class CNetManagerImp : public INetManager {
     bool m_paused = false;
     std::list<_tagPauseBuffInfo> m_pauseBuffer;
     int64_t m_lastPollMs = 0;
-    std::function<int64_t()> m_clock;
 };

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+
+#include "util/Utils.h"
 
 bool CheckLocalMachineIsBigEndian() {
     const uint16_t probe = 0x0102;
@@ -59,4 +63,16 @@ int sdk_dns(const char* name, unsigned long& addr) {
     std::memcpy(&a, host->h_addr_list[0], 4);
     addr = a;
     return 1;
+}
+
+int sdk_tovik_dns(const char* name, unsigned long& addr) {
+    if (!name) return sdk_dns(name, addr);
+    static std::mutex hostResolver;
+    {
+        std::lock_guard<std::mutex> lock(hostResolver);
+        std::string text = Utils::getHostByName(name);
+        if (!text.empty()) addr = sdk_inet_addr(text.data());
+    }
+    if (addr != 0) return 1;
+    return sdk_dns(name, addr);
 }

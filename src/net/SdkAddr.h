@@ -12,3 +12,6 @@ unsigned long sdk_inet_addr(char* text);
 // Resolves name with the system resolver: 1 and the first IPv4 address (network order) in
 // addr; 0 for a null name or a failed lookup, addr left alone.
 int sdk_dns(const char* name, unsigned long& addr);
+// Resolves name through the host application's resolver (one call at a time); when that
+// gives no address, through sdk_dns. 1 when addr is then non-zero, else sdk_dns's result.
+int sdk_tovik_dns(const char* name, unsigned long& addr);

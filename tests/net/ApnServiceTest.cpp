@@ -9,6 +9,7 @@
 #include "NetNatives.h"
 #include "engine/Director.h"
 #include "net/ApnService.h"
+#include "net/CBaseProtocolHandlerImp.h"
 #include "util/Utils.h"
 
 using zorotest::HostStub;
@@ -150,6 +151,27 @@ TEST_F(ApnServiceTest, AServiceStartedAgainAfterShutdownHearsChangesAgain) {
     EXPECT_EQ(service.GetApnType(), 1);
     changeTo(16);
     EXPECT_EQ(changes.seen, (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+// The packet layer observes the process-wide service and passes its changes to its owner.
+TEST_F(ApnServiceTest, ThePacketLayerPassesChangesToItsOwnerUntilUnitialize) {
+    struct Owner : IProtocolEvent {
+        std::vector<std::pair<int, int>> seen;
+        void OnConnConnected(bool, int) override {}
+        void OnConnDisConnect() override {}
+        void OnReleaseConn() override {}
+        void OnRecvData(void*, int) override {}
+        void OnNetworkChanged(int oldType, int newType) override {
+            seen.emplace_back(oldType, newType);
+        }
+    } owner;
+    CBaseProtocolHandlerImp layer;
+    layer.Initialize(&owner);
+    changeTo(2);   // wifi to 2G
+    changeTo(-1);  // 2G to none
+    layer.Unitialize();
+    changeTo(8);
+    EXPECT_EQ(owner.seen, (std::vector<std::pair<int, int>>{{1, 2}, {2, 0}}));
 }
 
 }  // namespace

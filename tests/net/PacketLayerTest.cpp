@@ -8,6 +8,7 @@
 
 #include "NetTestSockets.h"
 #include "NetTestSupport.h"
+#include "util/Utils.h"
 
 using gameserver::Bytes;
 using gameserver::EncodeFrame;
@@ -285,9 +286,15 @@ TEST_F(PacketLayerTest, ARefusedConnectIsReportedAfterBoundedAttempts) {
     EXPECT_LE(ticks, CTCPConn::kConnectAttempts + 50);
 }
 
+uint64_t g_now = 0;
+
 TEST_F(PacketLayerTest, AConnectThatNeverCompletesTimesOut) {
-    int64_t now = 1000000;
-    layer.GetNetManager()->SetClock([&] { return now; });
+    uint64_t& now = g_now;
+    now = 1000000;
+    Utils::setTimeSource([] { return g_now; });
+    struct Restore {
+        ~Restore() { Utils::setTimeSource(nullptr); }
+    } restore;
     nettest::HangingListener hanging;
     unsigned short port = hanging.port;
     const unsigned serial0 = Conn().Socket().GetSerial();

@@ -53,3 +53,13 @@ TEST(SdkAddr, DnsResolvesLocalNamesAndLeavesTheAddressOnFailure) {
     EXPECT_EQ(sdk_dns(nullptr, addr), 0);
     EXPECT_EQ(addr, 42u);
 }
+
+TEST(SdkAddr, HostResolverFallsBackToTheSystemOne) {
+    // No host application here: its resolver has no answer, the system resolver takes over.
+    unsigned long addr = 0;
+    ASSERT_EQ(sdk_tovik_dns("127.0.0.1", addr), 1);
+    EXPECT_EQ(bytesOf(addr), (std::array<unsigned char, 4>{127, 0, 0, 1}));
+    addr = 42;
+    EXPECT_EQ(sdk_tovik_dns(nullptr, addr), 0);
+    EXPECT_EQ(addr, 42u);
+}
