@@ -1,5 +1,4 @@
-# Picture headers (libjpeg) and the ZIP reader (minizip) of the engine's file services.
-find_package(JPEG REQUIRED)
+# The ZIP reader of the engine's file services (Debian's minizip).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-target_link_libraries(${ZORO_LIB} PUBLIC JPEG::JPEG PkgConfig::MINIZIP)
+target_link_libraries(${ZORO_LIB} PUBLIC PkgConfig::MINIZIP)

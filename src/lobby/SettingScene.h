@@ -2,7 +2,7 @@
 // The user settings as the running program holds them; loaded once at start-up.
 
 class SettingScene {
-public:
+  public:
     // Values before the first load.
     static bool bgSound;
     static bool effectSound;

@@ -5,7 +5,7 @@
 #include <ctime>
 
 class CCrypt {
-public:
+  public:
     CCrypt();
     CCrypt(const unsigned char* key, unsigned char encArith, unsigned char decArith);
     virtual ~CCrypt();
@@ -36,7 +36,7 @@ public:
     // null restores the wall clock.
     static void SetSeedClock(time_t (*clock)());
 
-private:
+  private:
     unsigned char m_key[16];
     unsigned char m_encArith;
     unsigned char m_decArith;

@@ -115,7 +115,7 @@ const Tables& tables() {
 }
 
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<uint8_t>& out) : m_out(out), m_pos(out.size()) {}
     ~BitWriter() { m_out.resize(m_pos); }
     // Room for one block at worst: 64 codes of at most 16 + 16 bits, every byte stuffed.
@@ -146,7 +146,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<uint8_t>& m_out;
     size_t m_pos;
     uint64_t m_acc = 0;
@@ -214,7 +214,8 @@ void encodeBlock(BitWriter& bw, float* block, int table, int& pred) {
     uint64_t nonzero = 0;
     for (int k = 0; k < 64; ++k) {
         zz[k] = quant[kNatural[k]];
-        nonzero |= static_cast<uint64_t>(zz[k] != 0) << k;
+        // Bit k ends up at position k after all 64 steps; constant shifts are cheap.
+        nonzero = (nonzero >> 1) | (static_cast<uint64_t>(zz[k] != 0) << 63);
     }
     const HuffTable& dc = t.dc[table];
     const HuffTable& ac = t.ac[table];
@@ -284,6 +285,17 @@ void writeHeaders(std::vector<uint8_t>& o, int width, int height) {
     o.insert(o.end(), std::begin(sos), std::end(sos));
 }
 
+// One BMP row (blue, green, red) to Y, Cb, Cr with 16-bit fixed-point factors.
+void convertRow(const unsigned char* __restrict row, int width, float* __restrict outY,
+                float* __restrict outCb, float* __restrict outCr) {
+    for (int x = 0; x < width; ++x) {
+        const int b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
+        outY[x] = static_cast<float>(((19595 * r + 38470 * g + 7471 * b) >> 16) - 128);
+        outCb[x] = static_cast<float>((-11058 * r - 21708 * g + 32768 * b) >> 16);
+        outCr[x] = static_cast<float>((32768 * r - 27438 * g - 5328 * b) >> 16);
+    }
+}
+
 uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -326,12 +338,7 @@ bool ImageConverter::EncodeBmp(const unsigned char* data, size_t length,
             float* outY = planeY + r * paddedW;
             float* outCb = planeCb + r * paddedW;
             float* outCr = planeCr + r * paddedW;
-            for (int x = 0; x < width; ++x) {
-                const int b = row[3 * x], g = row[3 * x + 1], rd = row[3 * x + 2];
-                outY[x] = static_cast<float>(((19595 * rd + 38470 * g + 7471 * b) >> 16) - 128);
-                outCb[x] = static_cast<float>((-11058 * rd - 21708 * g + 32768 * b) >> 16);
-                outCr[x] = static_cast<float>((32768 * rd - 27438 * g - 5328 * b) >> 16);
-            }
+            convertRow(row, width, outY, outCb, outCr);
             for (int x = width; x < paddedW; ++x) {
                 outY[x] = outY[width - 1];
                 outCb[x] = outCb[width - 1];

@@ -7,7 +7,7 @@
 #include <vector>
 
 class ImageConverter {
-public:
+  public:
     // Width and height beyond this are refused: a JPEG frame header cannot state more.
     static constexpr int kMaxSide = 65535;
 

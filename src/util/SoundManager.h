@@ -3,7 +3,7 @@
 // while the effects setting is on; music and vibration never look at a setting.
 
 class SoundManager {
-public:
+  public:
     static SoundManager* getInstance();
     // Unloads every effect of the game and ends the audio engine.
     ~SoundManager();
@@ -34,7 +34,7 @@ public:
     // Loads the same set ahead of the first play.
     void initSoundRes();
 
-private:
+  private:
     SoundManager();
     void playEffect(const char* file);
 };

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -87,6 +88,9 @@ std::string Utils::getOldWritableDir(const char* name) {
 
 bool Utils::isFileExist(const char* path, bool checkImage) {
     if (!path) return false;
+    // A directory opens too, and must never be taken for an empty file and removed.
+    struct stat st {};
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bool empty = std::fgetc(f) == EOF;
@@ -106,7 +110,7 @@ bool Utils::isFileExist(const char* path, bool checkImage) {
 }
 
 bool Utils::deleteFile(const char* path) {
-    return path && std::remove(path) == 0;
+    return path && ::unlink(path) == 0;
 }
 
 bool Utils::copyFile(const char* from, const char* to) {

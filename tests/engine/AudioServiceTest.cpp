@@ -7,7 +7,7 @@ using engine::AudioService;
 namespace {
 
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { AudioService::destroyInstance(); }
     AudioService* a = AudioService::getInstance();
 };

@@ -11,7 +11,7 @@ using engine::FileUtils;
 namespace {
 
 class FileUtilsDirs : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         FileUtils* fu = FileUtils::getInstance();
         fu->setWritablePath("");

@@ -1,74 +1,49 @@
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
-#include <cstdio>
-
-#include "../util/UtilTestSupport.h"
+#include "../support/ImageFiles.h"
 #include "engine/Image.h"
 
 using engine::Image;
 
 namespace {
 
-std::vector<uint8_t> tinyJpeg() {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = 5;
-    c.image_height = 3;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(15, 128);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
-}
-
 TEST(Image, KnowsPicturesByTheirHeaders) {
-    Image img;
-    std::string png = utiltest::pngHeader();
-    ASSERT_TRUE(img.initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
-    EXPECT_EQ(img.getFileType(), Image::Format::PNG);
-    EXPECT_EQ(img.getWidth(), 4);
-
-    auto jpg = tinyJpeg();
-    ASSERT_TRUE(img.initWithImageData(jpg.data(), jpg.size()));
-    EXPECT_EQ(img.getFileType(), Image::Format::JPG);
-    EXPECT_EQ(img.getWidth(), 5);
-    EXPECT_EQ(img.getHeight(), 3);
+    zorotest::ScopedSearchDir dir;
+    zorotest::writePngHeader(dir.path("a.png"), 4, 3);
+    zorotest::writeJpegHeader(dir.path("b.jpg"), 5, 7);
+    zorotest::writeBytes(dir.path("c.webp"), {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'});
+    zorotest::writeBytes(dir.path("d.tif"), {'I', 'I', 0x2A, 0, 8, 0, 0, 0});
+    struct Case {
+        const char* name;
+        Image::Format format;
+        int w, h;
+    } cases[] = {{"a.png", Image::Format::PNG, 4, 3},
+                 {"b.jpg", Image::Format::JPG, 5, 7},
+                 {"c.webp", Image::Format::WEBP, 0, 0},
+                 {"d.tif", Image::Format::TIFF, 0, 0}};
+    for (const Case& c : cases) {
+        Image img;
+        ASSERT_TRUE(img.initWithImageFile(dir.path(c.name))) << c.name;
+        EXPECT_EQ(img.getFileType(), c.format) << c.name;
+        EXPECT_EQ(img.getWidth(), c.w) << c.name;
+        EXPECT_EQ(img.getHeight(), c.h) << c.name;
+    }
 }
 
-TEST(Image, RefusesBrokenOrForeignData) {
-    Image img;
-    std::string png = utiltest::pngHeader();
-    auto jpg = tinyJpeg();
-    std::vector<std::vector<uint8_t>> bad = {
-        {},
-        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
-        std::vector<uint8_t>(png.begin(), png.begin() + 20),
-        std::vector<uint8_t>(jpg.begin(), jpg.begin() + 10),
-        {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0},
-        std::vector<uint8_t>(64, 0x41),
-    };
-    for (size_t i = 0; i < bad.size(); ++i)
-        EXPECT_FALSE(img.initWithImageData(bad[i].data(), bad[i].size())) << i;
-    EXPECT_FALSE(img.initWithImageData(nullptr, 10));
-    // A zero-sized PNG is no picture.
-    std::string zero = png;
-    zero[19] = 0;
-    EXPECT_FALSE(img.initWithImageData(reinterpret_cast<const uint8_t*>(zero.data()), zero.size()));
+TEST(Image, RefusesBrokenOrForeignFiles) {
+    zorotest::ScopedSearchDir dir;
+    zorotest::writeBytes(dir.path("empty"), {});
+    zorotest::writeBytes(dir.path("gif"), {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0});
+    zorotest::writeBytes(dir.path("cut.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0});
+    zorotest::writeBytes(dir.path("noframe.jpg"), {0xFF, 0xD8, 0xFF, 0xD9});
+    zorotest::writePngHeader(dir.path("zero.png"), 0, 3);
+    zorotest::writeBytes(dir.path("text"), std::vector<uint8_t>(64, 'A'));
+    for (const char* name :
+         {"empty", "gif", "cut.png", "noframe.jpg", "zero.png", "text", "missing"}) {
+        Image img;
+        EXPECT_FALSE(img.initWithImageFile(dir.path(name))) << name;
+        EXPECT_EQ(img.getFileType(), Image::Format::UNKNOWN) << name;
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using engine::UserDefault;
 namespace {
 
 class UserDefaults : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setWritablePath(tmp.path());
         UserDefault::destroyInstance();

@@ -24,7 +24,7 @@ time_t fixedClock() {
 }
 
 class CryptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CCrypt::SetSeedClock(fixedClock); }
     void TearDown() override { CCrypt::SetSeedClock(nullptr); }
 

@@ -17,7 +17,7 @@ engine::AudioService* audio() {
 }
 
 class Sound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         audio()->clearHistory();
         SettingScene::effectSound = true;
@@ -131,7 +131,7 @@ TEST_F(Sound, UnloadAllCoversEffectsAndVoices) {
 }
 
 class Settings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setWritablePath(tmp.path());
         engine::UserDefault::destroyInstance();

@@ -15,7 +15,7 @@
 namespace utiltest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "zoro_util_XXXXXX").string();
         char* made = ::mkdtemp(tmpl.data());
@@ -28,7 +28,7 @@ public:
     // Ends with "/".
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 

@@ -21,7 +21,7 @@ std::vector<unsigned char> vec(const std::string& s) {
 }
 
 class UtilsFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(tmp.path().empty());
         app = tmp.path() + "app/";
@@ -108,6 +108,11 @@ TEST_F(UtilsFiles, IsFileExistHealsTheCache) {
         EXPECT_EQ(Utils::isFileExist(path.c_str(), c.checkImage), c.expected) << c.name;
         EXPECT_EQ(exists(path), c.keptAfter) << c.name;
     }
+    // A directory is no file, and an empty one is not removed as if it were.
+    std::filesystem::create_directories(tmp.path() + "emptydir");
+    EXPECT_FALSE(Utils::isFileExist((tmp.path() + "emptydir").c_str(), true));
+    EXPECT_FALSE(Utils::deleteFile((tmp.path() + "emptydir").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() + "emptydir"));
     EXPECT_FALSE(Utils::isFileExist(static_cast<const char*>(nullptr), false));
     EXPECT_FALSE(Utils::isFileExist((tmp.path() + "missing").c_str(), true));
     EXPECT_FALSE(Utils::deleteFile(nullptr));
@@ -290,7 +295,7 @@ TEST_F(UtilsFiles, EncryptAndDecryptBytes) {
 }
 
 class UtilsZip : public UtilsFiles {
-protected:
+  protected:
     std::string dest() {
         std::string d = tmp.path() + "out/";
         std::filesystem::create_directories(d);

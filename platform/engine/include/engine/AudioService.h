@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioService {
-public:
+  public:
     struct EffectPlay {
         unsigned int id;
         std::string file;
@@ -66,7 +66,7 @@ public:
     bool areAllEffectsPaused() const { return m_allEffectsPaused; }
     void clearHistory();
 
-private:
+  private:
     AudioService() = default;
     std::string m_music;
     bool m_musicLoop = false;

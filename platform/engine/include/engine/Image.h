@@ -1,23 +1,21 @@
 #pragma once
-// Picture files as the engine's texture loader sees them: PNG, JPEG, WebP and TIFF. A file
-// loads when its header is whole and names a picture of positive size.
-#include <cstddef>
-#include <cstdint>
+// Picture files as the engine's texture loader takes them: PNG and JPEG whose header gives a
+// size, WebP and TIFF by their signature.
 #include <string>
 
 namespace engine {
 
 class Image {
-public:
+  public:
     enum class Format { UNKNOWN, PNG, JPG, WEBP, TIFF };
 
     bool initWithImageFile(const std::string& path);
-    bool initWithImageData(const uint8_t* data, size_t length);
     Format getFileType() const { return m_format; }
+    // 0 for the formats known by signature only.
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
 
-private:
+  private:
     Format m_format = Format::UNKNOWN;
     int m_width = 0;
     int m_height = 0;

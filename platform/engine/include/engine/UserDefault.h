@@ -9,7 +9,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     // Loads the file from the writable path on first use.
     static UserDefault* getInstance();
     // Forgets the loaded values without writing them; the next getInstance() reads the file again.
@@ -33,7 +33,7 @@ public:
     // Writes every value to a temporary file beside the store and renames it over the store.
     bool flush();
 
-private:
+  private:
     UserDefault() = default;
     void load();
     bool lookup(const char* key, std::string& out) const;

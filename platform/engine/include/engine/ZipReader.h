@@ -7,7 +7,7 @@
 namespace engine {
 
 class ZipReader {
-public:
+  public:
     ZipReader() = default;
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -33,7 +33,7 @@ public:
     enum class Step { Moved, End, Error };
     Step goToNextEntry();
 
-private:
+  private:
     void* m_handle = nullptr;
     bool m_entryOpen = false;
 };
