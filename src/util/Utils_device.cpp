@@ -80,7 +80,10 @@ void Utils::setTimeSource(TimeSource source) {
 
 std::string Utils::getTimeString(int64_t t) {
     // Printed through std::to_string: the count is 64 bits wide on every device.
-    int64_t d = static_cast<int64_t>(getCurrentTime() / 1000) - t;
+    // A stored time far outside the clock's range must not overflow: it is long ago.
+    int64_t d;
+    if (__builtin_sub_overflow(static_cast<int64_t>(getCurrentTime() / 1000), t, &d))
+        d = t < 0 ? INT64_MAX : INT64_MIN;
     if (d < 60) return std::to_string(d) + "秒前";
     int64_t m = d / 60;
     if (m < 60) return std::to_string(m) + "分钟前";

@@ -62,6 +62,10 @@ TEST_F(FakeClock, TimeAgoTexts) {
         SCOPED_TRACE(ago);
         EXPECT_EQ(Utils::getTimeString(now - ago), text);
     }
+    // A stored time far outside the clock's range: the difference would not fit 64 bits.
+    EXPECT_EQ(Utils::getTimeString(INT64_MIN), "一周前");
+    EXPECT_EQ(Utils::getTimeString(INT64_MIN + 1), "一周前");
+    EXPECT_EQ(Utils::getTimeString(INT64_MAX), std::to_string(now - INT64_MAX) + "秒前");
 }
 
 TEST(RankTexts, LevelIndexAndTitleAreAppended) {
