@@ -49,14 +49,29 @@ const CommandRecords kCommands[] = {
     {89006, nullptr, "TResponseGetEnergyValueAskStatus", nullptr},
 };
 
-const char* bodyRecordFor(const ZorOdariCommProto::TMsgHead& head) {
+// The record the body most likely holds, and the one to try when it does not decode as that:
+// replies may carry message type 0 just as requests do.
+const char* bodyRecordFor(const ZorOdariCommProto::TMsgHead& head, const char** fallback) {
+    *fallback = nullptr;
     for (const CommandRecords& c : kCommands) {
         if (c.cmd != head.iCmd) continue;
         if (head.iMsgType == 2 && c.notice) return c.notice;
-        if (head.iMsgType == 0 && c.request) return c.request;
+        if (head.iMsgType == 0 && c.request) {
+            *fallback = c.reply;
+            return c.request;
+        }
         return c.reply;
     }
     return nullptr;
+}
+
+bool decodes(const nuv::KroRecordKind& kind, const char* data, unsigned len) {
+    try {
+        kind.decode(data, len, nullptr);
+        return true;
+    } catch (const nuv::KroException&) {
+        return false;
+    }
 }
 
 int fieldTree(const char* data, unsigned len, std::ostream& out, std::ostream& err) {
@@ -108,8 +123,12 @@ int package(const std::vector<char>& bytes, const nuv::KroRecordKind* bodyKind, 
     out << "body fields (" << body.size() << " bytes):\n";
     int status = fieldTree(body.data(), static_cast<unsigned>(body.size()), out, err);
     if (!bodyKind) {
-        const char* name = bodyRecordFor(p.stMsg.stHead);
+        const char* fallback = nullptr;
+        const char* name = bodyRecordFor(p.stMsg.stHead, &fallback);
         if (name) bodyKind = nuv::findKroRecordKind(name);
+        if (bodyKind && fallback &&
+            !decodes(*bodyKind, body.data(), static_cast<unsigned>(body.size())))
+            bodyKind = nuv::findKroRecordKind(fallback);
     }
     if (bodyKind) {
         out << "body as ";

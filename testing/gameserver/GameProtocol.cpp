@@ -96,11 +96,15 @@ std::optional<int> GameProtocol::Decode(const Bytes& body) {
         req.cmd = pkg.stMsg.stHead.iCmd;
         req.msgType = pkg.stMsg.stHead.iMsgType;
         req.seq = pkg.iSeq;
+        req.version = pkg.iVersion;
+        req.clientType = pkg.iClientType;
         req.uin = pkg.uUin;
         req.openId = pkg.sOpenID;
         req.accountType = pkg.iAccountType;
         req.platform = pkg.iPlatform;
         req.zoneId = pkg.iZoneID;
+        req.tag10 = pkg.iTag10;
+        req.tag11 = pkg.sTag11;
         req.channelId = pkg.sChannelID;
         req.versionName = pkg.sVersionName;
         Bytes raw(pkg.stMsg.vecBody.begin(), pkg.stMsg.vecBody.end());

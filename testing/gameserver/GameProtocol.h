@@ -23,11 +23,15 @@ struct ProtoRequest {
     int cmd = 0;
     int msgType = 0;
     int seq = 0;
+    int version = 0;
+    int clientType = 0;
     unsigned int uin = 0;
     std::string openId;
     int accountType = 0;
     int platform = 0;
     int zoneId = 0;
+    int tag10 = 0;
+    std::string tag11;
     std::string channelId;
     std::string versionName;
     Bytes body;     // plain body (empty when it did not decipher)

@@ -148,10 +148,16 @@ TEST_P(EnvelopeKinds, AccountTypeAndPlatformFollowTheTokenKind) {
     ZONEID = 7;
     login(GetParam().tokenKind);
     ZONEID = 0;
+    ASSERT_EQ(Utils::getClientType(), 64);
     for (const ProtoRequest& r : proto->Requests()) {
         EXPECT_EQ(r.accountType, GetParam().accountType);
         EXPECT_EQ(r.platform, GetParam().platform);
         EXPECT_EQ(r.zoneId, 7);
+        EXPECT_EQ(r.version, Utils::getVersionNumber());
+        EXPECT_EQ(r.clientType, 0);  // client type 64
+        EXPECT_EQ(r.tag10, 0);
+        EXPECT_EQ(r.tag11, "");
+        EXPECT_EQ(r.channelId, ManageTovik::Get()->getChannelId());
         EXPECT_EQ(r.versionName, Utils::getVersionName());
         EXPECT_EQ(r.msgType, 0);
     }

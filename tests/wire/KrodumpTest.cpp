@@ -64,6 +64,26 @@ TEST(Krodump, PackageAndItsBody) {
     r = krodump({"--package", enciphered});
     EXPECT_NE(r.out.find("body: 7 bytes, enciphered with the session key\n"), std::string::npos);
 
+    // A reply with message type 0, like a request of the same command: the body is tried as
+    // the request first, then as the reply.
+    const std::string resourceReply =
+        "0c 1c 2c 3c 46 00 5c 6c 7c 8c 9a 0a 0c 12 00 01 4c 1a 2c 0b "
+        "1d 00 00 0a 0c 16 01 61 26 01 62 36 01 63 0b";
+    r = krodump({"--package", resourceReply});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("body as ZorOdariZoneProto::TResponseResource {\n\tiResult: 0\n"
+                         "\tsFileName: a\n"),
+              std::string::npos)
+        << r.out;
+    const std::string resourceRequest =
+        "0c 1c 2c 3c 46 00 5c 6c 7c 8c 9a 0a 0c 12 00 01 4c 1a 2c 0b "
+        "1d 00 00 06 06 01 61 16 01 62 0b";
+    r = krodump({"--package", resourceRequest});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("body as ZorOdariZoneProto::TRequestResource {\n\tsFileName: a\n"),
+              std::string::npos)
+        << r.out;
+
     r = krodump({"--package", "00 01"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "krodump: not a package: require field not exist, tag: 1\n");
