@@ -175,9 +175,10 @@ void GameSvrManager::requestDisconnSvr(bool hard) {
 bool GameSvrManager::sendPackage(const unsigned char* bytes, int len) {
     if (!m_handler) return false;
     if (m_handler->IsConnValid()) {
-        m_handler->SendPackage(const_cast<unsigned char*>(bytes), len);
+        // A package the packet layer refuses (too long, congested, still connecting) was not sent.
+        int result = m_handler->SendPackage(const_cast<unsigned char*>(bytes), len);
         m_lastSendTime = Utils::getCurrentTime();
-        return true;
+        return result == IBaseProtocolHandler::SEND_OK;
     }
     if (!m_handler->IsConnShutup() && !m_handler->IsConnClosed() && !m_handler->IsConnConnecting())
         requestDisconnSvr(true);

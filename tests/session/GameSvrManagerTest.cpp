@@ -560,5 +560,12 @@ TEST_F(SessionFixture, SendWithoutConnectionFails) {
                                       static_cast<int>(out.getLength())));
 }
 
+TEST_F(SessionFixture, PackageThePacketLayerRefusesIsNotReportedAsSent) {
+    login(1);
+    std::vector<unsigned char> small(40, 0x11), huge(32766, 0x11);
+    EXPECT_TRUE(session->sendPackage(small.data(), static_cast<int>(small.size())));
+    EXPECT_FALSE(session->sendPackage(huge.data(), static_cast<int>(huge.size())));
+}
+
 }  // namespace
 }  // namespace sessiontest
