@@ -240,6 +240,27 @@ TEST_F(SearchTest, HashKeepsMateScoresRelativeToTheNode) {
     EXPECT_EQ(mv, Mv("b0", "c2"));
 }
 
+TEST_F(SearchTest, MvvLvaWeighsThePiecesOfBothSides) {
+    Load("3k5/9/9/9/2n6/2P1r4/4R4/9/9/5K3 w");
+    struct Case {
+        const char* from;
+        const char* to;
+        int value;  // 8 x weight of the victim - weight of the attacker
+    };
+    const Case cases[] = {
+        {"c4", "c5", 8 * 3 - 2},  // red pawn takes black knight
+        {"c5", "c4", 8 * 2 - 3},  // black knight takes red pawn
+        {"e3", "e4", 8 * 4 - 4},  // red rook takes black rook
+        {"e4", "e3", 8 * 4 - 4},  // and back
+        {"e4", "e9", -4},         // black rook to an empty square
+        {"f0", "f1", -5},         // red king to an empty square
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CXQAI::MvvLva(Mv(c.from, c.to)), c.value) << c.from << c.to;
+    }
+    EXPECT_TRUE(CXQAI::CompareMvvLva(Mv("e4", "e3"), Mv("c5", "c4")));
+}
+
 TEST(MovePicker, HashMoveThenLegalKillersThenTheRestByHistory) {
     auto pos = MakePosition("startpos");
     auto search = std::make_unique<tag_Search>();
