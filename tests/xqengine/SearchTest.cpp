@@ -122,6 +122,26 @@ TEST_F(SearchTest, QuitFlagAtTheStartEndsTheWorkerAtOnce) {
     EXPECT_EQ(CXQAI::Search.bestMove, 0);
 }
 
+TEST_F(SearchTest, RaisedQuitFlagUnwindsEverySearchStep) {
+    Load(kMiddleGame);
+    const ZobristStruct before = CXQAI::pos.m_zobrist;
+    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1,
+                             static_cast<std::uint16_t>(Mv("b0", "c2")), 1};
+    CXQAI::Search.bookCount = 1;
+    CXQAI::Search.bestMove = 0;
+    CXQAI::SetDifficulty(AI_DIFFICULTY_8);
+    CXQAI::setThreadNeedQuit(true);
+    EXPECT_EQ(CXQAI::SearchQuiesc(-MATE_VALUE, MATE_VALUE), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchFull(-MATE_VALUE, MATE_VALUE, 8, false), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchRoot(8), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchBook(), 0);
+    CXQAI::SearchMain(nullptr);
+    EXPECT_EQ(CXQAI::Search.bestMove, 0);  // nothing was searched, not even the book
+    EXPECT_EQ(CXQAI::m_depthReached, 0);
+    EXPECT_EQ(CXQAI::pos.m_zobrist, before);
+    EXPECT_TRUE(CXQAI::s_threadNeedQuit.load());  // only the worker clears it
+}
+
 TEST_F(SearchTest, CancelledSceneIsNeverReported) {
     ScopedManualClock scoped;
     Load(kOneMove);
