@@ -57,7 +57,7 @@ TEST_F(SearchTest, DifficultyIsClamped) {
         int expected;
     };
     for (const Case c :
-         {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}}) {
+         {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}, Case{100, 8}}) {
         CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(c.level));
         EXPECT_EQ(CXQAI::GetDiffculty(), c.expected) << c.level;
     }
@@ -125,8 +125,8 @@ TEST_F(SearchTest, QuitFlagAtTheStartEndsTheWorkerAtOnce) {
 TEST_F(SearchTest, RaisedQuitFlagUnwindsEverySearchStep) {
     Load(kMiddleGame);
     const ZobristStruct before = CXQAI::pos.m_zobrist;
-    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1,
-                             static_cast<std::uint16_t>(Mv("b0", "c2")), 1};
+    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("b0", "c2")),
+                             1};
     CXQAI::Search.bookCount = 1;
     CXQAI::Search.bestMove = 0;
     CXQAI::SetDifficulty(AI_DIFFICULTY_8);
