@@ -22,10 +22,11 @@ int CXQAI::m_depthReached = 0;
 namespace {
 
 // MVV/LVA weight by piece code (0 empty).
-constexpr int kMvvLva[24] = {
+constexpr int kMvvLva[32] = {
     0, 0, 0, 0, 0, 0, 0, 0,  //
     5, 1, 1, 3, 4, 3, 2, 0,  // red
     5, 1, 1, 3, 4, 3, 2, 0,  // black
+    0, 0, 0, 0, 0, 0, 0, 0,  //
 };
 
 // The worker's bookkeeping. `generation` numbers the requests; only the worker of the newest
@@ -491,8 +492,8 @@ void CXQAI::SetBestMove(int mv, int depth) {
 }
 
 int CXQAI::MvvLva(int mv) {
-    return (kMvvLva[pos.m_squares[cf::DST(mv)] & 23] << 3) -
-           kMvvLva[pos.m_squares[cf::SRC(mv)] & 23];
+    return (kMvvLva[pos.m_squares[cf::DST(mv)] & 31] << 3) -
+           kMvvLva[pos.m_squares[cf::SRC(mv)] & 31];
 }
 
 bool CXQAI::CompareMvvLva(int a, int b) {

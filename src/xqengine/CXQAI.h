@@ -16,7 +16,7 @@ class SearchResponder {
     ~SearchResponder() = default;
 };
 
-enum AIDIFFICULTY {
+enum AIDIFFICULTY : int {  // fixed type: any level a caller casts in can be clamped
     AI_DIFFICULTY_1 = 1,
     AI_DIFFICULTY_2,
     AI_DIFFICULTY_3,

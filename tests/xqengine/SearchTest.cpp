@@ -57,7 +57,7 @@ TEST_F(SearchTest, DifficultyIsClamped) {
         int expected;
     };
     for (const Case c :
-         {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}}) {
+         {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{8, 8}, Case{12, 8}, Case{100, 8}}) {
         CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(c.level));
         EXPECT_EQ(CXQAI::GetDiffculty(), c.expected) << c.level;
     }
@@ -120,6 +120,26 @@ TEST_F(SearchTest, QuitFlagAtTheStartEndsTheWorkerAtOnce) {
     EXPECT_EQ(scene.reports, 0);
     EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
     EXPECT_EQ(CXQAI::Search.bestMove, 0);
+}
+
+TEST_F(SearchTest, RaisedQuitFlagUnwindsEverySearchStep) {
+    Load(kMiddleGame);
+    const ZobristStruct before = CXQAI::pos.m_zobrist;
+    CXQAI::Search.book[0] = {CXQAI::pos.m_zobrist.lock1, static_cast<std::uint16_t>(Mv("b0", "c2")),
+                             1};
+    CXQAI::Search.bookCount = 1;
+    CXQAI::Search.bestMove = 0;
+    CXQAI::SetDifficulty(AI_DIFFICULTY_8);
+    CXQAI::setThreadNeedQuit(true);
+    EXPECT_EQ(CXQAI::SearchQuiesc(-MATE_VALUE, MATE_VALUE), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchFull(-MATE_VALUE, MATE_VALUE, 8, false), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchRoot(8), MATE_VALUE);
+    EXPECT_EQ(CXQAI::SearchBook(), 0);
+    CXQAI::SearchMain(nullptr);
+    EXPECT_EQ(CXQAI::Search.bestMove, 0);  // nothing was searched, not even the book
+    EXPECT_EQ(CXQAI::m_depthReached, 0);
+    EXPECT_EQ(CXQAI::pos.m_zobrist, before);
+    EXPECT_TRUE(CXQAI::s_threadNeedQuit.load());  // only the worker clears it
 }
 
 TEST_F(SearchTest, CancelledSceneIsNeverReported) {
@@ -238,6 +258,27 @@ TEST_F(SearchTest, HashKeepsMateScoresRelativeToTheNode) {
     CXQAI::RecordHash(HASH_PV, 7, 3, Mv("h0", "g2"));
     EXPECT_EQ(CXQAI::ProbeHash(-100, 40, 1, mv), 50);
     EXPECT_EQ(mv, Mv("b0", "c2"));
+}
+
+TEST_F(SearchTest, MvvLvaWeighsThePiecesOfBothSides) {
+    Load("3k5/9/9/9/2n6/2P1r4/4R4/9/9/5K3 w");
+    struct Case {
+        const char* from;
+        const char* to;
+        int value;  // 8 x weight of the victim - weight of the attacker
+    };
+    const Case cases[] = {
+        {"c4", "c5", 8 * 3 - 2},  // red pawn takes black knight
+        {"c5", "c4", 8 * 2 - 3},  // black knight takes red pawn
+        {"e3", "e4", 8 * 4 - 4},  // red rook takes black rook
+        {"e4", "e3", 8 * 4 - 4},  // and back
+        {"e4", "e9", -4},         // black rook to an empty square
+        {"f0", "f1", -5},         // red king to an empty square
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CXQAI::MvvLva(Mv(c.from, c.to)), c.value) << c.from << c.to;
+    }
+    EXPECT_TRUE(CXQAI::CompareMvvLva(Mv("e4", "e3"), Mv("c5", "c4")));
 }
 
 TEST(MovePicker, HashMoveThenLegalKillersThenTheRestByHistory) {
