@@ -5,6 +5,11 @@ SingleBaseGame::~SingleBaseGame() {
     CXQAI::CancelReport(this);
 }
 
+void SingleBaseGame::onExit() {
+    CXQAI::CancelReport(this);
+    BaseScene::onExit();
+}
+
 void SingleBaseGame::setResponseMove(bool response) {
     m_responseMove.store(response);
 }

@@ -9,6 +9,9 @@ class SingleBaseGame : public BaseScene, public SearchResponder {
   public:
     SingleBaseGame() = default;
     ~SingleBaseGame() override;
+    // Leaving the stage ends the table's interest in a running search, before any subclass
+    // begins to come apart.
+    void onExit() override;
 
     // Called by the search worker once the engine's move is in CXQAI::Search.
     void setResponseMove(bool response) override;

@@ -47,3 +47,21 @@ TEST_F(SingleSearchTest, SceneThatIsGoneIsNotReported) {
     CXQAI::WaitWorkerIdle();  // a report would touch freed memory
     EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
 }
+
+TEST_F(SingleSearchTest, SceneThatLeftTheStageIsNotReported) {
+    ScopedManualClock scoped;
+    auto* scene = new SingleBaseGame();
+    scene->init(nullptr);
+    scene->autorelease();
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Director::getInstance()->mainLoop(0.1f);
+    CXQAI::RequestAISearch(scene);
+    scoped.clock.WaitForPauses(1);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    scene->retain();  // keep it to look at once it has left
+    engine::Director::getInstance()->mainLoop(0.1f);
+    scoped.clock.Advance(SEARCH_MIN_MS);
+    CXQAI::WaitWorkerIdle();
+    EXPECT_FALSE(scene->getResponseMove());
+    scene->release();
+}
