@@ -196,9 +196,11 @@ bool Utils::isWebp(const unsigned char* b, size_t len) {
 bool Utils::readFromFile(std::vector<unsigned char>& bytes, const char* path) {
     bytes.clear();
     if (!path) return false;
+    // The file the engine reads: a relative name is looked up in its search paths.
+    const std::string full = files()->fullPathForFilename(path);
     struct stat st {};
-    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    bytes = files()->getDataFromFile(path);
+    if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    bytes = files()->getDataFromFile(full);
     return bytes.size() == static_cast<size_t>(st.st_size);
 }
 

@@ -111,4 +111,24 @@ TEST_F(UserDefaults, FlushNeedsAWritablePath) {
     EXPECT_TRUE(reopen()->getBoolForKey("x", false));
 }
 
+TEST_F(UserDefaults, StoreFoundLateKeepsWhatTheFileHolds) {
+    // The store is first used before the host has set the writable path.
+    utiltest::writeText(tmp.path() + "UserDefault.kv", "uin\t1001\nrank\t5\n");
+    engine::FileUtils::getInstance()->setWritablePath("");
+    UserDefault* ud = reopen();
+    EXPECT_EQ(ud->getStringForKey("uin", "none"), "none");
+    ud->setStringForKey("rank", "6");
+    ud->setBoolForKey("x", true);
+
+    engine::FileUtils::getInstance()->setWritablePath(tmp.path());
+    // The file's values show once it is known; values set before win over them.
+    EXPECT_EQ(ud->getStringForKey("uin", "none"), "1001");
+    EXPECT_EQ(ud->getStringForKey("rank"), "6");
+    ASSERT_TRUE(ud->flush());
+    ud = reopen();
+    EXPECT_EQ(ud->getStringForKey("uin", "none"), "1001");
+    EXPECT_EQ(ud->getStringForKey("rank"), "6");
+    EXPECT_TRUE(ud->getBoolForKey("x", false));
+}
+
 }  // namespace

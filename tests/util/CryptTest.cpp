@@ -102,6 +102,22 @@ TEST_F(CryptTest, DecryptsFixedFrames) {
     }
 }
 
+TEST_F(CryptTest, EnciphersFixedFramesFromTheSecondsSeed) {
+    // Built by a separate implementation: srand48(1700000000), one lrand48 draw per random
+    // byte (header first), each taken mod 65534.
+    CCrypt c = make();
+    struct Case {
+        std::string plain, frame;
+    } cases[] = {
+        {"abc", "886ea7dd4008fbaa0afc944cba23e0d9"},
+        {"hello, xiangqi", "babc7aed4ca31cf5900f1a1ad13b59d06b33671c63918cd2"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(encrypt(c, std::vector<unsigned char>(k.plain.begin(), k.plain.end())),
+                  hex(k.frame))
+            << k.plain;
+}
+
 TEST_F(CryptTest, RoundTripsEveryLengthUpTo40) {
     CCrypt c = make();
     for (int n = 0; n <= 40; ++n) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "UtilTestSupport.h"
 #include "util/ImageConverter.h"
@@ -111,6 +113,47 @@ TEST(ImageConverter, PixelsSurviveWithinSmallError) {
             }
         EXPECT_LT(static_cast<double>(total) / (s.w * s.h), 6.0) << s.w << "x" << s.h;
         EXPECT_LT(worst, 40) << s.w << "x" << s.h;
+    }
+}
+
+TEST(ImageConverter, BusyPicturesDecodeCleanly) {
+    // A one-pixel checkerboard ends its blocks with a non-zero last coefficient (no EOB); the
+    // highest cosine of the block leaves only DC and coefficient 63 (runs of zeros past 16,
+    // ZRL); a wrong code there corrupts the scan.
+    auto wave = [](int x, int y) {
+        auto c = [](int v) { return std::cos((2 * (v % 8) + 1) * 7 * M_PI / 16); };
+        auto g = static_cast<uint8_t>(std::lround(128 + 100 * c(x) * c(y)));
+        return Rgb{g, g, g};
+    };
+    auto checker = [](int x, int y) {
+        return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+    };
+    uint32_t seed = 12345;
+    std::vector<Rgb> noise(32 * 24);
+    for (Rgb& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+             static_cast<uint8_t>(seed >> 8)};
+    }
+    struct Case {
+        const char* what;
+        std::function<Rgb(int, int)> pixel;
+        double meanError;
+    } cases[] = {
+        {"checkerboard", checker, 8},
+        {"wave", wave, 4},
+        {"noise", [&](int x, int y) { return noise[static_cast<size_t>(y) * 32 + x]; }, 40},
+    };
+    for (const Case& c : cases) {
+        auto bmp = makeBmp(32, 24, c.pixel);
+        Decoded d;
+        ASSERT_TRUE(decode(encode(bmp), d)) << c.what;
+        ASSERT_EQ(d.width, 32);
+        ASSERT_EQ(d.height, 24);
+        long total = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) total += diff(d.at(x, y), c.pixel(x, y));
+        EXPECT_LT(static_cast<double>(total) / (32 * 24), c.meanError) << c.what;
     }
 }
 

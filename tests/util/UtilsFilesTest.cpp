@@ -195,6 +195,14 @@ TEST_F(UtilsFiles, SmallFileOperations) {
     EXPECT_EQ(data, vec("wxyz"));
     EXPECT_FALSE(Utils::readFromFile(data, (tmp.path() + "missing").c_str()));
     EXPECT_FALSE(Utils::readFromFile(data, nullptr));
+    // A relative name is a packaged file, found as the engine finds it.
+    writeText(pkg + "rules.txt", "packaged");
+    EXPECT_TRUE(Utils::readFromFile(data, "rules.txt"));
+    EXPECT_EQ(data, vec("packaged"));
+    writeText(pkg + "empty.txt", "");
+    EXPECT_TRUE(Utils::readFromFile(data, "empty.txt"));
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(Utils::readFromFile(data, "nowhere.txt"));
 
     EXPECT_TRUE(Utils::copyFile(a.c_str(), b.c_str()));
     EXPECT_EQ(readText(b), "wxyz");

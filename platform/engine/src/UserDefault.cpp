@@ -110,6 +110,14 @@ std::string UserDefault::getFilePath() {
 }
 
 void UserDefault::load() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    attachFile();
+}
+
+// Reads the file once its place is known. A store used before the writable path was set
+// keeps the values set since, and gains the others from the file instead of writing over them.
+void UserDefault::attachFile() {
+    if (!m_path.empty()) return;
     m_path = getFilePath();
     if (m_path.empty()) return;
     std::ifstream in(m_path, std::ios::binary);
@@ -119,13 +127,14 @@ void UserDefault::load() {
         if (tab == std::string::npos) continue;
         std::string key, value;
         if (!unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) continue;
-        m_values[key] = value;
+        m_values.emplace(std::move(key), std::move(value));
     }
 }
 
 bool UserDefault::lookup(const char* key, std::string& out) const {
     if (!key) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
+    const_cast<UserDefault*>(this)->attachFile();
     auto it = m_values.find(key);
     if (it == m_values.end()) return false;
     out = it->second;
@@ -135,6 +144,7 @@ bool UserDefault::lookup(const char* key, std::string& out) const {
 void UserDefault::store(const char* key, std::string value) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    attachFile();
     m_values[key] = std::move(value);
 }
 
@@ -188,26 +198,27 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    attachFile();
     m_values.erase(key);
 }
 
 bool UserDefault::flush() {
-    std::string text;
+    std::string text, path;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        attachFile();
+        path = m_path;
         for (const auto& [key, value] : m_values) text += escape(key) + "\t" + escape(value) + "\n";
     }
-    // The writable path may have been set after the first use.
-    if (m_path.empty()) m_path = getFilePath();
-    if (m_path.empty()) return false;
-    std::string tmp = m_path + ".tmp";
+    if (path.empty()) return false;
+    std::string tmp = path + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
         return false;
     }

@@ -36,6 +36,8 @@ class UserDefault {
   private:
     UserDefault() = default;
     void load();
+    // With m_mutex held.
+    void attachFile();
     bool lookup(const char* key, std::string& out) const;
     void store(const char* key, std::string value);
 
