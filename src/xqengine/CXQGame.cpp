@@ -1,0 +1,544 @@
+#include "xqengine/CXQGame.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kEmpty = CXQGame::NO_MAN;
+
+constexpr tagPOINT kStartPoints[32] = {
+    {5, 10}, {4, 10}, {6, 10}, {3, 10}, {7, 10}, {2, 10}, {8, 10}, {1, 10},
+    {9, 10}, {2, 8},  {8, 8},  {1, 7},  {3, 7},  {5, 7},  {7, 7},  {9, 7},
+    {5, 1},  {4, 1},  {6, 1},  {3, 1},  {7, 1},  {2, 1},  {8, 1},  {1, 1},
+    {9, 1},  {2, 3},  {8, 3},  {1, 4},  {3, 4},  {5, 4},  {7, 4},  {9, 4},
+};
+
+constexpr tagPOINT kOffsetsS[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr tagPOINT kOffsetsX[4] = {{2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
+constexpr tagPOINT kOffsetsM[8] = {{-1, 2}, {1, 2},  {-1, -2}, {1, -2},
+                                   {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
+constexpr tagPOINT kOffsetsKB[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// The 34 line offsets: up the file, down the file, right along the rank, left along the rank.
+struct LineTable {
+    tagPOINT offsets[34];
+};
+constexpr LineTable makeLineTable() {
+    LineTable t{};
+    int n = 0;
+    for (int i = 1; i <= 9; ++i) t.offsets[n++] = {0, i};
+    for (int i = 1; i <= 9; ++i) t.offsets[n++] = {0, -i};
+    for (int i = 1; i <= 8; ++i) t.offsets[n++] = {i, 0};
+    for (int i = 1; i <= 8; ++i) t.offsets[n++] = {-i, 0};
+    return t;
+}
+constexpr LineTable kOffsetsPJ = makeLineTable();
+// Start and length of each of the four lines within the table.
+constexpr int kLineStart[4] = {0, 9, 18, 26};
+constexpr int kLineLength[4] = {9, 9, 8, 8};
+
+constexpr bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
+
+constexpr bool normalPoint(int kind, int x, int y) {
+    if (!onBoard(x, y)) return false;
+    switch (kind) {
+        case 0: return x >= 4 && x <= 6 && y >= 8 && y <= 10;
+        case 7: return x >= 4 && x <= 6 && y >= 1 && y <= 3;
+        case 1:
+            return (x == 4 && (y == 8 || y == 10)) || (x == 5 && y == 9) ||
+                   (x == 6 && (y == 8 || y == 10));
+        case 8:
+            return (x == 4 && (y == 1 || y == 3)) || (x == 5 && y == 2) ||
+                   (x == 6 && (y == 1 || y == 3));
+        case 2:
+            return (y == 8 && (x == 1 || x == 5 || x == 9)) ||
+                   ((y == 6 || y == 10) && (x == 3 || x == 7));
+        case 9:
+            return (y == 3 && (x == 1 || x == 5 || x == 9)) ||
+                   ((y == 1 || y == 5) && (x == 3 || x == 7));
+        case 6:
+            if (y <= 5) return true;
+            if (y <= 7) return (x % 2) == 1;
+            return false;
+        case 13:
+            if (y >= 6) return true;
+            if (y >= 4) return (x % 2) == 1;
+            return false;
+        case 3:
+        case 4:
+        case 5:
+        case 10:
+        case 11:
+        case 12: return true;
+        default: return false;
+    }
+}
+
+struct NormalTable {
+    bool at[14][11][12];
+};
+constexpr NormalTable makeNormalTable() {
+    NormalTable t{};
+    for (int k = 0; k < 14; ++k)
+        for (int x = 0; x < 11; ++x)
+            for (int y = 0; y < 12; ++y) t.at[k][x][y] = normalPoint(k, x, y);
+    return t;
+}
+constexpr NormalTable kNormal = makeNormalTable();
+
+constexpr int sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+const int CXQGame::s_manColour[33] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                                      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1};
+const int CXQGame::s_manKind[33] = {0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  6,  6,  6, 7,
+                                    8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 13, 13, 13, -1};
+const int CXQGame::s_emptyMap[11][12] = {
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+};
+
+CXQGame::CXQGame()
+    : m_quietCount(0),
+      m_redCheckCount(0),
+      m_blackCheckCount(0),
+      m_redChecks{},
+      m_blackChecks{},
+      m_men{},
+      m_sideToMove(0) {
+    std::memcpy(m_manMap, s_emptyMap, sizeof(m_manMap));
+    ResetLongCatchRecord();
+}
+
+void CXQGame::InitGame() {
+    std::memcpy(m_men, kStartPoints, sizeof(m_men));
+    FixManMap(m_manMap, m_men);
+    m_quietCount = 0;
+    m_redCheckCount = 0;
+    m_blackCheckCount = 0;
+    m_sideToMove = 0;
+    // A chase of the previous game must not count in this one.
+    ResetLongCatchRecord();
+}
+
+int CXQGame::OnGameBegin() {
+    InitGame();
+    return 1;
+}
+
+void CXQGame::FixManMap(int map[11][12], tagPOINT men[32]) {
+    std::memcpy(map, s_emptyMap, sizeof(s_emptyMap));
+    for (int i = 0; i < 32; ++i) {
+        if (men[i].x == 0) continue;
+        if (!onBoard(men[i].x, men[i].y)) continue;
+        map[men[i].x][men[i].y] = i;
+    }
+}
+
+bool CXQGame::IsValidPos(const tagPOINT& p) { return onBoard(p.x, p.y); }
+
+bool CXQGame::IsNormal(const int& kind, const tagPOINT& p) {
+    if (kind < 0 || kind > 13 || !onBoard(p.x, p.y)) return false;
+    return kNormal.at[kind][p.x][p.y];
+}
+
+bool CXQGame::IsMyChess(tagPOINT p, int colour) {
+    if (!onBoard(p.x, p.y)) return false;
+    int man = m_manMap[p.x][p.y];
+    return man != kEmpty && s_manColour[man] == colour;
+}
+
+int CXQGame::manAt(int x, int y) const {
+    return onBoard(x, y) ? m_manMap[x][y] : kEmpty;
+}
+
+bool CXQGame::CanGo(int man, const tagPOINT& from, const tagPOINT& to) {
+    if (man < 0 || man > 31) return false;
+    if (!onBoard(from.x, from.y) || !onBoard(to.x, to.y)) return false;
+    const int kind = s_manKind[man];
+    const int colour = s_manColour[man];
+    const int target = m_manMap[to.x][to.y];
+
+    if (!kNormal.at[kind][to.x][to.y]) {
+        // Off its own points a king may only take the other king across an open file.
+        if (kind != 0 && kind != 7) return false;
+        if (target != (colour == BLACK ? 16 : 0) || from.x != to.x) return false;
+        const int step = sign(to.y - from.y);
+        for (int y = from.y + step; y != to.y; y += step)
+            if (m_manMap[from.x][y] != kEmpty) return false;
+        return true;
+    }
+    if (target != kEmpty && s_manColour[target] == colour) return false;
+
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const int adx = std::abs(dx);
+    const int ady = std::abs(dy);
+    switch (kind % 7) {
+        case 0:
+            if (adx + ady != 1) return false;
+            break;
+        case 1:
+            if (adx != 1 || ady != 1) return false;
+            break;
+        case 2:
+            if (adx != 2 || ady != 2) return false;
+            if (m_manMap[from.x + dx / 2][from.y + dy / 2] != kEmpty) return false;
+            break;
+        case 3:
+            if (!((adx == 1 && ady == 2) || (adx == 2 && ady == 1))) return false;
+            if (ady == 2) {
+                if (m_manMap[from.x][from.y + dy / 2] != kEmpty) return false;
+            } else if (m_manMap[from.x + dx / 2][from.y] != kEmpty) {
+                return false;
+            }
+            break;
+        case 4:
+        case 5: {
+            if ((dx != 0) == (dy != 0)) return false;
+            const int sx = sign(dx), sy = sign(dy);
+            int between = 0;
+            for (int x = from.x + sx, y = from.y + sy; x != to.x || y != to.y; x += sx, y += sy)
+                if (m_manMap[x][y] != kEmpty) ++between;
+            if (kind % 7 == 4 || target == kEmpty) {
+                if (between != 0) return false;
+            } else if (between != 1) {
+                return false;
+            }
+            break;
+        }
+        case 6: {
+            const int forward = colour == BLACK ? -1 : 1;
+            const bool ahead = dx == 0 && dy == forward;
+            const bool aside = dy == 0 && adx == 1;  // only where the pawn may stand, tested above
+            if (!ahead && !aside) return false;
+            break;
+        }
+        default: return false;
+    }
+
+    // Facing kings, judged on the board as it would be after the move.
+    auto after = [&](int x, int y) {
+        if (x == to.x && y == to.y) return man;
+        if (x == from.x && y == from.y) return kEmpty;
+        return m_manMap[x][y];
+    };
+    int kx = 0, ky = 0;
+    for (int x = 4; x <= 6 && kx == 0; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (after(x, y) == 16) {
+                kx = x;
+                ky = y;
+                break;
+            }
+    if (kx != 0) {
+        for (int y = ky + 1; y <= 10; ++y) {
+            const int m = after(kx, y);
+            if (m == kEmpty) continue;
+            if (m == 0 || m == 16) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CXQGame::IsKingAttacked(int king) {
+    const tagPOINT k = m_men[king];
+    if (k.x == 0 || !onBoard(k.x, k.y) || m_manMap[k.x][k.y] != king) return false;
+    const int enemy = s_manColour[king] == RED ? BLACK : RED;
+    const int base = enemy == RED ? 7 : 0;  // kind offset of the attackers
+    auto isEnemy = [&](int m, int kindType) {
+        return m != kEmpty && s_manKind[m] == base + kindType;
+    };
+
+    // Lines: rook first met, the king across the file, a cannon over one screen.
+    for (int d = 0; d < 4; ++d) {
+        const int sx = kOffsetsKB[d].x, sy = kOffsetsKB[d].y;
+        int seen = 0;
+        for (int x = k.x + sx, y = k.y + sy; onBoard(x, y); x += sx, y += sy) {
+            const int m = m_manMap[x][y];
+            if (m == kEmpty) continue;
+            if (seen == 0) {
+                if (isEnemy(m, 4)) return true;
+                if (sx == 0 && isEnemy(m, 0)) return true;
+                seen = 1;
+            } else {
+                if (isEnemy(m, 5)) return true;
+                break;
+            }
+        }
+    }
+    // Knights: the leg is the king's diagonal neighbour on the knight's side.
+    for (int d = 0; d < 4; ++d) {
+        const int lx = k.x + kOffsetsS[d].x, ly = k.y + kOffsetsS[d].y;
+        if (!onBoard(lx, ly) || m_manMap[lx][ly] != kEmpty) continue;
+        if (isEnemy(manAt(lx + kOffsetsS[d].x, ly), 3)) return true;
+        if (isEnemy(manAt(lx, ly + kOffsetsS[d].y), 3)) return true;
+    }
+    // Pawns: one step forward onto the king, or sideways where the pawn may stand.
+    const int pawnKind = base + 6;
+    if (kNormal.at[pawnKind][k.x][k.y]) {
+        const int behind = enemy == RED ? -1 : 1;
+        if (isEnemy(manAt(k.x, k.y + behind), 6)) return true;
+        if (isEnemy(manAt(k.x - 1, k.y), 6)) return true;
+        if (isEnemy(manAt(k.x + 1, k.y), 6)) return true;
+    }
+    return false;
+}
+
+void CXQGame::playTrial(int man, const tagPOINT& to, int& captured, tagPOINT& oldPoint) {
+    oldPoint = m_men[man];
+    captured = m_manMap[to.x][to.y];
+    if (captured != kEmpty) m_men[captured].x = 0;
+    if (onBoard(oldPoint.x, oldPoint.y) && m_manMap[oldPoint.x][oldPoint.y] == man)
+        m_manMap[oldPoint.x][oldPoint.y] = kEmpty;
+    m_men[man] = to;
+    m_manMap[to.x][to.y] = man;
+}
+
+void CXQGame::undoTrial(int man, int captured, const tagPOINT& oldPoint) {
+    const tagPOINT to = m_men[man];
+    m_manMap[to.x][to.y] = captured;
+    if (captured != kEmpty) m_men[captured].x = to.x;
+    m_men[man] = oldPoint;
+    if (onBoard(oldPoint.x, oldPoint.y)) m_manMap[oldPoint.x][oldPoint.y] = man;
+}
+
+bool CXQGame::Test4Check(int man, const tagPOINT& /*from*/, const tagPOINT& to, bool flag) {
+    if (man < 0 || man > 31 || !onBoard(to.x, to.y)) return false;
+    int captured;
+    tagPOINT oldPoint;
+    playTrial(man, to, captured, oldPoint);
+    const bool attacked = IsKingAttacked(flag ? 0 : 16);
+    undoTrial(man, captured, oldPoint);
+    return attacked;
+}
+
+bool CXQGame::isMyCheck(int man, const tagPOINT& to, bool flag) {
+    if (man < 0 || man > 31 || !onBoard(to.x, to.y)) return false;
+    const int target = m_manMap[to.x][to.y];
+    if (target == (flag ? 0 : 16)) return false;  // taking the other king ends the game
+    int captured;
+    tagPOINT oldPoint;
+    playTrial(man, to, captured, oldPoint);
+    const bool attacked = IsKingAttacked(flag ? 16 : 0);
+    undoTrial(man, captured, oldPoint);
+    return attacked;
+}
+
+bool CXQGame::ExistingSolutionMove(int man, bool flag, const tagPOINT* offsets, int count) {
+    const tagPOINT from = m_men[man];
+    for (int i = 0; i < count; ++i) {
+        const tagPOINT to{from.x + offsets[i].x, from.y + offsets[i].y};
+        if (!IsValidPos(to)) continue;
+        if (!CanGo(man, from, to)) continue;
+        if (!Test4Check(man, from, to, flag)) return true;
+    }
+    return false;
+}
+
+bool CXQGame::ExistingSolutionMoveS(int man, bool flag) {
+    return ExistingSolutionMove(man, flag, kOffsetsS, 4);
+}
+bool CXQGame::ExistingSolutionMoveX(int man, bool flag) {
+    return ExistingSolutionMove(man, flag, kOffsetsX, 4);
+}
+bool CXQGame::ExistingSolutionMoveM(int man, bool flag) {
+    return ExistingSolutionMove(man, flag, kOffsetsM, 8);
+}
+bool CXQGame::ExistingSolutionMovePJ(int man, bool flag) {
+    return ExistingSolutionMove(man, flag, kOffsetsPJ.offsets, 34);
+}
+bool CXQGame::ExistingSolutionMoveKB(int man, bool flag) {
+    return ExistingSolutionMove(man, flag, kOffsetsKB, 4);
+}
+
+bool CXQGame::Check4BeKilled(bool flag) {
+    const int first = flag ? 0 : 16;
+    for (int man = first; man < first + 16; ++man) {
+        if (m_men[man].x == 0) continue;
+        bool escape = false;
+        switch (s_manKind[man] % 7) {
+            case 1: escape = ExistingSolutionMoveS(man, flag); break;
+            case 2: escape = ExistingSolutionMoveX(man, flag); break;
+            case 3: escape = ExistingSolutionMoveM(man, flag); break;
+            case 4:
+            case 5: escape = ExistingSolutionMovePJ(man, flag); break;
+            default: escape = ExistingSolutionMoveKB(man, flag); break;
+        }
+        if (escape) return false;
+    }
+    return true;
+}
+
+int CXQGame::CheckDanger(tagPOINT men[32]) {
+    int flags = 0;
+    const tagPOINT redKing = men[16];
+    const tagPOINT blackKing = men[0];
+    if (redKing.x != 0) {
+        for (int m = 0; m < 16; ++m)
+            if (men[m].x != 0 && CanGo(m, men[m], redKing)) {
+                flags |= 1;
+                break;
+            }
+    }
+    if (blackKing.x != 0) {
+        for (int m = 16; m < 32; ++m)
+            if (men[m].x != 0 && CanGo(m, men[m], blackKing)) {
+                flags |= 2;
+                break;
+            }
+    }
+    return flags;
+}
+
+int CXQGame::CalaDiffMan(int* list, int count, int window) {
+    const int start = count > window ? count - window : 0;
+    int distinct = 0;
+    for (int i = start; i < count; ++i) {
+        bool seen = false;
+        for (int j = start; j < i; ++j)
+            if (list[j] == list[i]) {
+                seen = true;
+                break;
+            }
+        if (!seen) ++distinct;
+    }
+    return distinct;
+}
+
+int CXQGame::Go(int man, tagPOINT to, int& result) {
+    result = 0;
+    if (man < 0 || man > 31) return 2;
+    const tagPOINT from = m_men[man];
+    if (!CanGo(man, from, to)) return 2;
+
+    // Everything a refusal must give back.
+    const int savedQuiet = m_quietCount;
+    const int savedRedCount = m_redCheckCount;
+    const int savedBlackCount = m_blackCheckCount;
+    int savedRedChecks[20], savedBlackChecks[20];
+    std::memcpy(savedRedChecks, m_redChecks, sizeof(m_redChecks));
+    std::memcpy(savedBlackChecks, m_blackChecks, sizeof(m_blackChecks));
+    int savedMap[11][12];
+    std::memcpy(savedMap, m_manMap, sizeof(m_manMap));
+
+    const int captured = m_manMap[to.x][to.y];
+    tagPOINT capturedPoint{};
+    if (captured != kEmpty) {
+        capturedPoint = m_men[captured];
+        m_men[captured].x = 0;
+        m_quietCount = 0;
+    } else {
+        ++m_quietCount;
+    }
+    m_men[man] = to;
+    FixManMap(m_manMap, m_men);
+
+    auto undo = [&]() {
+        m_men[man] = from;
+        if (captured != kEmpty) m_men[captured] = capturedPoint;
+        std::memcpy(m_manMap, savedMap, sizeof(m_manMap));
+        m_quietCount = savedQuiet;
+        m_redCheckCount = savedRedCount;
+        m_blackCheckCount = savedBlackCount;
+        std::memcpy(m_redChecks, savedRedChecks, sizeof(m_redChecks));
+        std::memcpy(m_blackChecks, savedBlackChecks, sizeof(m_blackChecks));
+    };
+
+    const int flags = CheckDanger(m_men);
+    const bool redToMove = m_sideToMove == 0;
+    int* list = redToMove ? m_redChecks : m_blackChecks;
+    int& count = redToMove ? m_redCheckCount : m_blackCheckCount;
+    if (flags & (redToMove ? 2 : 1)) {
+        if (count < 0 || count >= 20) count = 0;
+        list[count++] = man;
+        if ((count > 6 && CalaDiffMan(list, count, 7) == 1) ||
+            (count > 12 && CalaDiffMan(list, count, 13) == 2) || count >= 18) {
+            undo();
+            return 3;
+        }
+    } else {
+        count = 0;
+    }
+
+    const int ownColour = redToMove ? RED : BLACK;
+    const bool chase = s_manColour[man] == ownColour ? CheckLongCatch(man, m_men)
+                                                      : CheckLongCatch2(man, m_men);
+    if (chase) {
+        undo();
+        return 4;
+    }
+
+    if (flags != 3) {
+        if (redToMove && (flags & 2)) {
+            if (Check4BeKilled(true)) result = 1;
+        } else if (!redToMove && (flags & 1)) {
+            if (Check4BeKilled(false)) result = 2;
+        }
+    }
+    m_sideToMove = redToMove ? 1 : 0;
+    return 0;
+}
+
+int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
+    const tagPOINT from = m_men[man];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const tagPOINT to{from.x + offsets[i].x, from.y + offsets[i].y};
+        if (!onBoard(to.x, to.y) || !CanGo(man, from, to)) continue;
+        out[n++] = (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
+    }
+    return n;
+}
+
+// Rooks and cannons: the line table in its order, leaving a line once nothing further along
+// it can be reached (past the first man for a rook, past the second for a cannon).
+int CXQGame::listLineMoves(int* out, int man) {
+    const tagPOINT from = m_men[man];
+    const int reach = s_manKind[man] % 7 == 4 ? 1 : 2;
+    int n = 0;
+    for (int line = 0; line < 4; ++line) {
+        int met = 0;
+        for (int i = kLineStart[line]; i < kLineStart[line] + kLineLength[line]; ++i) {
+            const tagPOINT to{from.x + kOffsetsPJ.offsets[i].x, from.y + kOffsetsPJ.offsets[i].y};
+            if (!onBoard(to.x, to.y)) break;
+            if (CanGo(man, from, to)) out[n++] = (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
+            if (m_manMap[to.x][to.y] != kEmpty && ++met == reach) break;
+        }
+    }
+    return n;
+}
+
+int CXQGame::ExistingSolutionMoveS_ex(int* out, int man) { return listMoves(out, man, kOffsetsS, 4); }
+int CXQGame::ExistingSolutionMoveX_ex(int* out, int man) { return listMoves(out, man, kOffsetsX, 4); }
+int CXQGame::ExistingSolutionMoveM_ex(int* out, int man) { return listMoves(out, man, kOffsetsM, 8); }
+int CXQGame::ExistingSolutionMovePJ_ex(int* out, int man) { return listLineMoves(out, man); }
+int CXQGame::ExistingSolutionMoveKB_ex(int* out, int man) {
+    return listMoves(out, man, kOffsetsKB, 4);
+}
+
+int CXQGame::GenerateMoves(int* out, int man, int /*flag*/) {
+    if (man < 0 || man > 31) return 0;
+    const tagPOINT p = m_men[man];
+    if (p.x == 0 || !onBoard(p.x, p.y)) return 0;
+    switch (s_manKind[man] % 7) {
+        case 1: return ExistingSolutionMoveS_ex(out, man);
+        case 2: return ExistingSolutionMoveX_ex(out, man);
+        case 3: return ExistingSolutionMoveM_ex(out, man);
+        case 4:
+        case 5: return ExistingSolutionMovePJ_ex(out, man);
+        default: return ExistingSolutionMoveKB_ex(out, man);
+    }
+}
+
+void CXQGame::Regret() {
+    int& count = m_sideToMove == 0 ? m_redCheckCount : m_blackCheckCount;
+    if (count > 0) --count;
+}
