@@ -154,27 +154,30 @@ bool CXQGame::IsMyChess(tagPOINT p, int colour) {
     return man != kEmpty && s_manColour[man] == colour;
 }
 
-int CXQGame::manAt(int x, int y) const {
-    return onBoard(x, y) ? m_manMap[x][y] : kEmpty;
-}
-
 bool CXQGame::CanGo(int man, const tagPOINT& from, const tagPOINT& to) {
     if (man < 0 || man > 31) return false;
     if (!onBoard(from.x, from.y) || !onBoard(to.x, to.y)) return false;
+    const int rule = pieceRule(man, from, to);
+    if (rule != RULE_NEEDS_KINGS) return rule == RULE_ALLOWED;
+    return !kingsFaceAfter(man, from, to);
+}
+
+// The piece rules of CanGo without the facing-kings test; the points are on the board.
+int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const {
     const int kind = s_manKind[man];
     const int colour = s_manColour[man];
     const int target = m_manMap[to.x][to.y];
 
     if (!kNormal.at[kind][to.x][to.y]) {
         // Off its own points a king may only take the other king across an open file.
-        if (kind != 0 && kind != 7) return false;
-        if (target != (colour == BLACK ? 16 : 0) || from.x != to.x) return false;
+        if (kind != 0 && kind != 7) return RULE_REFUSED;
+        if (target != (colour == BLACK ? 16 : 0) || from.x != to.x) return RULE_REFUSED;
         const int step = sign(to.y - from.y);
         for (int y = from.y + step; y != to.y; y += step)
-            if (m_manMap[from.x][y] != kEmpty) return false;
-        return true;
+            if (m_manMap[from.x][y] != kEmpty) return RULE_REFUSED;
+        return RULE_ALLOWED;
     }
-    if (target != kEmpty && s_manColour[target] == colour) return false;
+    if (target != kEmpty && s_manColour[target] == colour) return RULE_REFUSED;
 
     const int dx = to.x - from.x;
     const int dy = to.y - from.y;
@@ -182,34 +185,34 @@ bool CXQGame::CanGo(int man, const tagPOINT& from, const tagPOINT& to) {
     const int ady = std::abs(dy);
     switch (kind % 7) {
         case 0:
-            if (adx + ady != 1) return false;
+            if (adx + ady != 1) return RULE_REFUSED;
             break;
         case 1:
-            if (adx != 1 || ady != 1) return false;
+            if (adx != 1 || ady != 1) return RULE_REFUSED;
             break;
         case 2:
-            if (adx != 2 || ady != 2) return false;
-            if (m_manMap[from.x + dx / 2][from.y + dy / 2] != kEmpty) return false;
+            if (adx != 2 || ady != 2) return RULE_REFUSED;
+            if (m_manMap[from.x + dx / 2][from.y + dy / 2] != kEmpty) return RULE_REFUSED;
             break;
         case 3:
-            if (!((adx == 1 && ady == 2) || (adx == 2 && ady == 1))) return false;
+            if (!((adx == 1 && ady == 2) || (adx == 2 && ady == 1))) return RULE_REFUSED;
             if (ady == 2) {
-                if (m_manMap[from.x][from.y + dy / 2] != kEmpty) return false;
+                if (m_manMap[from.x][from.y + dy / 2] != kEmpty) return RULE_REFUSED;
             } else if (m_manMap[from.x + dx / 2][from.y] != kEmpty) {
-                return false;
+                return RULE_REFUSED;
             }
             break;
         case 4:
         case 5: {
-            if ((dx != 0) == (dy != 0)) return false;
+            if ((dx != 0) == (dy != 0)) return RULE_REFUSED;
             const int sx = sign(dx), sy = sign(dy);
             int between = 0;
             for (int x = from.x + sx, y = from.y + sy; x != to.x || y != to.y; x += sx, y += sy)
                 if (m_manMap[x][y] != kEmpty) ++between;
             if (kind % 7 == 4 || target == kEmpty) {
-                if (between != 0) return false;
+                if (between != 0) return RULE_REFUSED;
             } else if (between != 1) {
-                return false;
+                return RULE_REFUSED;
             }
             break;
         }
@@ -217,77 +220,86 @@ bool CXQGame::CanGo(int man, const tagPOINT& from, const tagPOINT& to) {
             const int forward = colour == BLACK ? -1 : 1;
             const bool ahead = dx == 0 && dy == forward;
             const bool aside = dy == 0 && adx == 1;  // only where the pawn may stand, tested above
-            if (!ahead && !aside) return false;
+            if (!ahead && !aside) return RULE_REFUSED;
             break;
         }
-        default: return false;
+        default: return RULE_REFUSED;
     }
 
-    // Facing kings, judged on the board as it would be after the move.
+    return RULE_NEEDS_KINGS;
+}
+
+// Whether the kings would face each other after the move, as the red king sees it: from its
+// palace up its file, the first man met being a king.
+bool CXQGame::kingsFaceAfter(int man, const tagPOINT& from, const tagPOINT& to) const {
+    const tagPOINT red = man == 16 ? to : m_men[16];
+    const tagPOINT black = man == 0 ? to : m_men[0];
+    const bool known = (man == 16 || (onBoard(red.x, red.y) && m_manMap[red.x][red.y] == 16)) &&
+                       (man == 0 || (onBoard(black.x, black.y) && m_manMap[black.x][black.y] == 0));
+    if (known) {
+        if ((man != 16 && to == red) || (man != 0 && to == black)) return false;  // a king taken
+        if (red.x < 4 || red.x > 6 || red.y < 1 || red.y > 3) return false;
+        if (red.x != black.x || black.y < red.y) return false;
+        const int x = red.x;
+        if (to.x == x && to.y > red.y && to.y < black.y) return false;
+        for (int y = red.y + 1; y < black.y; ++y)
+            if (m_manMap[x][y] != kEmpty && (y != from.y || x != from.x)) return false;
+        return true;
+    }
+
+    // A king already off the board or off its point: look at the board as it would be.
     auto after = [&](int x, int y) {
         if (x == to.x && y == to.y) return man;
         if (x == from.x && y == from.y) return kEmpty;
         return m_manMap[x][y];
     };
-    int kx = 0, ky = 0;
-    for (int x = 4; x <= 6 && kx == 0; ++x)
-        for (int y = 1; y <= 3; ++y)
-            if (after(x, y) == 16) {
-                kx = x;
-                ky = y;
-                break;
+    for (int x = 4; x <= 6; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            if (after(x, y) != 16) continue;
+            for (int up = y + 1; up <= 10; ++up) {
+                const int m = after(x, up);
+                if (m == kEmpty) continue;
+                return m == 0 || m == 16;
             }
-    if (kx != 0) {
-        for (int y = ky + 1; y <= 10; ++y) {
-            const int m = after(kx, y);
-            if (m == kEmpty) continue;
-            if (m == 0 || m == 16) return false;
-            break;
+            return false;
         }
-    }
-    return true;
+    return false;
 }
 
 bool CXQGame::IsKingAttacked(int king) {
     const tagPOINT k = m_men[king];
     if (k.x == 0 || !onBoard(k.x, k.y) || m_manMap[k.x][k.y] != king) return false;
-    const int enemy = s_manColour[king] == RED ? BLACK : RED;
-    const int base = enemy == RED ? 7 : 0;  // kind offset of the attackers
-    auto isEnemy = [&](int m, int kindType) {
-        return m != kEmpty && s_manKind[m] == base + kindType;
-    };
+    const int base = s_manColour[king] == RED ? 0 : 7;  // kind codes of the attackers
+    const int rook = base + 4, cannon = base + 5, knight = base + 3, pawn = base + 6;
 
-    // Lines: rook first met, the king across the file, a cannon over one screen.
-    for (int d = 0; d < 4; ++d) {
-        const int sx = kOffsetsKB[d].x, sy = kOffsetsKB[d].y;
-        int seen = 0;
-        for (int x = k.x + sx, y = k.y + sy; onBoard(x, y); x += sx, y += sy) {
-            const int m = m_manMap[x][y];
-            if (m == kEmpty) continue;
-            if (seen == 0) {
-                if (isEnemy(m, 4)) return true;
-                if (sx == 0 && isEnemy(m, 0)) return true;
-                seen = 1;
-            } else {
-                if (isEnemy(m, 5)) return true;
-                break;
-            }
-        }
-    }
+    // Lines: a rook first met, the king across the file, a cannon over one screen.
+    auto line = [&](int x, int y, int sx, int sy, bool file) {
+        x += sx, y += sy;
+        while (onBoard(x, y) && m_manMap[x][y] == kEmpty) x += sx, y += sy;
+        if (!onBoard(x, y)) return false;
+        const int first = s_manKind[m_manMap[x][y]];
+        if (first == rook || (file && first == base)) return true;
+        x += sx, y += sy;
+        while (onBoard(x, y) && m_manMap[x][y] == kEmpty) x += sx, y += sy;
+        return onBoard(x, y) && s_manKind[m_manMap[x][y]] == cannon;
+    };
+    if (line(k.x, k.y, 0, 1, true) || line(k.x, k.y, 0, -1, true) ||
+        line(k.x, k.y, 1, 0, false) || line(k.x, k.y, -1, 0, false))
+        return true;
     // Knights: the leg is the king's diagonal neighbour on the knight's side.
     for (int d = 0; d < 4; ++d) {
-        const int lx = k.x + kOffsetsS[d].x, ly = k.y + kOffsetsS[d].y;
+        const int sx = kOffsetsS[d].x, sy = kOffsetsS[d].y;
+        const int lx = k.x + sx, ly = k.y + sy;
         if (!onBoard(lx, ly) || m_manMap[lx][ly] != kEmpty) continue;
-        if (isEnemy(manAt(lx + kOffsetsS[d].x, ly), 3)) return true;
-        if (isEnemy(manAt(lx, ly + kOffsetsS[d].y), 3)) return true;
+        if (onBoard(lx + sx, ly) && s_manKind[m_manMap[lx + sx][ly]] == knight) return true;
+        if (onBoard(lx, ly + sy) && s_manKind[m_manMap[lx][ly + sy]] == knight) return true;
     }
     // Pawns: one step forward onto the king, or sideways where the pawn may stand.
-    const int pawnKind = base + 6;
-    if (kNormal.at[pawnKind][k.x][k.y]) {
-        const int behind = enemy == RED ? -1 : 1;
-        if (isEnemy(manAt(k.x, k.y + behind), 6)) return true;
-        if (isEnemy(manAt(k.x - 1, k.y), 6)) return true;
-        if (isEnemy(manAt(k.x + 1, k.y), 6)) return true;
+    if (kNormal.at[pawn][k.x][k.y]) {
+        const int behind = base == 7 ? -1 : 1;
+        if (s_manKind[manAt(k.x, k.y + behind)] == pawn) return true;
+        if (s_manKind[manAt(k.x - 1, k.y)] == pawn) return true;
+        if (s_manKind[manAt(k.x + 1, k.y)] == pawn) return true;
     }
     return false;
 }
@@ -487,30 +499,71 @@ int CXQGame::Go(int man, tagPOINT to, int& result) {
     return 0;
 }
 
+// Facing kings for every move of one man at once: while the kings stay on their points, a
+// move that does not land on their file changes the file only by leaving it.
+struct CXQGame::KingsGuard {
+    int file = -1;  // -1: ask for every move; 0: the kings cannot face; else their file
+    bool opensFile = false;
+
+    KingsGuard(const CXQGame& g, int man) {
+        const tagPOINT red = g.m_men[16], black = g.m_men[0];
+        const tagPOINT from = g.m_men[man];
+        if (man == 0 || man == 16 || !onBoard(red.x, red.y) || !onBoard(black.x, black.y) ||
+            g.m_manMap[red.x][red.y] != 16 || g.m_manMap[black.x][black.y] != 0)
+            return;
+        if (red.x < 4 || red.x > 6 || red.y > 3 || red.x != black.x || black.y < red.y) {
+            file = 0;
+            return;
+        }
+        int between = 0;
+        for (int y = red.y + 1; y < black.y; ++y) between += g.m_manMap[red.x][y] != kEmpty;
+        if (from.x == red.x && from.y > red.y && from.y < black.y) --between;
+        file = red.x;
+        opensFile = between == 0;
+    }
+    bool faces(const CXQGame& g, int man, const tagPOINT& from, const tagPOINT& to) const {
+        if (file < 0 || to.x == file) return g.kingsFaceAfter(man, from, to);
+        return file != 0 && opensFile;
+    }
+};
+
 int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
     const tagPOINT from = m_men[man];
+    const KingsGuard kings(*this, man);
     int n = 0;
     for (int i = 0; i < count; ++i) {
         const tagPOINT to{from.x + offsets[i].x, from.y + offsets[i].y};
-        if (!onBoard(to.x, to.y) || !CanGo(man, from, to)) continue;
+        if (!onBoard(to.x, to.y)) continue;
+        const int rule = pieceRule(man, from, to);
+        if (rule == RULE_REFUSED) continue;
+        if (rule == RULE_NEEDS_KINGS && kings.faces(*this, man, from, to)) continue;
         out[n++] = (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
     }
     return n;
 }
 
-// Rooks and cannons: the line table in its order, leaving a line once nothing further along
-// it can be reached (past the first man for a rook, past the second for a cannon).
+// Rooks and cannons: the line table in its order. Walking each line keeps the number of men
+// passed, which is all the piece rule asks; a line ends past the first man for a rook and past
+// the second for a cannon, where nothing further can be reached.
 int CXQGame::listLineMoves(int* out, int man) {
     const tagPOINT from = m_men[man];
-    const int reach = s_manKind[man] % 7 == 4 ? 1 : 2;
+    const KingsGuard kings(*this, man);
+    const bool rook = s_manKind[man] % 7 == 4;
+    const int colour = s_manColour[man];
+    const int fromCode = from.x + 16 * from.y;
     int n = 0;
     for (int line = 0; line < 4; ++line) {
-        int met = 0;
+        int passed = 0;
         for (int i = kLineStart[line]; i < kLineStart[line] + kLineLength[line]; ++i) {
             const tagPOINT to{from.x + kOffsetsPJ.offsets[i].x, from.y + kOffsetsPJ.offsets[i].y};
             if (!onBoard(to.x, to.y)) break;
-            if (CanGo(man, from, to)) out[n++] = (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
-            if (m_manMap[to.x][to.y] != kEmpty && ++met == reach) break;
+            const int target = m_manMap[to.x][to.y];
+            const bool reach = target == kEmpty
+                                   ? passed == 0
+                                   : s_manColour[target] != colour && passed == (rook ? 0 : 1);
+            if (reach && !kings.faces(*this, man, from, to))
+                out[n++] = fromCode + 256 * (to.x + 16 * to.y);
+            if (target != kEmpty && ++passed == (rook ? 1 : 2)) break;
         }
     }
     return n;

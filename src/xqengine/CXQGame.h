@@ -133,9 +133,15 @@ public:
     CatchRecord m_catchRecords[2];
 
 private:
-    int manAt(int x, int y) const;
+    int manAt(int x, int y) const {
+        return x >= 1 && x <= 9 && y >= 1 && y <= 10 ? m_manMap[x][y] : NO_MAN;
+    }
     int listMoves(int* out, int man, const tagPOINT* offsets, int count);
     int listLineMoves(int* out, int man);
+    bool kingsFaceAfter(int man, const tagPOINT& from, const tagPOINT& to) const;
+    enum { RULE_REFUSED, RULE_ALLOWED, RULE_NEEDS_KINGS };
+    int pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const;
+    struct KingsGuard;
     void playTrial(int man, const tagPOINT& to, int& captured, tagPOINT& oldPoint);
     void undoTrial(int man, int captured, const tagPOINT& oldPoint);
 

@@ -56,52 +56,71 @@ bool SetupFromMailbox(CXQGame& game, const unsigned char squares[256], int side)
     return true;
 }
 
-int LegalMailboxMoves(CXQGame& game, int* out) {
+namespace {
+
+struct PointMove {
+    int man;
+    int code;  // point move code of GenerateMoves
+};
+
+// Whether moving a man other than the king from `from` to `to` could change whether the king
+// on `k` is attacked: only through the king's file or rank, or by freeing a knight's leg.
+bool mayExpose(tagPOINT k, tagPOINT from, tagPOINT to) {
+    if (from.x == k.x || from.y == k.y || to.x == k.x || to.y == k.y) return true;
+    const int dx = from.x - k.x, dy = from.y - k.y;
+    return (dx == 1 || dx == -1) && (dy == 1 || dy == -1);
+}
+
+// The moves of the side to move that GenerateMoves lists and isMyCheck accepts. isMyCheck is
+// asked only where its answer can differ from "is the king attacked now".
+int legalMoves(CXQGame& game, PointMove* out) {
     const bool red = game.m_sideToMove == 0;
     const int first = red ? 16 : 0;
+    const int king = first;
+    const tagPOINT k = game.m_men[king];
+    const bool inCheck = game.IsKingAttacked(king);
     int moves[48];
     int n = 0;
     for (int man = first; man < first + 16; ++man) {
         const int count = game.GenerateMoves(moves, man, 0);
+        const tagPOINT from = game.m_men[man];
         for (int i = 0; i < count; ++i) {
             const tagPOINT to = toPoint(moves[i] >> 8);
-            if (game.isMyCheck(man, to, red)) continue;
-            if (n < 128) out[n++] = toMailbox(moves[i] & 255) + 256 * toMailbox(moves[i] >> 8);
+            const bool ask = inCheck || man == king || k.x == 0 || mayExpose(k, from, to);
+            if (ask && game.isMyCheck(man, to, red)) continue;
+            if (n < 128) out[n++] = {man, moves[i]};
         }
     }
     return n;
 }
 
-namespace {
-
 uint64_t perftFrom(CXQGame& game, int depth) {
-    const bool red = game.m_sideToMove == 0;
-    const int first = red ? 16 : 0;
-    int moves[48];
+    PointMove moves[128];
+    const int n = legalMoves(game, moves);
+    if (depth == 1) return static_cast<uint64_t>(n);
     uint64_t nodes = 0;
-    for (int man = first; man < first + 16; ++man) {
-        const int count = game.GenerateMoves(moves, man, 0);
-        for (int i = 0; i < count; ++i) {
-            const tagPOINT to = toPoint(moves[i] >> 8);
-            if (game.isMyCheck(man, to, red)) continue;
-            if (depth == 1) {
-                ++nodes;
-                continue;
-            }
-            CXQGame child = game;
-            // Perpetual rules cannot apply to a count: start each move with empty lists.
-            child.m_redCheckCount = 0;
-            child.m_blackCheckCount = 0;
-            child.ResetLongCatchRecord();
-            int result = 0;
-            if (child.Go(man, to, result) != 0) continue;
-            nodes += perftFrom(child, depth - 1);
-        }
+    for (int i = 0; i < n; ++i) {
+        CXQGame child = game;
+        // Perpetual rules cannot apply to a count: start each move with empty lists.
+        child.m_redCheckCount = 0;
+        child.m_blackCheckCount = 0;
+        child.ResetLongCatchRecord();
+        int result = 0;
+        if (child.Go(moves[i].man, toPoint(moves[i].code >> 8), result) != 0) continue;
+        nodes += perftFrom(child, depth - 1);
     }
     return nodes;
 }
 
 }  // namespace
+
+int LegalMailboxMoves(CXQGame& game, int* out) {
+    PointMove moves[128];
+    const int n = legalMoves(game, moves);
+    for (int i = 0; i < n; ++i)
+        out[i] = toMailbox(moves[i].code & 255) + 256 * toMailbox(moves[i].code >> 8);
+    return n;
+}
 
 uint64_t Perft(const CXQGame& game, int depth) {
     if (depth <= 0) return 1;

@@ -11,6 +11,25 @@ namespace {
 
 int code(tagPOINT from, tagPOINT to) { return (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y); }
 
+// The offset table of a man's kind, as the rules list it.
+std::vector<tagPOINT> offsetsOf(int man) {
+    switch (CXQGame::s_manKind[man] % 7) {
+        case 1: return {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+        case 2: return {{2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
+        case 3: return {{-1, 2}, {1, 2}, {-1, -2}, {1, -2}, {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
+        case 4:
+        case 5: {
+            std::vector<tagPOINT> t;
+            for (int i = 1; i <= 9; ++i) t.push_back({0, i});
+            for (int i = 1; i <= 9; ++i) t.push_back({0, -i});
+            for (int i = 1; i <= 8; ++i) t.push_back({i, 0});
+            for (int i = 1; i <= 8; ++i) t.push_back({-i, 0});
+            return t;
+        }
+        default: return {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    }
+}
+
 std::vector<int> movesOf(CXQGame& g, int man) {
     int out[64];
     const int n = g.GenerateMoves(out, man, 0);
@@ -109,6 +128,14 @@ TEST(PointRules, KingsMayNotFaceEachOther) {
     EXPECT_FALSE(g.CanGo(21, {5, 5}, {4, 7}));
     EXPECT_FALSE(g.CanGo(21, {5, 5}, {3, 4}));
     EXPECT_TRUE(movesOf(g, 21).empty());
+    // A rook there keeps to the file; with a second man between it may leave.
+    placeMen(g, {{0, {5, 10}}, {16, {5, 1}}, {23, {5, 5}}});
+    std::vector<int> alongFile;
+    for (int y = 6; y <= 10; ++y) alongFile.push_back(code({5, 5}, {5, y}));  // up to the king
+    for (int y = 4; y >= 2; --y) alongFile.push_back(code({5, 5}, {5, y}));
+    EXPECT_EQ(movesOf(g, 23), alongFile);
+    placeMen(g, {{0, {5, 10}}, {16, {5, 1}}, {23, {5, 5}}, {13, {5, 7}}});
+    EXPECT_EQ(movesOf(g, 23).size(), 2u + 3u + 4u + 4u);
     // A king may not step onto an open file facing the other.
     placeMen(g, {{0, {5, 10}}, {16, {4, 1}}});
     EXPECT_FALSE(g.CanGo(16, {4, 1}, {5, 1}));
@@ -301,6 +328,20 @@ TEST(PointRules, AttackTestAgreesWithCheckDangerOnRandomGames) {
             const bool red = g.m_sideToMove == 0;
             const int first = red ? 16 : 0;
             std::vector<std::pair<int, tagPOINT>> legal;
+            for (int man = 0; man < 32; ++man) {
+                // The listing is CanGo over every point, in the order of the offset table.
+                int out[64];
+                const int n = g.GenerateMoves(out, man, 0);
+                std::vector<int> listed(out, out + n), allowed;
+                const tagPOINT from = g.m_men[man];
+                if (from.x != 0) {
+                    for (const tagPOINT& to : offsetsOf(man)) {
+                        const tagPOINT p{from.x + to.x, from.y + to.y};
+                        if (g.IsValidPos(p) && g.CanGo(man, from, p)) allowed.push_back(code(from, p));
+                    }
+                }
+                ASSERT_EQ(listed, allowed) << "man " << man;
+            }
             for (int man = first; man < first + 16; ++man) {
                 int out[64];
                 const int n = g.GenerateMoves(out, man, 0);
