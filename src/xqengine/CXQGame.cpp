@@ -322,26 +322,24 @@ void CXQGame::undoTrial(int man, int captured, const tagPOINT& oldPoint) {
     if (onBoard(oldPoint.x, oldPoint.y)) m_manMap[oldPoint.x][oldPoint.y] = man;
 }
 
-bool CXQGame::Test4Check(int man, const tagPOINT& /*from*/, const tagPOINT& to, bool flag) {
+bool CXQGame::attackedAfter(int man, const tagPOINT& to, int king) {
     if (man < 0 || man > 31 || !onBoard(to.x, to.y)) return false;
     int captured;
     tagPOINT oldPoint;
     playTrial(man, to, captured, oldPoint);
-    const bool attacked = IsKingAttacked(flag ? 0 : 16);
+    const bool attacked = IsKingAttacked(king);
     undoTrial(man, captured, oldPoint);
     return attacked;
 }
 
+bool CXQGame::Test4Check(int man, const tagPOINT& /*from*/, const tagPOINT& to, bool flag) {
+    return attackedAfter(man, to, flag ? 0 : 16);
+}
+
 bool CXQGame::isMyCheck(int man, const tagPOINT& to, bool flag) {
-    if (man < 0 || man > 31 || !onBoard(to.x, to.y)) return false;
-    const int target = m_manMap[to.x][to.y];
-    if (target == (flag ? 0 : 16)) return false;  // taking the other king ends the game
-    int captured;
-    tagPOINT oldPoint;
-    playTrial(man, to, captured, oldPoint);
-    const bool attacked = IsKingAttacked(flag ? 16 : 0);
-    undoTrial(man, captured, oldPoint);
-    return attacked;
+    // Taking the other king ends the game, whatever it leaves behind.
+    if (onBoard(to.x, to.y) && m_manMap[to.x][to.y] == (flag ? 0 : 16)) return false;
+    return attackedAfter(man, to, flag ? 16 : 0);
 }
 
 bool CXQGame::ExistingSolutionMove(int man, bool flag, const tagPOINT* offsets, int count) {

@@ -144,6 +144,7 @@ private:
     struct KingsGuard;
     void playTrial(int man, const tagPOINT& to, int& captured, tagPOINT& oldPoint);
     void undoTrial(int man, int captured, const tagPOINT& oldPoint);
+    bool attackedAfter(int man, const tagPOINT& to, int king);
 
     // Chase detection, parameterised by the chaser's colour (RED or BLACK).
     int catchRecordIndex(int side) const { return side != 0 ? 1 : 0; }
