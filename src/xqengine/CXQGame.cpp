@@ -332,6 +332,75 @@ bool CXQGame::attackedAfter(int man, const tagPOINT& to, int king) {
     return attacked;
 }
 
+unsigned CXQGame::KingExposureLines(int king) {
+    const tagPOINT k = m_men[king];
+    if (k.x == 0 || !onBoard(k.x, k.y)) return 0xFF;
+    const int base = s_manColour[king] == RED ? 0 : 7;
+    unsigned lines = 0;
+    // One move takes at most one man off a line and puts at most one on it, so only a rook
+    // or king behind at most one man, or a cannon behind at most two, can come to attack.
+    for (int d = 0; d < 4; ++d) {
+        const int sx = kOffsetsKB[d].x, sy = kOffsetsKB[d].y;
+        int before = 0;
+        for (int x = k.x + sx, y = k.y + sy; onBoard(x, y) && before <= 2; x += sx, y += sy) {
+            const int m = m_manMap[x][y];
+            if (m == kEmpty) continue;
+            const int kind = s_manKind[m];
+            if (((kind == base + 4 || (sx == 0 && kind == base)) && before <= 1) ||
+                kind == base + 5) {
+                lines |= 1u << d;
+                break;
+            }
+            ++before;
+        }
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int lx = k.x + kOffsetsS[d].x, ly = k.y + kOffsetsS[d].y;
+        if (s_manKind[manAt(lx + kOffsetsS[d].x, ly)] == base + 3 ||
+            s_manKind[manAt(lx, ly + kOffsetsS[d].y)] == base + 3)
+            lines |= 16u << d;
+    }
+    return lines;
+}
+
+bool CXQGame::ExposesKing(int man, const tagPOINT& to, int king, unsigned lines) {
+    if (m_manMap[to.x][to.y] == (king == 16 ? 0 : 16)) return false;  // the game is over
+    const tagPOINT k = m_men[king];
+    const tagPOINT from = m_men[man];
+    const int base = s_manColour[king] == RED ? 0 : 7;  // kind codes of the attackers
+    const int rook = base + 4, cannon = base + 5, knight = base + 3;
+    auto after = [&](int x, int y) {
+        if (x == to.x && y == to.y) return man;
+        if (x == from.x && y == from.y) return kEmpty;
+        return m_manMap[x][y];
+    };
+    auto onLine = [&](const tagPOINT& p, int sx, int sy) {
+        return sx == 0 ? p.x == k.x && (p.y - k.y) * sy > 0 : p.y == k.y && (p.x - k.x) * sx > 0;
+    };
+    // Only the lines through the two points can change.
+    for (int i = 0; i < 4; ++i) {
+        const tagPOINT d = kOffsetsKB[i];
+        if (!(lines & (1u << i))) continue;
+        if (!onLine(from, d.x, d.y) && !onLine(to, d.x, d.y)) continue;
+        int x = k.x + d.x, y = k.y + d.y;
+        while (onBoard(x, y) && after(x, y) == kEmpty) x += d.x, y += d.y;
+        if (!onBoard(x, y)) continue;
+        const int first = s_manKind[after(x, y)];
+        if (first == rook || (d.x == 0 && first == base)) return true;
+        x += d.x, y += d.y;
+        while (onBoard(x, y) && after(x, y) == kEmpty) x += d.x, y += d.y;
+        if (onBoard(x, y) && s_manKind[after(x, y)] == cannon) return true;
+    }
+    // A knight's leg freed by the move.
+    const int lx = from.x - k.x, ly = from.y - k.y;
+    if ((lx == 1 || lx == -1) && (ly == 1 || ly == -1) && (lines & 0xF0)) {
+        const int ax = from.x + lx, ay = from.y + ly;
+        if (onBoard(ax, from.y) && s_manKind[after(ax, from.y)] == knight) return true;
+        if (onBoard(from.x, ay) && s_manKind[after(from.x, ay)] == knight) return true;
+    }
+    return false;
+}
+
 bool CXQGame::Test4Check(int man, const tagPOINT& /*from*/, const tagPOINT& to, bool flag) {
     return attackedAfter(man, to, flag ? 0 : 16);
 }
@@ -388,24 +457,20 @@ bool CXQGame::Check4BeKilled(bool flag) {
 }
 
 int CXQGame::CheckDanger(tagPOINT men[32]) {
-    int flags = 0;
-    const tagPOINT redKing = men[16];
-    const tagPOINT blackKing = men[0];
-    if (redKing.x != 0) {
-        for (int m = 0; m < 16; ++m)
-            if (men[m].x != 0 && CanGo(m, men[m], redKing)) {
-                flags |= 1;
-                break;
-            }
-    }
-    if (blackKing.x != 0) {
-        for (int m = 16; m < 32; ++m)
-            if (men[m].x != 0 && CanGo(m, men[m], blackKing)) {
-                flags |= 2;
-                break;
-            }
-    }
-    return flags;
+    // On this game's own men, with each king in its palace, the direct attack test gives the
+    // same answer as trying every man; anything else is tried man by man.
+    auto inPalace = [](const tagPOINT& p, bool red) {
+        return p.x >= 4 && p.x <= 6 && (red ? p.y >= 1 && p.y <= 3 : p.y >= 8 && p.y <= 10);
+    };
+    auto attacked = [&](int king, int firstAttacker) {
+        const tagPOINT k = men[king];
+        if (k.x == 0) return false;
+        if (men == m_men && inPalace(k, king == 16)) return IsKingAttacked(king);
+        for (int m = firstAttacker; m < firstAttacker + 16; ++m)
+            if (men[m].x != 0 && CanGo(m, men[m], k)) return true;
+        return false;
+    };
+    return (attacked(16, 0) ? 1 : 0) | (attacked(0, 16) ? 2 : 0);
 }
 
 int CXQGame::CalaDiffMan(int* list, int count, int window) {
@@ -500,10 +565,16 @@ int CXQGame::Go(int man, tagPOINT to, int& result) {
 // Facing kings for every move of one man at once: while the kings stay on their points, a
 // move that does not land on their file changes the file only by leaving it.
 struct CXQGame::KingsGuard {
-    int file = -1;  // -1: ask for every move; 0: the kings cannot face; else their file
+    const CXQGame& g;
+    const int man;
+    int file = -2;  // -2: not looked at yet; -1: ask for every move; 0: the kings cannot face
+    int low = 0, high = 0;  // ranks of the red and the black king
     bool opensFile = false;
 
-    KingsGuard(const CXQGame& g, int man) {
+    KingsGuard(const CXQGame& game, int m) : g(game), man(m) {}
+
+    void lookAtKings() {
+        file = -1;
         const tagPOINT red = g.m_men[16], black = g.m_men[0];
         const tagPOINT from = g.m_men[man];
         if (man == 0 || man == 16 || !onBoard(red.x, red.y) || !onBoard(black.x, black.y) ||
@@ -513,28 +584,62 @@ struct CXQGame::KingsGuard {
             file = 0;
             return;
         }
-        int between = 0;
-        for (int y = red.y + 1; y < black.y; ++y) between += g.m_manMap[red.x][y] != kEmpty;
-        if (from.x == red.x && from.y > red.y && from.y < black.y) --between;
+        // Open after the move when no man but the mover stands between them.
         file = red.x;
-        opensFile = between == 0;
+        low = red.y;
+        high = black.y;
+        opensFile = true;
+        for (int y = red.y + 1; y < black.y; ++y)
+            if (g.m_manMap[red.x][y] != kEmpty && (from.x != red.x || from.y != y)) {
+                opensFile = false;
+                break;
+            }
     }
-    bool faces(const CXQGame& g, int man, const tagPOINT& from, const tagPOINT& to) const {
-        if (file < 0 || to.x == file) return g.kingsFaceAfter(man, from, to);
-        return file != 0 && opensFile;
+    bool faces(const tagPOINT& from, const tagPOINT& to) {
+        if (file == -2) lookAtKings();
+        if (file < 0) return g.kingsFaceAfter(man, from, to);
+        if (file == 0) return false;
+        // Landing between the kings closes the file; landing on a king takes it.
+        if (to.x == file && to.y >= low && to.y <= high) return false;
+        return opensFile;
     }
 };
 
 int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
     const tagPOINT from = m_men[man];
-    const KingsGuard kings(*this, man);
+    KingsGuard kings(*this, man);
     int n = 0;
+    const int kind = s_manKind[man];
+    const int colour = s_manColour[man];
+    const int forward = colour == BLACK ? -1 : 1;
     for (int i = 0; i < count; ++i) {
-        const tagPOINT to{from.x + offsets[i].x, from.y + offsets[i].y};
+        const tagPOINT d = offsets[i];
+        const tagPOINT to{from.x + d.x, from.y + d.y};
         if (!onBoard(to.x, to.y)) continue;
-        const int rule = pieceRule(man, from, to);
+        int rule;
+        if (!kNormal.at[kind][to.x][to.y]) {
+            if (kind % 7 != 0) continue;
+            rule = pieceRule(man, from, to);  // only a king taking the other may go on
+        } else {
+            // The offsets already have the shape of the piece; what is left of its rule:
+            const int target = m_manMap[to.x][to.y];
+            bool ok = target == kEmpty || s_manColour[target] != colour;
+            switch (kind % 7) {
+                case 2: ok = ok && m_manMap[from.x + d.x / 2][from.y + d.y / 2] == kEmpty; break;
+                case 3: {
+                    const bool longY = d.y == 2 || d.y == -2;
+                    const int leg = longY ? m_manMap[from.x][from.y + d.y / 2]
+                                          : m_manMap[from.x + d.x / 2][from.y];
+                    ok = ok && leg == kEmpty;
+                    break;
+                }
+                case 6: ok = ok && d.y != -forward; break;
+                default: break;
+            }
+            rule = ok ? RULE_NEEDS_KINGS : RULE_REFUSED;
+        }
         if (rule == RULE_REFUSED) continue;
-        if (rule == RULE_NEEDS_KINGS && kings.faces(*this, man, from, to)) continue;
+        if (rule == RULE_NEEDS_KINGS && kings.faces(from, to)) continue;
         out[n++] = (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
     }
     return n;
@@ -545,7 +650,7 @@ int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
 // the second for a cannon, where nothing further can be reached.
 int CXQGame::listLineMoves(int* out, int man) {
     const tagPOINT from = m_men[man];
-    const KingsGuard kings(*this, man);
+    KingsGuard kings(*this, man);
     const bool rook = s_manKind[man] % 7 == 4;
     const int colour = s_manColour[man];
     const int fromCode = from.x + 16 * from.y;
@@ -559,7 +664,7 @@ int CXQGame::listLineMoves(int* out, int man) {
             const bool reach = target == kEmpty
                                    ? passed == 0
                                    : s_manColour[target] != colour && passed == (rook ? 0 : 1);
-            if (reach && !kings.faces(*this, man, from, to))
+            if (reach && !kings.faces(from, to))
                 out[n++] = fromCode + 256 * (to.x + 16 * to.y);
             if (target != kEmpty && ++passed == (rook ? 1 : 2)) break;
         }

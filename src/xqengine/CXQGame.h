@@ -78,6 +78,15 @@ public:
     // Whether the given king (0 or 16) is attacked by the other colour on the current map;
     // the same answer as trying every opposing man with CanGo, without the trials.
     bool IsKingAttacked(int king);
+    // For a king that is not attacked now and a move by another man of its colour: whether the
+    // move leaves it attacked (isMyCheck's answer), looking only at what the move can change
+    // and, of that, only at the lines that KingExposureLines reported.
+    bool ExposesKing(int man, const tagPOINT& to, int king, unsigned lines = 0xFF);
+    // The lines from the king (bits 0..3, in the order of the king-step table) on which one move
+    // could bring an opposing rook, cannon or, along the file, king to attack it, and the knight
+    // legs (bits 4..7, in the order of the advisor-step table) behind which an opposing knight
+    // stands.
+    unsigned KingExposureLines(int king);
 
     // Perpetual-chase detection (the family without suffix: the mover has the colour of the
     // side to move; the family with suffix 2: the other colour).

@@ -63,22 +63,30 @@ struct PointMove {
     int code;  // point move code of GenerateMoves
 };
 
-// Whether moving a man other than the king from `from` to `to` could change whether the king
-// on `k` is attacked: only through the king's file or rank, or by freeing a knight's leg.
-bool mayExpose(tagPOINT k, tagPOINT from, tagPOINT to) {
-    if (from.x == k.x || from.y == k.y || to.x == k.x || to.y == k.y) return true;
+// The lines and knight legs of the king (as KingExposureLines numbers them) that a move of
+// another man from `from` to `to` touches.
+unsigned touchedLines(tagPOINT k, tagPOINT from, tagPOINT to) {
+    auto line = [&](tagPOINT p) -> unsigned {
+        if (p.y == k.y && p.x != k.x) return p.x > k.x ? 1u : 2u;
+        if (p.x == k.x && p.y != k.y) return p.y > k.y ? 4u : 8u;
+        return 0u;
+    };
+    unsigned touched = line(from) | line(to);
     const int dx = from.x - k.x, dy = from.y - k.y;
-    return (dx == 1 || dx == -1) && (dy == 1 || dy == -1);
+    if ((dx == 1 || dx == -1) && (dy == 1 || dy == -1))
+        touched |= 16u << ((dx == 1 ? 0 : 1) + (dy == 1 ? 0 : 2));
+    return touched;
 }
 
-// The moves of the side to move that GenerateMoves lists and isMyCheck accepts. isMyCheck is
-// asked only where its answer can differ from "is the king attacked now".
+// The moves of the side to move that GenerateMoves lists and isMyCheck accepts. For a king
+// that is not attacked now only the moves that can change that are looked at.
 int legalMoves(CXQGame& game, PointMove* out) {
     const bool red = game.m_sideToMove == 0;
     const int first = red ? 16 : 0;
     const int king = first;
     const tagPOINT k = game.m_men[king];
     const bool inCheck = game.IsKingAttacked(king);
+    const unsigned lines = inCheck ? 0xFF : game.KingExposureLines(king);
     int moves[48];
     int n = 0;
     for (int man = first; man < first + 16; ++man) {
@@ -86,8 +94,14 @@ int legalMoves(CXQGame& game, PointMove* out) {
         const tagPOINT from = game.m_men[man];
         for (int i = 0; i < count; ++i) {
             const tagPOINT to = toPoint(moves[i] >> 8);
-            const bool ask = inCheck || man == king || k.x == 0 || mayExpose(k, from, to);
-            if (ask && game.isMyCheck(man, to, red)) continue;
+            if (inCheck || man == king || k.x == 0) {
+                if (game.isMyCheck(man, to, red)) continue;
+            } else if (lines == 0) {
+                // Nothing of the other side lines up with the king: no move can expose it.
+            } else if (const unsigned touched = lines & touchedLines(k, from, to);
+                       touched != 0 && game.ExposesKing(man, to, king, touched)) {
+                continue;
+            }
             if (n < 128) out[n++] = {man, moves[i]};
         }
     }

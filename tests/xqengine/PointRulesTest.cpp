@@ -314,16 +314,27 @@ TEST(PointRules, PerftFromTheStartPosition) {
 }
 
 // The direct attack test must agree with trying every opposing man with CanGo, and isMyCheck
-// with playing the move and asking CheckDanger, over many random positions.
+// (and its shortcut for a king not in check) with playing the move and asking CheckDanger,
+// over many random positions.
 TEST(PointRules, AttackTestAgreesWithCheckDangerOnRandomGames) {
     std::mt19937 rng(20261227);
     for (int game = 0; game < 60; ++game) {
         CXQGame g;
         g.InitGame();
         for (int ply = 0; ply < 120; ++ply) {
-            const int danger = g.CheckDanger(g.m_men);
+            // CheckDanger as every man of one colour trying to reach the other king.
+            int danger = 0;
+            for (int m = 0; m < 32; ++m) {
+                const int king = m < 16 ? 16 : 0;
+                if (g.m_men[m].x != 0 && g.m_men[king].x != 0 &&
+                    g.CanGo(m, g.m_men[m], g.m_men[king]))
+                    danger |= m < 16 ? 1 : 2;
+            }
+            ASSERT_EQ(g.CheckDanger(g.m_men), danger);
             ASSERT_EQ(g.IsKingAttacked(16), (danger & 1) != 0);
             ASSERT_EQ(g.IsKingAttacked(0), (danger & 2) != 0);
+            const int ownKing = g.m_sideToMove == 0 ? 16 : 0;
+            const unsigned lines = g.KingExposureLines(ownKing);
 
             const bool red = g.m_sideToMove == 0;
             const int first = red ? 16 : 0;
@@ -355,6 +366,10 @@ TEST(PointRules, AttackTestAgreesWithCheckDangerOnRandomGames) {
                     trial.FixManMap(trial.m_manMap, trial.m_men);
                     const bool self = (trial.CheckDanger(trial.m_men) & (red ? 1 : 2)) != 0;
                     ASSERT_EQ(g.isMyCheck(man, to, red), self);
+                    if (man != first && !g.IsKingAttacked(first)) {
+                        ASSERT_EQ(g.ExposesKing(man, to, first), self);
+                        ASSERT_EQ(g.ExposesKing(man, to, first, lines), self);
+                    }
                     if (!self) legal.push_back({man, to});
                 }
             }
