@@ -331,6 +331,9 @@ TEST(PointRules, AttackTestAgreesWithCheckDangerOnRandomGames) {
                     danger |= m < 16 ? 1 : 2;
             }
             ASSERT_EQ(g.CheckDanger(g.m_men), danger);
+            tagPOINT copy[32];
+            std::copy(g.m_men, g.m_men + 32, copy);
+            ASSERT_EQ(g.CheckDanger(copy), danger);  // other men are tried one by one
             ASSERT_EQ(g.IsKingAttacked(16), (danger & 1) != 0);
             ASSERT_EQ(g.IsKingAttacked(0), (danger & 2) != 0);
             const int ownKing = g.m_sideToMove == 0 ? 16 : 0;
