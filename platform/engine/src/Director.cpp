@@ -1,14 +1,17 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace engine {
 
 const char* const Director::EVENT_AFTER_VISIT = "director_after_visit";
 
 namespace {
-Director* g_director = nullptr;
-}
+std::atomic<Director*> g_director{nullptr};
+std::mutex g_directorMutex;
+}  // namespace
 
 GLView* GLView::create(const std::string& viewName) {
     auto* v = new GLView();
@@ -91,18 +94,31 @@ void GLView::handleKey(EventKeyboard::KeyCode code, bool pressed) {
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
 }
 
+// Other threads reach the director to hand work over, so creating it is guarded.
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    Director* d = g_director.load(std::memory_order_acquire);
+    if (d) return d;
+    std::lock_guard<std::mutex> lock(g_directorMutex);
+    d = g_director.load(std::memory_order_relaxed);
+    if (!d) {
+        d = new Director();
+        g_director.store(d, std::memory_order_release);
+    }
+    return d;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() { return g_director.load(std::memory_order_acquire); }
 
 void Director::destroyInstance() {
-    if (!g_director) return;
-    g_director->purge();
-    delete g_director;
-    g_director = nullptr;
+    Director* d = g_director.load(std::memory_order_acquire);
+    if (!d) {
+        AutoreleasePool::getInstance()->clear();
+        return;
+    }
+    d->purge();
+    std::lock_guard<std::mutex> lock(g_directorMutex);
+    g_director.store(nullptr, std::memory_order_release);
+    delete d;
 }
 
 Director::~Director() {

@@ -11,7 +11,7 @@ ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     m_inner = Layout::create();
-    Node::addChild(m_inner, 1);
+    insertChild(m_inner, 1);  // not through our addChild, which forwards to the container
     setTouchEnabled(true);
     return true;
 }

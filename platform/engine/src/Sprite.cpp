@@ -1,6 +1,7 @@
 #include "engine/Sprite.h"
 
 #include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
 
 namespace engine {
 
@@ -21,8 +22,11 @@ Sprite* Sprite::create(const std::string& file) {
 bool Sprite::init() { return true; }
 
 bool Sprite::initWithFile(const std::string& file) {
-    if (FileUtils::getInstance()->fullPathForFilename(file).empty()) return false;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) return false;
     m_texture = file;
+    Size size;
+    if (readImageSize(path, size)) setContentSize(size);
     return true;
 }
 

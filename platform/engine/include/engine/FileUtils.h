@@ -28,10 +28,28 @@ public:
     // Ends with "/" when set.
     std::string getWritablePath() const;
 
+    // The device's external storage as the host reports it: ends with "/", or "" when there is
+    // none.
+    void setSDCardPath(const std::string& path) { m_sdCardPath = path; }
+    std::string getSDCardPath() const;
+    // Where earlier versions of the application kept their data. Unless the host sets it: the
+    // SD-card path when there is one, else the writable path.
+    void setPreviousVersionPath(const std::string& path) { m_previousVersionPath = path; }
+    std::string getPreviousVersionPath() const;
+
+    bool isDirectoryExist(const std::string& path) const;
+    // Creates the directory and every missing parent; true when it exists afterwards.
+    bool createDirectory(const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    // Removes the directory with everything inside it; true when it is gone afterwards.
+    bool removeDirectory(const std::string& path) const;
+
 private:
     FileUtils();
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    std::string m_sdCardPath;
+    std::string m_previousVersionPath;
 };
 
 }  // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/UserDefault.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<UserDefault>& slot() {
+    static std::unique_ptr<UserDefault> instance;
+    return instance;
+}
+std::mutex& slotMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// One "key<TAB>value" line per entry; backslash, tab, newline and CR are escaped.
+std::string escape(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size()) return false;
+        switch (s[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+template <typename T>
+std::string formatNumber(T value) {
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
+}
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    std::lock_guard<std::mutex> lock(slotMutex());
+    if (!slot()) {
+        slot().reset(new UserDefault());
+        slot()->load();
+    }
+    return slot().get();
+}
+
+void UserDefault::destroyInstance() {
+    std::lock_guard<std::mutex> lock(slotMutex());
+    slot().reset();
+}
+
+std::string UserDefault::getFilePath() {
+    std::string dir = FileUtils::getInstance()->getWritablePath();
+    return dir.empty() ? std::string() : dir + "UserDefault.kv";
+}
+
+void UserDefault::load() {
+    m_path = getFilePath();
+    if (m_path.empty()) return;
+    std::ifstream in(m_path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string key, value;
+        if (!unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) continue;
+        m_values[key] = value;
+    }
+}
+
+bool UserDefault::lookup(const char* key, std::string& out) const {
+    if (!key) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return false;
+    out = it->second;
+    return true;
+}
+
+void UserDefault::store(const char* key, std::string value) {
+    if (!key) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values[key] = std::move(value);
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) const {
+    std::string v;
+    if (!lookup(key, v)) return defaultValue;
+    if (v == "true") return true;
+    if (v == "false") return false;
+    return defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {
+    std::string v;
+    int value = 0;
+    return lookup(key, v) && parseNumber(v, value) ? value : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const char* key, float defaultValue) const {
+    std::string v;
+    float value = 0;
+    return lookup(key, v) && parseNumber(v, value) ? value : defaultValue;
+}
+
+double UserDefault::getDoubleForKey(const char* key, double defaultValue) const {
+    std::string v;
+    double value = 0;
+    return lookup(key, v) && parseNumber(v, value) ? value : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) const {
+    std::string v;
+    return lookup(key, v) ? v : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    store(key, value ? "true" : "false");
+}
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setFloatForKey(const char* key, float value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setDoubleForKey(const char* key, double value) {
+    store(key, formatNumber(value));
+}
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    store(key, value);
+}
+
+void UserDefault::deleteValueForKey(const char* key) {
+    if (!key) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values.erase(key);
+}
+
+bool UserDefault::flush() {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [key, value] : m_values) text += escape(key) + "\t" + escape(value) + "\n";
+    }
+    // The writable path may have been set after the first use.
+    if (m_path.empty()) m_path = getFilePath();
+    if (m_path.empty()) return false;
+    std::string tmp = m_path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+package com.corvane.zidovaz.xq.tv;
+
+import java.net.InetAddress;
+
+import zoro.host.HostState;
+
+/** The game activity: what the native side asks of it, and the natives it calls. */
+public final class ActivityMain {
+    private ActivityMain() {}
+
+    public static native void nativeTVReceiveKeyCode(int keyCode);
+    public static native int nativeGetChannel();
+    public static native void nativeEnd();
+    public static native void nativeOnVideoFinish();
+    public static native void nativeOnLoginNotify(Object ret);
+    public static native void nativeOnShareNotify(Object ret);
+    public static native void nativeChangeNetworkInfo(int type);
+
+    public static void TVInitGameHall() {
+        HostState.record("TVInitGameHall");
+    }
+
+    public static void TVLogin(int kind) {
+        HostState.record("TVLogin", kind);
+    }
+
+    public static void TVLoginReport(int kind, String openId, String extra) {
+        HostState.record("TVLoginReport", kind, openId, extra);
+    }
+
+    public static void TVLogoutReport(int kind) {
+        HostState.record("TVLogoutReport", kind);
+    }
+
+    public static void TVLogReport(int what) {
+        HostState.record("TVLogReport", what);
+    }
+
+    public static int getAppVersion(String packageName) {
+        HostState.record("getAppVersion", packageName);
+        return HostState.getInt("getAppVersion:" + packageName, 0);
+    }
+
+    public static void getUpdate() {
+        HostState.record("getUpdate");
+    }
+
+    public static int getButtonPosition() {
+        HostState.record("getButtonPosition");
+        return HostState.getInt("getButtonPosition", 1);
+    }
+
+    public static void showExitDialog() {
+        HostState.record("showExitDialog");
+    }
+
+    public static void setWebViewFocus() {
+        HostState.record("setWebViewFocus");
+    }
+
+    /** The address text of a host name; a configured answer first, else the resolver. */
+    public static String GetHostByName(String host) {
+        HostState.record("GetHostByName", host);
+        String configured = HostState.get("GetHostByName:" + host, null);
+        if (configured != null) return configured;
+        if (host == null || host.isEmpty()) return "";
+        try {
+            return InetAddress.getByName(host).getHostAddress();
+        } catch (Exception e) {
+            return "";
+        }
+    }
+
+    public static void registerConnChangeBroadcast() {
+        HostState.record("registerConnChangeBroadcast");
+        HostState.setConnBroadcast(true);
+    }
+
+    public static void unregisterConnChangeBroadcast() {
+        HostState.record("unregisterConnChangeBroadcast");
+        HostState.setConnBroadcast(false);
+    }
+}

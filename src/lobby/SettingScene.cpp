@@ -1,0 +1,32 @@
+#include "lobby/SettingScene.h"
+
+#include "engine/UserDefault.h"
+#include "util/SoundManager.h"
+
+bool SettingScene::bgSound = true;
+bool SettingScene::effectSound = true;
+bool SettingScene::goTips = true;
+bool SettingScene::bgSoundAndEffect = true;
+bool SettingScene::showLine = false;
+bool SettingScene::saveData = false;
+bool SettingScene::consultTime = false;
+bool SettingScene::vibrate = false;
+float SettingScene::sound = 50;
+float SettingScene::effect = 50;
+
+void SettingScene::loadSettingData() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    bgSound = store->getBoolForKey("bgSound", true);
+    effectSound = store->getBoolForKey("effectSound", true);
+    sound = store->getFloatForKey("sound", 50);
+    effect = store->getFloatForKey("cs_effect", 50);
+    goTips = store->getBoolForKey("cs_goTips", true);
+    showLine = store->getBoolForKey("cs_showLine", true);
+    saveData = store->getBoolForKey("cs_saveData", true);
+    consultTime = store->getBoolForKey("cs_consultTime", true);
+    vibrate = store->getBoolForKey("cs_vibrate", true);
+    bgSoundAndEffect = store->getBoolForKey("cs_bgSoundAndEffect", true);
+
+    SetBackgoundMusicVolume(bgSound ? sound : 0);
+    SetSoundEffectVolume(effectSound ? effect : 0);
+}

@@ -1,0 +1,13 @@
+#include "table/ChatScene.h"
+
+int ChatScene::getFaceID(std::string_view text) {
+    return ChatFaceTable::getFaceID(text);
+}
+
+const char* ChatScene::getFaceImage(std::string_view code) {
+    return ChatFaceTable::getFaceImage(code);
+}
+
+const char* ChatScene::getFaceStringByTag(int tag) {
+    return ChatFaceTable::getFaceStringByTag(tag);
+}

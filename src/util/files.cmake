@@ -1,0 +1,12 @@
+# Files, paths, cipher, picture conversion and sound.
+# The resource-file key is configuration, not code: replace it per build with
+# -DZORO_RES_FILE_KEY=<16 characters>; the host may also set it at run time.
+set(ZORO_RES_FILE_KEY "QpTmZrYkWbHxGcVd" CACHE STRING "Key of the protected resource files (16 characters)")
+string(LENGTH "${ZORO_RES_FILE_KEY}" _zoro_key_len)
+if(NOT _zoro_key_len EQUAL 16)
+  message(FATAL_ERROR "ZORO_RES_FILE_KEY must have 16 characters")
+endif()
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/Utils_files.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS "ZORO_RES_FILE_KEY=\"${ZORO_RES_FILE_KEY}\"")
+# The settings and the data-root value live with the lobby.
+target_link_libraries(${ZORO_LIB} PUBLIC zoro_lobby)

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/AudioService.h"
+
+using engine::AudioService;
+
+namespace {
+
+class Audio : public ::testing::Test {
+  protected:
+    void TearDown() override { AudioService::destroyInstance(); }
+    AudioService* a = AudioService::getInstance();
+};
+
+TEST_F(Audio, MusicPlaysPausesAndStops) {
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    a->playBackgroundMusic("bg.mp3", true);
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    EXPECT_TRUE(a->isBackgroundMusicLooping());
+    a->pauseBackgroundMusic();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    EXPECT_TRUE(a->isBackgroundMusicPaused());
+    a->resumeBackgroundMusic();
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->stopBackgroundMusic();
+    EXPECT_EQ(a->getBackgroundMusic(), "");
+    a->playBackgroundMusic(nullptr, true);
+    a->playBackgroundMusic("", true);
+    EXPECT_EQ(a->getPlayedMusic(), std::vector<std::string>{"bg.mp3"});
+}
+
+TEST_F(Audio, EffectsAreRecordedWithTheirParameters) {
+    unsigned id = a->playEffect("go.wav", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(a->playEffect(nullptr), 0u);
+    ASSERT_EQ(a->getPlayedEffects().size(), 1u);
+    EXPECT_EQ(a->getPlayedEffects()[0].file, "go.wav");
+    EXPECT_EQ(a->getPlayedEffects()[0].id, id);
+    EXPECT_TRUE(a->getLoadedEffects().count("go.wav"));
+    // A one-shot effect is over at once; a loop runs until stopped.
+    EXPECT_FALSE(a->isEffectPlaying(id));
+    unsigned loop = a->playEffect("alarm.wav", true);
+    EXPECT_TRUE(a->isEffectPlaying(loop));
+    a->pauseAllEffects();
+    EXPECT_TRUE(a->isEffectPaused(loop));
+    EXPECT_TRUE(a->areAllEffectsPaused());
+    a->resumeAllEffects();
+    EXPECT_TRUE(a->isEffectPlaying(loop));
+    a->stopEffect(loop);
+    EXPECT_FALSE(a->isEffectPlaying(loop));
+    a->unloadEffect("go.wav");
+    EXPECT_FALSE(a->getLoadedEffects().count("go.wav"));
+}
+
+TEST_F(Audio, VolumesAreClamped) {
+    a->setEffectsVolume(0.25f);
+    EXPECT_FLOAT_EQ(a->getEffectsVolume(), 0.25f);
+    a->setEffectsVolume(3);
+    EXPECT_FLOAT_EQ(a->getEffectsVolume(), 1.0f);
+    a->setBackgroundMusicVolume(-1);
+    EXPECT_FLOAT_EQ(a->getBackgroundMusicVolume(), 0.0f);
+}
+
+TEST_F(Audio, EndStopsEverything) {
+    a->playBackgroundMusic("bg.mp3", true);
+    unsigned loop = a->playEffect("alarm.wav", true);
+    a->end();
+    EXPECT_TRUE(a->isEnded());
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    EXPECT_FALSE(a->isEffectPlaying(loop));
+    EXPECT_TRUE(a->getLoadedEffects().empty());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <android/LogCapture.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "EngineTestSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
+
+using namespace engine;
+using engine::ui::LayoutReader;
+
+namespace {
+
+const char* kLayout = R"({
+  "root": { "kind": "Panel", "name": "root", "width": 1400, "height": 800,
+    "children": [
+      { "kind": "Button", "name": "btn_ok", "tag": 7, "x": 80, "y": 720, "width": 120, "height": 60,
+        "normal": "ok.png", "title": "OK" },
+      { "kind": "Panel", "name": "panel", "visible": false, "children": [
+        { "kind": "ImageView", "name": "img_deep", "image": "deep.png", "anchorX": 0, "anchorY": 1 },
+        { "kind": "Text", "name": "txt", "text": "你好", "fontSize": 30 } ] },
+      { "kind": "ListView", "name": "list", "width": 200, "height": 100, "itemsMargin": 5, "children": [
+        { "kind": "Widget", "name": "item0", "width": 200, "height": 40 },
+        { "kind": "Widget", "name": "item1", "width": 200, "height": 40 } ] }
+    ] } })";
+
+}  // namespace
+
+using LayoutReaderTest = EngineTest;
+
+TEST_F(LayoutReaderTest, BuildsTheTreeWithKindsNamesAndGeometry) {
+    ui::Widget* root = LayoutReader::widgetFromJsonString(kLayout);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getDescription(), "Panel");
+    EXPECT_EQ(root->getContentSize(), Size(1400, 800));
+
+    auto* ok = dynamic_cast<ui::Button*>(ui::seekWidgetByName(root, "btn_ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getTag(), 7);
+    EXPECT_EQ(ok->getPosition(), Vec2(80, 720));
+    EXPECT_EQ(ok->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(ok->isTouchEnabled());
+    EXPECT_EQ(ok->getNormalTexture(), "ok.png");
+
+    auto* deep = dynamic_cast<ui::ImageView*>(ui::seekWidgetByName(root, "img_deep"));
+    ASSERT_NE(deep, nullptr);  // found two levels down
+    EXPECT_EQ(deep->getTextureFile(), "deep.png");
+    EXPECT_EQ(deep->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_FALSE(ui::seekWidgetByName(root, "panel")->isVisible());
+    EXPECT_EQ(dynamic_cast<ui::Text*>(ui::seekWidgetByName(root, "txt"))->getString(), "你好");
+
+    auto* list = dynamic_cast<ui::ListView*>(ui::seekWidgetByName(root, "list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getInnerContainerSize().height, 100);  // 85 of items, at least the view
+    EXPECT_EQ(list->getItem(1)->getName(), "item1");
+    EXPECT_EQ(ui::seekWidgetByName(root, "item1"), list->getItem(1));
+    EXPECT_EQ(ui::seekWidgetByName(root, "nothing"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
+    struct Case {
+        const char* json;
+        const char* logged;
+    };
+    std::string deep = R"({"root":)";
+    for (int i = 0; i < 70; ++i) deep += R"({"kind":"Widget","children":[)";
+    deep += R"({"kind":"Widget"})";
+    for (int i = 0; i < 70; ++i) deep += "]}";
+    deep += "}";
+    const Case cases[] = {
+        {"{ not json", "JSON error"},
+        {R"({"widgets": []})", "no \"root\""},
+        {R"({"root": {"kind": "Gizmo"}})", "unknown widget kind"},
+        {R"({"root": {"kind": "Panel", "children": 3}})", "not an array"},
+        {R"({"root": {"kind": "Panel", "children": [1]}})", "not an object"},
+        {deep.c_str(), "nested too deep"},
+    };
+    for (const Case& c : cases) {
+        androidlog::ScopedCapture log;
+        EXPECT_EQ(LayoutReader::widgetFromJsonString(c.json), nullptr) << c.json;
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+    }
+    frame();  // partly built trees go with the pool
+}
+
+TEST_F(LayoutReaderTest, FilesAreFoundThroughTheSearchPaths) {
+    std::string dir = ::testing::TempDir() + "layout_test_" + std::to_string(::getpid());
+    std::string cmd = "mkdir -p " + dir;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        FILE* f = std::fopen((dir + "/ok.ExportJson").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(kLayout, f);
+        std::fclose(f);
+    }
+    FileUtils::getInstance()->addSearchPath(dir);
+    EXPECT_NE(LayoutReader::widgetFromJsonFile("ok.ExportJson"), nullptr);
+    androidlog::ScopedCapture log;
+    EXPECT_EQ(LayoutReader::widgetFromJsonFile("missing.ExportJson"), nullptr);
+    EXPECT_TRUE(log.contains("missing.ExportJson"));
+    FileUtils::getInstance()->setSearchPaths({});
+}

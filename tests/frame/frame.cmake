@@ -1,0 +1,3 @@
+zoro_add_test(frame_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MsgDispatcherTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BaseSceneTest.cpp
+  DEPS zoro_frame zoro_util)

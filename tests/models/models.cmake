@@ -1,0 +1,3 @@
+zoro_add_test(models_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AccountModelsTest.cpp
+  DEPS zoro_models zoro_frame zoro_util)

@@ -1,0 +1,98 @@
+// The local game server as its own program: started with a port option, it takes a login and
+// answers the hello.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "SessionFixture.h"
+
+extern char** environ;
+
+namespace sessiontest {
+namespace {
+
+class LocalServerProcess : public SessionFixture {
+  protected:
+    void TearDown() override {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        if (m_out >= 0) close(m_out);
+        SessionFixture::TearDown();
+    }
+
+    // Starts the program and reads the port it announces ("listening on 127.0.0.1:N").
+    int start(std::vector<std::string> args) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        args.insert(args.begin(), ZORO_LOCAL_GAMESERVER);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int rc =
+            posix_spawn(&m_pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_out = fds[0];
+        if (rc != 0) {
+            m_pid = -1;
+            return -1;
+        }
+        std::string line;
+        char c = 0;
+        pollfd pfd{m_out, POLLIN, 0};
+        while (line.find('\n') == std::string::npos) {
+            if (poll(&pfd, 1, 10000) <= 0 || read(m_out, &c, 1) != 1) return -1;
+            line += c;
+        }
+        size_t colon = line.rfind(':');
+        return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
+    }
+
+    // Steps only the session: the server runs in its own process.
+    bool pumpSession(const std::function<bool()>& pred) {
+        for (int i = 0; i < 50000; ++i) {
+            if (pred()) return true;
+            session->OnTimer();
+        }
+        return pred();
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
+
+TEST_F(LocalServerProcess, TakesALoginAndAnswersTheHello) {
+    int port = start({"--port", "0", "--uin", "3000000000"});
+    ASSERT_GT(port, 0);
+    GAME_SVR_PORT = static_cast<unsigned short>(port);
+    session->InitReqInfo(kOpenId, kToken, 1);
+    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
+    ASSERT_GE(session->requestConnSvr(), 0);
+    ASSERT_TRUE(pumpSession([&] { return sink.connected > 0; }));
+    session->requestLogin(27);
+    ASSERT_TRUE(pumpSession([&] { return findMsg(MSG_LOGIN_RESULT) != nullptr; }));
+    EXPECT_EQ(findMsg(MSG_LOGIN_RESULT)->param, 0u);
+    EXPECT_EQ(LoginModel::Get()->getUin(), 3000000000u);
+    EXPECT_TRUE(session->hasSessionKey());
+
+    int before = sink.received;
+    g_now = g_now + 10000;
+    ASSERT_TRUE(pumpSession([&] { return sink.received > before; }));
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGINED);
+}
+
+}  // namespace
+}  // namespace sessiontest

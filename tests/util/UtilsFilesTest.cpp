@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "UtilTestSupport.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "lobby/ServerEnv.h"
+#include "util/Utils.h"
+
+using namespace utiltest;
+
+namespace {
+
+const unsigned char* bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+std::vector<unsigned char> vec(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+class UtilsFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(tmp.path().empty());
+        app = tmp.path() + "app/";
+        pkg = tmp.path() + "pkg/";
+        std::filesystem::create_directories(app);
+        std::filesystem::create_directories(pkg);
+        auto* fu = engine::FileUtils::getInstance();
+        saved = fu->getSearchPaths();
+        fu->setWritablePath(app);
+        fu->setSDCardPath("");
+        fu->setPreviousVersionPath("");
+        fu->setSearchPaths({pkg});
+        WRITEABLE_ROOT_DIR = ".ZorOdari/ok/";
+        root = app + ".ZorOdari/ok/";
+        buildKey.assign(reinterpret_cast<const char*>(Utils::getResFileKey()), 16);
+    }
+    void TearDown() override {
+        auto* fu = engine::FileUtils::getInstance();
+        fu->setWritablePath("");
+        fu->setSDCardPath("");
+        fu->setSearchPaths(saved);
+        WRITEABLE_ROOT_DIR = ".ZorOdari/ok/";
+        Utils::setResFileKey(buildKey);
+        engine::Director::destroyInstance();
+    }
+
+    TempDir tmp;
+    std::string app, pkg, root, buildKey;
+    std::vector<std::string> saved;
+};
+
+TEST_F(UtilsFiles, WritableDirBuildsOnTheStorageRoot) {
+    EXPECT_EQ(Utils::getWritableDir(nullptr), root);
+    EXPECT_TRUE(std::filesystem::is_directory(root));
+    EXPECT_EQ(Utils::getWritableDir("file"), root + "file/");
+    EXPECT_TRUE(std::filesystem::is_directory(root + "file"));
+
+    // External storage takes the place of the application's path.
+    std::string sd = tmp.path() + "sdcard";
+    std::filesystem::create_directories(sd);
+    engine::FileUtils::getInstance()->setSDCardPath(sd);
+    EXPECT_EQ(Utils::getWritableDir("savefupan"), sd + "/.ZorOdari/ok/savefupan/");
+    EXPECT_TRUE(std::filesystem::is_directory(sd + "/.ZorOdari/ok/savefupan"));
+
+    // The server environment moves the root.
+    WRITEABLE_ROOT_DIR = ".ZorOdari/dev/";
+    EXPECT_EQ(Utils::getWritableDir("autofupan"), sd + "/.ZorOdari/dev/autofupan/");
+}
+
+TEST_F(UtilsFiles, WritableDirKeepsLongPathsWhole) {
+    std::string name;
+    for (int i = 0; i < 8; ++i)
+        name += (i ? "/" : "") + std::string(60, static_cast<char>('a' + i));
+    std::string dir = Utils::getWritableDir(name.c_str());
+    ASSERT_GT(dir.size(), 400u);
+    EXPECT_EQ(dir, root + name + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::string file = dir + "x.png";
+    EXPECT_TRUE(Utils::saveToImageFile(bytes(pngHeader()), pngHeader().size(), file.c_str()));
+    EXPECT_TRUE(Utils::isFileExist(file.c_str(), true));
+}
+
+TEST_F(UtilsFiles, OldWritableDirHasNoRootFolder) {
+    EXPECT_EQ(Utils::getOldWritableDir("savefupan"), app + "savefupan/");
+    EXPECT_TRUE(std::filesystem::is_directory(app + "savefupan"));
+}
+
+TEST_F(UtilsFiles, IsFileExistHealsTheCache) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool checkImage, expected, keptAfter;
+    } cases[] = {
+        {"empty", "", false, false, false},
+        {"empty_img", "", true, false, false},
+        {"text", "not a picture", false, true, true},
+        {"text_img", "not a picture", true, false, false},
+        {"png_img", pngHeader(), true, true, true},
+        {"cut_png_img", pngHeader().substr(0, 12), true, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string path = tmp.path() + c.name;
+        writeText(path, c.content);
+        EXPECT_EQ(Utils::isFileExist(path.c_str(), c.checkImage), c.expected) << c.name;
+        EXPECT_EQ(exists(path), c.keptAfter) << c.name;
+    }
+    // A directory is no file, and an empty one is not removed as if it were.
+    std::filesystem::create_directories(tmp.path() + "emptydir");
+    EXPECT_FALSE(Utils::isFileExist((tmp.path() + "emptydir").c_str(), true));
+    EXPECT_FALSE(Utils::deleteFile((tmp.path() + "emptydir").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() + "emptydir"));
+    EXPECT_FALSE(Utils::isFileExist(static_cast<const char*>(nullptr), false));
+    EXPECT_FALSE(Utils::isFileExist((tmp.path() + "missing").c_str(), true));
+    EXPECT_FALSE(Utils::deleteFile(nullptr));
+}
+
+TEST_F(UtilsFiles, SaveToImageFileByContent) {
+    const std::string path = tmp.path() + "cached";
+    const std::string old = pngHeader() + "old";
+
+    // Too short: refused, the old file stays.
+    writeText(path, old);
+    EXPECT_FALSE(Utils::saveToImageFile(bytes("GIF"), 3, path.c_str()));
+    EXPECT_EQ(readText(path), old);
+
+    // GIF: accepted, nothing is cached, the old file is gone.
+    EXPECT_TRUE(Utils::saveToImageFile(bytes("GIF89a\x01\x00"), 8, path.c_str()));
+    EXPECT_FALSE(exists(path));
+
+    // Unknown body: refused and no file.
+    writeText(path, old);
+    EXPECT_FALSE(Utils::saveToImageFile(bytes("<html>oops</html>"), 17, path.c_str()));
+    EXPECT_FALSE(exists(path));
+
+    // Pictures the engine loads are written unchanged.
+    std::string png = pngHeader() + "body";
+    EXPECT_TRUE(Utils::saveToImageFile(bytes(png), png.size(), path.c_str()));
+    EXPECT_EQ(readText(path), png);
+    std::string tiff("II\x2A\x00\x08\x00\x00\x00", 8);
+    EXPECT_TRUE(Utils::saveToImageFile(bytes(tiff), tiff.size(), path.c_str()));
+    EXPECT_EQ(readText(path), tiff);
+
+    // BMP becomes a JPEG.
+    auto bmp = makeBmp(8, 8, [](int, int) { return Rgb{10, 200, 30}; });
+    EXPECT_TRUE(Utils::saveToImageFile(bmp.data(), bmp.size(), path.c_str()));
+    std::string jpg = readText(path);
+    ASSERT_GE(jpg.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(jpg[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpg[1]), 0xD8);
+    EXPECT_TRUE(Utils::isFileExist(path.c_str(), true));
+
+    EXPECT_FALSE(Utils::saveToImageFile(nullptr, 10, path.c_str()));
+    EXPECT_FALSE(Utils::saveToImageFile(bytes(png), png.size(), nullptr));
+}
+
+TEST_F(UtilsFiles, PictureSignaturesNeedTheirLength) {
+    struct Case {
+        std::string data;
+        bool (*fn)(const unsigned char*, size_t);
+        size_t minimum;
+    } cases[] = {
+        {"GIF89a\0", Utils::isGif, 7},
+        {"BM\0\0\0", Utils::isBmp, 5},
+        {"\x89PNG\r\n\x1a\n\0", Utils::isPng, 9},
+        {"\xFF\xD8\xFF\xE0\0", Utils::isJpg, 5},
+        {std::string("II\x2A\x00\0", 5), Utils::isTiff, 5},
+        {std::string("MM\x00\x2A\0", 5), Utils::isTiff, 5},
+        {std::string("RIFF\0\0\0\0WEBPV", 13), Utils::isWebp, 13},
+    };
+    for (const Case& c : cases) {
+        std::string d = c.data;
+        d.resize(c.minimum, '\0');
+        EXPECT_TRUE(c.fn(bytes(d), c.minimum)) << c.minimum;
+        EXPECT_FALSE(c.fn(bytes(d), c.minimum - 1)) << c.minimum;
+        EXPECT_FALSE(c.fn(nullptr, c.minimum));
+    }
+    EXPECT_FALSE(Utils::isPng(bytes("\x89PNX\r\n\x1a\n\0"), 9));
+}
+
+TEST_F(UtilsFiles, SmallFileOperations) {
+    const std::string a = tmp.path() + "a.bin", b = tmp.path() + "b.bin";
+    EXPECT_FALSE(Utils::saveToFile(bytes("abc"), 3, a.c_str()));
+    EXPECT_FALSE(exists(a));
+    EXPECT_TRUE(Utils::saveToFile(bytes("abcdef"), 6, a.c_str()));
+    EXPECT_TRUE(Utils::saveToFile(bytes("wxyz"), 4, a.c_str()));
+    EXPECT_EQ(readText(a), "wxyz");
+    EXPECT_FALSE(Utils::saveToFile(bytes("wxyz"), 4, (tmp.path() + "no/such/dir").c_str()));
+
+    std::vector<unsigned char> data;
+    EXPECT_TRUE(Utils::readFromFile(data, a.c_str()));
+    EXPECT_EQ(data, vec("wxyz"));
+    EXPECT_FALSE(Utils::readFromFile(data, (tmp.path() + "missing").c_str()));
+    EXPECT_FALSE(Utils::readFromFile(data, nullptr));
+
+    EXPECT_TRUE(Utils::copyFile(a.c_str(), b.c_str()));
+    EXPECT_EQ(readText(b), "wxyz");
+    EXPECT_FALSE(Utils::copyFile((tmp.path() + "missing").c_str(), b.c_str()));
+    EXPECT_FALSE(Utils::copyFile(nullptr, b.c_str()));
+
+    EXPECT_TRUE(Utils::deleteFile(b.c_str()));
+    EXPECT_FALSE(Utils::deleteFile(b.c_str()));
+
+    EXPECT_FALSE(Utils::bmpToJpgFile(nullptr, 100, a.c_str()));
+    EXPECT_FALSE(Utils::gifToJpgFile(nullptr, a.c_str()));
+    EXPECT_TRUE(Utils::gifToJpgFile(bytes("GIF89a"), a.c_str()));
+}
+
+TEST_F(UtilsFiles, FilesInDir) {
+    EXPECT_TRUE(Utils::getFilesInDir((tmp.path() + "missing").c_str()).empty());
+    EXPECT_TRUE(Utils::getFilesInDir(nullptr).empty());
+    std::string dir = tmp.path() + "list/";
+    std::filesystem::create_directories(dir + "sub");
+    writeText(dir + "one", "1");
+    writeText(dir + "two", "2");
+    auto names = Utils::getFilesInDir(dir.c_str());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "sub", "two"}));
+}
+
+TEST_F(UtilsFiles, StringEndsWith) {
+    EXPECT_FALSE(Utils::stringEndsWith("conf", ".conf"));
+    EXPECT_FALSE(Utils::stringEndsWith("", ".conf"));
+    EXPECT_FALSE(Utils::stringEndsWith("a.confx", ".conf"));
+    EXPECT_TRUE(Utils::stringEndsWith(".conf", ".conf"));
+    EXPECT_TRUE(Utils::stringEndsWith("pve_level.conf", ".conf"));
+    EXPECT_TRUE(Utils::stringEndsWith("abc", ""));
+}
+
+TEST_F(UtilsFiles, ResourcePathPrefersTheDownloadedCopy) {
+    writeText(pkg + "head.png", "packaged");
+    EXPECT_EQ(Utils::getResPath("head.png"), pkg + "head.png");
+    std::filesystem::create_directories(root + "Resources");
+    writeText(root + "Resources/head.png", "downloaded");
+    EXPECT_EQ(Utils::getResPath("head.png"), root + "Resources/head.png");
+    EXPECT_EQ(Utils::getResPath("nowhere.png"), "");
+}
+
+TEST_F(UtilsFiles, ConfContentIsDecipheredOnlyFromDownloads) {
+    const std::string plain = "{\"level\":1}";
+    std::vector<unsigned char> frame, out;
+    ASSERT_TRUE(Utils::encryptBytes(vec(plain), frame, Utils::getResFileKey()));
+
+    // Packaged ".conf" files are plain.
+    writeText(pkg + "pve.conf", plain);
+    Utils::getResConfContent("pve.conf", out);
+    EXPECT_EQ(out, vec(plain));
+
+    // The downloaded copy is one frame under the resource-file key.
+    std::filesystem::create_directories(root + "Resources/sub");
+    writeText(root + "Resources/pve.conf", std::string(frame.begin(), frame.end()));
+    Utils::getResConfContent("pve.conf", out);
+    EXPECT_EQ(out, vec(plain));
+
+    // A name with a folder in it is never deciphered; neither is another extension.
+    writeText(root + "Resources/sub/pve.conf", std::string(frame.begin(), frame.end()));
+    Utils::getResConfContent("sub/pve.conf", out);
+    EXPECT_EQ(out, frame);
+    writeText(root + "Resources/pve.json", std::string(frame.begin(), frame.end()));
+    Utils::getResConfContent("pve.json", out);
+    EXPECT_EQ(out, frame);
+
+    // A downloaded copy that does not decipher gives nothing.
+    writeText(root + "Resources/pve.conf", plain);
+    Utils::getResConfContent("pve.conf", out);
+    EXPECT_TRUE(out.empty());
+
+    // The key is configuration: another key reads its own files only.
+    writeText(root + "Resources/pve.conf", std::string(frame.begin(), frame.end()));
+    ASSERT_TRUE(Utils::setResFileKey("0123456789abcdef"));
+    Utils::getResConfContent("pve.conf", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(Utils::setResFileKey("short"));
+
+    Utils::getResConfContent("missing.conf", out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(UtilsFiles, EncryptAndDecryptBytes) {
+    const unsigned char key[16] = {'k', 'e', 'y', '-', '1', '2', '3', '4',
+                                   '5', '6', '7', '8', '9', 'a', 'b', 'c'};
+    for (size_t n : {0u, 1u, 7u, 100u}) {
+        std::vector<unsigned char> in(n, 0x5A), frame, back;
+        ASSERT_TRUE(Utils::encryptBytes(in, frame, key));
+        EXPECT_EQ(frame.size() % 8, 0u);
+        ASSERT_TRUE(Utils::decryptBytes(frame, back, key));
+        EXPECT_EQ(back, in);
+    }
+    std::vector<unsigned char> out = {1, 2, 3};
+    EXPECT_FALSE(Utils::decryptBytes(vec("fifteen bytes!!"), out, key));
+    EXPECT_TRUE(out.empty());
+}
+
+class UtilsZip : public UtilsFiles {
+  protected:
+    std::string dest() {
+        std::string d = tmp.path() + "out/";
+        std::filesystem::create_directories(d);
+        return d;
+    }
+};
+
+TEST_F(UtilsZip, UnpacksDirectoriesAndFiles) {
+    std::string big(20000, 'z');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + (i * 7) % 26);
+    std::string zip = tmp.path() + "res.zip";
+    ASSERT_TRUE(writeZip(
+        zip, {{"Version.txt", "7"}, {"pve/", ""}, {"pve/level.conf", big}, {"pve/empty.txt", ""}}));
+    std::string d = dest();
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(readText(d + "Version.txt"), "7");
+    EXPECT_EQ(readText(d + "pve/level.conf"), big);
+    EXPECT_TRUE(exists(d + "pve/empty.txt"));
+}
+
+TEST_F(UtilsZip, RefusesEntriesThatLeaveTheTarget) {
+    const char* names[] = {"../evil.txt", "pve/../../evil.txt", "..", "/tmp/zoro_evil_absolute.txt",
+                           "a/.."};
+    for (const char* name : names) {
+        std::string zip = tmp.path() + "bad.zip";
+        std::filesystem::remove(zip);
+        ASSERT_TRUE(writeZip(zip, {{"ok.txt", "fine"}, {name, "evil"}}));
+        std::string d = dest();
+        EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str())) << name;
+        EXPECT_FALSE(exists(tmp.path() + "evil.txt")) << name;
+        EXPECT_FALSE(exists("/tmp/zoro_evil_absolute.txt")) << name;
+    }
+    // A name that merely contains two dots is an ordinary name.
+    std::string zip = tmp.path() + "dots.zip";
+    ASSERT_TRUE(writeZip(zip, {{"a..b.txt", "x"}, {"..hidden", "y"}}));
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), dest().c_str()));
+    EXPECT_EQ(readText(dest() + "a..b.txt"), "x");
+}
+
+TEST_F(UtilsZip, FailsWithoutArchiveOrFolder) {
+    std::string d = dest();
+    EXPECT_FALSE(Utils::unCompressFile((tmp.path() + "missing.zip").c_str(), d.c_str()));
+    writeText(tmp.path() + "junk.zip", "this is not an archive at all");
+    EXPECT_FALSE(Utils::unCompressFile((tmp.path() + "junk.zip").c_str(), d.c_str()));
+    EXPECT_FALSE(Utils::unCompressFile(nullptr, d.c_str()));
+
+    // A file inside a folder that no entry created has nowhere to go.
+    std::string zip = tmp.path() + "nodir.zip";
+    ASSERT_TRUE(writeZip(zip, {{"missing/file.txt", "x"}}));
+    EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+
+    // Names are not cut: one over 512 bytes is refused.
+    std::string longName = std::string(300, 'd') + "/" + std::string(250, 'f');
+    std::string zip2 = tmp.path() + "long.zip";
+    ASSERT_TRUE(writeZip(zip2, {{longName, "x"}}));
+    EXPECT_FALSE(Utils::unCompressFile(zip2.c_str(), d.c_str()));
+}
+
+TEST_F(UtilsZip, DamagedEntryFails) {
+    std::string zip = tmp.path() + "damaged.zip";
+    std::string content(5000, 'q');
+    ASSERT_TRUE(writeZip(zip, {{"data.bin", content}}));
+    std::string raw = readText(zip);
+    // Flip a byte inside the compressed data (after the 30-byte local header and the name).
+    size_t at = 30 + std::strlen("data.bin") + 3;
+    ASSERT_LT(at, raw.size());
+    raw[at] = static_cast<char>(raw[at] ^ 0x55);
+    writeText(zip, raw);
+    EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), dest().c_str()));
+}
+
+}  // namespace
