@@ -8,15 +8,14 @@ namespace {
 constexpr int kEmpty = CXQGame::NO_MAN;
 
 constexpr tagPOINT kStartPoints[32] = {
-    {5, 10}, {4, 10}, {6, 10}, {3, 10}, {7, 10}, {2, 10}, {8, 10}, {1, 10},
-    {9, 10}, {2, 8},  {8, 8},  {1, 7},  {3, 7},  {5, 7},  {7, 7},  {9, 7},
-    {5, 1},  {4, 1},  {6, 1},  {3, 1},  {7, 1},  {2, 1},  {8, 1},  {1, 1},
-    {9, 1},  {2, 3},  {8, 3},  {1, 4},  {3, 4},  {5, 4},  {7, 4},  {9, 4},
+    {5, 10}, {4, 10}, {6, 10}, {3, 10}, {7, 10}, {2, 10}, {8, 10}, {1, 10}, {9, 10}, {2, 8}, {8, 8},
+    {1, 7},  {3, 7},  {5, 7},  {7, 7},  {9, 7},  {5, 1},  {4, 1},  {6, 1},  {3, 1},  {7, 1}, {2, 1},
+    {8, 1},  {1, 1},  {9, 1},  {2, 3},  {8, 3},  {1, 4},  {3, 4},  {5, 4},  {7, 4},  {9, 4},
 };
 
 constexpr tagPOINT kOffsetsS[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 constexpr tagPOINT kOffsetsX[4] = {{2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
-constexpr tagPOINT kOffsetsM[8] = {{-1, 2}, {1, 2},  {-1, -2}, {1, -2},
+constexpr tagPOINT kOffsetsM[8] = {{-1, 2}, {1, 2}, {-1, -2}, {1, -2},
                                    {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
 constexpr tagPOINT kOffsetsKB[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
@@ -38,13 +37,17 @@ constexpr LineTable kOffsetsPJ = makeLineTable();
 constexpr int kLineStart[4] = {0, 9, 18, 26};
 constexpr int kLineLength[4] = {9, 9, 8, 8};
 
-constexpr bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
+constexpr bool onBoard(int x, int y) {
+    return x >= 1 && x <= 9 && y >= 1 && y <= 10;
+}
 
 constexpr bool normalPoint(int kind, int x, int y) {
     if (!onBoard(x, y)) return false;
     switch (kind) {
-        case 0: return x >= 4 && x <= 6 && y >= 8 && y <= 10;
-        case 7: return x >= 4 && x <= 6 && y >= 1 && y <= 3;
+        case 0:
+            return x >= 4 && x <= 6 && y >= 8 && y <= 10;
+        case 7:
+            return x >= 4 && x <= 6 && y >= 1 && y <= 3;
         case 1:
             return (x == 4 && (y == 8 || y == 10)) || (x == 5 && y == 9) ||
                    (x == 6 && (y == 8 || y == 10));
@@ -70,8 +73,10 @@ constexpr bool normalPoint(int kind, int x, int y) {
         case 5:
         case 10:
         case 11:
-        case 12: return true;
-        default: return false;
+        case 12:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -87,20 +92,27 @@ constexpr NormalTable makeNormalTable() {
 }
 constexpr NormalTable kNormal = makeNormalTable();
 
-constexpr int sign(int v) { return (v > 0) - (v < 0); }
+constexpr int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
 const int CXQGame::s_manColour[33] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1};
-const int CXQGame::s_manKind[33] = {0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  6,  6,  6, 7,
+const int CXQGame::s_manKind[33] = {0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,  6,  6,  6,  6, 7,
                                     8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 13, 13, 13, -1};
 const int CXQGame::s_emptyMap[11][12] = {
-    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
-    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
-    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
-    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
-    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
     {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
 };
 
@@ -141,7 +153,9 @@ void CXQGame::FixManMap(int map[11][12], tagPOINT men[32]) {
     }
 }
 
-bool CXQGame::IsValidPos(const tagPOINT& p) { return onBoard(p.x, p.y); }
+bool CXQGame::IsValidPos(const tagPOINT& p) {
+    return onBoard(p.x, p.y);
+}
 
 bool CXQGame::IsNormal(const int& kind, const tagPOINT& p) {
     if (kind < 0 || kind > 13 || !onBoard(p.x, p.y)) return false;
@@ -223,7 +237,8 @@ int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const 
             if (!ahead && !aside) return RULE_REFUSED;
             break;
         }
-        default: return RULE_REFUSED;
+        default:
+            return RULE_REFUSED;
     }
 
     return RULE_NEEDS_KINGS;
@@ -283,8 +298,8 @@ bool CXQGame::IsKingAttacked(int king) {
         while (onBoard(x, y) && m_manMap[x][y] == kEmpty) x += sx, y += sy;
         return onBoard(x, y) && s_manKind[m_manMap[x][y]] == cannon;
     };
-    if (line(k.x, k.y, 0, 1, true) || line(k.x, k.y, 0, -1, true) ||
-        line(k.x, k.y, 1, 0, false) || line(k.x, k.y, -1, 0, false))
+    if (line(k.x, k.y, 0, 1, true) || line(k.x, k.y, 0, -1, true) || line(k.x, k.y, 1, 0, false) ||
+        line(k.x, k.y, -1, 0, false))
         return true;
     // Knights: the leg is the king's diagonal neighbour on the knight's side.
     for (int d = 0; d < 4; ++d) {
@@ -444,12 +459,22 @@ bool CXQGame::Check4BeKilled(bool flag) {
         if (m_men[man].x == 0) continue;
         bool escape = false;
         switch (s_manKind[man] % 7) {
-            case 1: escape = ExistingSolutionMoveS(man, flag); break;
-            case 2: escape = ExistingSolutionMoveX(man, flag); break;
-            case 3: escape = ExistingSolutionMoveM(man, flag); break;
+            case 1:
+                escape = ExistingSolutionMoveS(man, flag);
+                break;
+            case 2:
+                escape = ExistingSolutionMoveX(man, flag);
+                break;
+            case 3:
+                escape = ExistingSolutionMoveM(man, flag);
+                break;
             case 4:
-            case 5: escape = ExistingSolutionMovePJ(man, flag); break;
-            default: escape = ExistingSolutionMoveKB(man, flag); break;
+            case 5:
+                escape = ExistingSolutionMovePJ(man, flag);
+                break;
+            default:
+                escape = ExistingSolutionMoveKB(man, flag);
+                break;
         }
         if (escape) return false;
     }
@@ -544,8 +569,8 @@ int CXQGame::Go(int man, tagPOINT to, int& result) {
     }
 
     const int ownColour = redToMove ? RED : BLACK;
-    const bool chase = s_manColour[man] == ownColour ? CheckLongCatch(man, m_men)
-                                                      : CheckLongCatch2(man, m_men);
+    const bool chase =
+        s_manColour[man] == ownColour ? CheckLongCatch(man, m_men) : CheckLongCatch2(man, m_men);
     if (chase) {
         undo();
         return 4;
@@ -625,7 +650,9 @@ int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
             const int target = m_manMap[to.x][to.y];
             bool ok = target == kEmpty || s_manColour[target] != colour;
             switch (kind % 7) {
-                case 2: ok = ok && m_manMap[from.x + d.x / 2][from.y + d.y / 2] == kEmpty; break;
+                case 2:
+                    ok = ok && m_manMap[from.x + d.x / 2][from.y + d.y / 2] == kEmpty;
+                    break;
                 case 3: {
                     const bool longY = d.y == 2 || d.y == -2;
                     const int leg = longY ? m_manMap[from.x][from.y + d.y / 2]
@@ -633,8 +660,11 @@ int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
                     ok = ok && leg == kEmpty;
                     break;
                 }
-                case 6: ok = ok && d.y != -forward; break;
-                default: break;
+                case 6:
+                    ok = ok && d.y != -forward;
+                    break;
+                default:
+                    break;
             }
             rule = ok ? RULE_NEEDS_KINGS : RULE_REFUSED;
         }
@@ -664,18 +694,25 @@ int CXQGame::listLineMoves(int* out, int man) {
             const bool reach = target == kEmpty
                                    ? passed == 0
                                    : s_manColour[target] != colour && passed == (rook ? 0 : 1);
-            if (reach && !kings.faces(from, to))
-                out[n++] = fromCode + 256 * (to.x + 16 * to.y);
+            if (reach && !kings.faces(from, to)) out[n++] = fromCode + 256 * (to.x + 16 * to.y);
             if (target != kEmpty && ++passed == (rook ? 1 : 2)) break;
         }
     }
     return n;
 }
 
-int CXQGame::ExistingSolutionMoveS_ex(int* out, int man) { return listMoves(out, man, kOffsetsS, 4); }
-int CXQGame::ExistingSolutionMoveX_ex(int* out, int man) { return listMoves(out, man, kOffsetsX, 4); }
-int CXQGame::ExistingSolutionMoveM_ex(int* out, int man) { return listMoves(out, man, kOffsetsM, 8); }
-int CXQGame::ExistingSolutionMovePJ_ex(int* out, int man) { return listLineMoves(out, man); }
+int CXQGame::ExistingSolutionMoveS_ex(int* out, int man) {
+    return listMoves(out, man, kOffsetsS, 4);
+}
+int CXQGame::ExistingSolutionMoveX_ex(int* out, int man) {
+    return listMoves(out, man, kOffsetsX, 4);
+}
+int CXQGame::ExistingSolutionMoveM_ex(int* out, int man) {
+    return listMoves(out, man, kOffsetsM, 8);
+}
+int CXQGame::ExistingSolutionMovePJ_ex(int* out, int man) {
+    return listLineMoves(out, man);
+}
 int CXQGame::ExistingSolutionMoveKB_ex(int* out, int man) {
     return listMoves(out, man, kOffsetsKB, 4);
 }
@@ -685,12 +722,17 @@ int CXQGame::GenerateMoves(int* out, int man, int /*flag*/) {
     const tagPOINT p = m_men[man];
     if (p.x == 0 || !onBoard(p.x, p.y)) return 0;
     switch (s_manKind[man] % 7) {
-        case 1: return ExistingSolutionMoveS_ex(out, man);
-        case 2: return ExistingSolutionMoveX_ex(out, man);
-        case 3: return ExistingSolutionMoveM_ex(out, man);
+        case 1:
+            return ExistingSolutionMoveS_ex(out, man);
+        case 2:
+            return ExistingSolutionMoveX_ex(out, man);
+        case 3:
+            return ExistingSolutionMoveM_ex(out, man);
         case 4:
-        case 5: return ExistingSolutionMovePJ_ex(out, man);
-        default: return ExistingSolutionMoveKB_ex(out, man);
+        case 5:
+            return ExistingSolutionMovePJ_ex(out, man);
+        default:
+            return ExistingSolutionMoveKB_ex(out, man);
     }
 }
 

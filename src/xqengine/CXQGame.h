@@ -29,7 +29,7 @@ struct CatchRecord {
 };
 
 class CXQGame {
-public:
+  public:
     // Men 0..15 black, 16..31 red; 32 is "no man".
     static constexpr int NO_MAN = 32;
     static constexpr int BLACK = 0;  // colour codes of the man tables
@@ -61,7 +61,8 @@ public:
     int CheckDanger(tagPOINT men[32]);
     int CalaDiffMan(int* list, int count, int window);
 
-    // 0 played (result 0, 1 red mates, 2 black mates), 2 illegal, 3 perpetual check, 4 perpetual chase.
+    // 0 played (result 0, 1 red mates, 2 black mates), 2 illegal, 3 perpetual check, 4 perpetual
+    // chase.
     int Go(int man, tagPOINT to, int& result);
 
     int GenerateMoves(int* out, int man, int flag);
@@ -141,7 +142,7 @@ public:
     int m_sideToMove;  // 0 red, 1 black
     CatchRecord m_catchRecords[2];
 
-private:
+  private:
     int manAt(int x, int y) const {
         return x >= 1 && x <= 9 && y >= 1 && y <= 10 ? m_manMap[x][y] : NO_MAN;
     }
@@ -173,7 +174,9 @@ private:
 namespace xqpoint {
 
 // Mailbox square (16 x 16 board, files 3..11, ranks 3..12, red at the bottom) of a point.
-constexpr int MailboxSquare(int x, int y) { return (x + 2) + 16 * (13 - y); }
+constexpr int MailboxSquare(int x, int y) {
+    return (x + 2) + 16 * (13 - y);
+}
 
 // Sets the game to the men of a mailbox board (piece codes 8..14 red, 16..22 black) with the
 // given side to move (0 red, 1 black); the check lists and chase records start empty.

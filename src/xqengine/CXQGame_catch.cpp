@@ -12,16 +12,26 @@ constexpr int kEmpty = CXQGame::NO_MAN;
 constexpr tagPOINT kLines[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr tagPOINT kDiagonals[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
 
-constexpr bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
+constexpr bool onBoard(int x, int y) {
+    return x >= 1 && x <= 9 && y >= 1 && y <= 10;
+}
 
 // Chaser colour of each family for a side to move (0 red, 1 black).
-constexpr int ownFamilyColour(int side) { return side == 0 ? CXQGame::RED : CXQGame::BLACK; }
-constexpr int twinFamilyColour(int side) { return side == 0 ? CXQGame::BLACK : CXQGame::RED; }
+constexpr int ownFamilyColour(int side) {
+    return side == 0 ? CXQGame::RED : CXQGame::BLACK;
+}
+constexpr int twinFamilyColour(int side) {
+    return side == 0 ? CXQGame::BLACK : CXQGame::RED;
+}
 // The flag argument of the look functions: 0 red chaser, 1 black chaser.
-constexpr int colourOfFlag(int flag) { return flag == 0 ? CXQGame::RED : CXQGame::BLACK; }
+constexpr int colourOfFlag(int flag) {
+    return flag == 0 ? CXQGame::RED : CXQGame::BLACK;
+}
 
 // The first of the six target men of the chaser's opponent (knights, rooks, cannons).
-constexpr int firstTarget(int chaserColour) { return chaserColour == CXQGame::RED ? 5 : 21; }
+constexpr int firstTarget(int chaserColour) {
+    return chaserColour == CXQGame::RED ? 5 : 21;
+}
 
 bool onPoints(int x, int y, const tagPOINT* points, int count) {
     for (int i = 0; i < count; ++i)
@@ -95,7 +105,7 @@ bool CXQGame::cannonLooks(int man, int chaserColour, bool flags[6]) {
 }
 
 bool CXQGame::knightLooks(int man, int chaserColour, bool flags[6]) {
-    static constexpr tagPOINT kKnight[8] = {{-1, 2}, {1, 2},  {-1, -2}, {1, -2},
+    static constexpr tagPOINT kKnight[8] = {{-1, 2}, {1, 2}, {-1, -2}, {1, -2},
                                             {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
     const tagPOINT from = m_men[man];
     bool any = false;
@@ -120,10 +130,17 @@ bool CXQGame::isCatchFor(int man, int side, int chaserColour, bool flags[6]) {
     if (m_men[man].x == 0) return false;
     bool any = false;
     switch (s_manKind[man] % 7) {
-        case 3: any = knightLooks(man, chaserColour, flags); break;
-        case 4: any = rookLooks(man, chaserColour, flags); break;
-        case 5: any = cannonLooks(man, chaserColour, flags); break;
-        default: return false;
+        case 3:
+            any = knightLooks(man, chaserColour, flags);
+            break;
+        case 4:
+            any = rookLooks(man, chaserColour, flags);
+            break;
+        case 5:
+            any = cannonLooks(man, chaserColour, flags);
+            break;
+        default:
+            return false;
     }
     if (!any) return false;
     const int defender = chaserColour == RED ? BLACK : RED;
@@ -265,8 +282,12 @@ bool CXQGame::IsProtected(int man, int defender) {
            CheckHasBProtected(man, defender) || CheckHasJPProtected(man, defender);
 }
 
-bool CXQGame::IsSamePoint(tagPOINT p, int x, int y) { return p.x == x && p.y == y; }
-bool CXQGame::IsValidPoint(tagPOINT p) { return IsValidPos(p); }
+bool CXQGame::IsSamePoint(tagPOINT p, int x, int y) {
+    return p.x == x && p.y == y;
+}
+bool CXQGame::IsValidPoint(tagPOINT p) {
+    return IsValidPos(p);
+}
 
 // ---- The family without suffix ----
 
@@ -309,9 +330,15 @@ bool CXQGame::CheckLongCatch2(int man, tagPOINT* /*men: this game's men*/) {
 bool CXQGame::IsCatch2(int man, int side, bool flags[6]) {
     return isCatchFor(man, side, twinFamilyColour(side), flags);
 }
-bool CXQGame::IsJCatch2(int man, bool flags[6], int flag) { return IsJCatch(man, flags, flag); }
-bool CXQGame::IsPCatch2(int man, bool flags[6], int flag) { return IsPCatch(man, flags, flag); }
-bool CXQGame::IsMCatch2(int man, bool flags[6], int flag) { return IsMCatch(man, flags, flag); }
+bool CXQGame::IsJCatch2(int man, bool flags[6], int flag) {
+    return IsJCatch(man, flags, flag);
+}
+bool CXQGame::IsPCatch2(int man, bool flags[6], int flag) {
+    return IsPCatch(man, flags, flag);
+}
+bool CXQGame::IsMCatch2(int man, bool flags[6], int flag) {
+    return IsMCatch(man, flags, flag);
+}
 // The names are swapped in this family: "Red...2" is a black chaser's look for red targets.
 bool CXQGame::RedCheckEatPointAndRecord2(tagPOINT p, int chaserKind, bool flags[6]) {
     return lookForTarget(p, BLACK, chaserKind, flags);
@@ -322,17 +349,33 @@ bool CXQGame::BlackCheckEatPointAndRecord2(tagPOINT p, int chaserKind, bool flag
 bool CXQGame::IsSamePointBeCatched2(int slot, int side) {
     return samePointFor(slot, side, twinFamilyColour(side));
 }
-bool CXQGame::IsProtected2(int man, int defender) { return IsProtected(man, defender); }
-bool CXQGame::CheckHasMProtected2(int man, int defender) { return CheckHasMProtected(man, defender); }
-bool CXQGame::CheckHasXProtected2(int man, int defender) { return CheckHasXProtected(man, defender); }
-bool CXQGame::CheckHasSProtected2(int man, int defender) { return CheckHasSProtected(man, defender); }
-bool CXQGame::CheckHasKProtected2(int man, int defender) { return CheckHasKProtected(man, defender); }
-bool CXQGame::CheckHasBProtected2(int man, int defender) { return CheckHasBProtected(man, defender); }
+bool CXQGame::IsProtected2(int man, int defender) {
+    return IsProtected(man, defender);
+}
+bool CXQGame::CheckHasMProtected2(int man, int defender) {
+    return CheckHasMProtected(man, defender);
+}
+bool CXQGame::CheckHasXProtected2(int man, int defender) {
+    return CheckHasXProtected(man, defender);
+}
+bool CXQGame::CheckHasSProtected2(int man, int defender) {
+    return CheckHasSProtected(man, defender);
+}
+bool CXQGame::CheckHasKProtected2(int man, int defender) {
+    return CheckHasKProtected(man, defender);
+}
+bool CXQGame::CheckHasBProtected2(int man, int defender) {
+    return CheckHasBProtected(man, defender);
+}
 bool CXQGame::CheckHasJPProtected2(int man, int defender) {
     return CheckHasJPProtected(man, defender);
 }
-bool CXQGame::IsSamePoint2(tagPOINT p, int x, int y) { return IsSamePoint(p, x, y); }
-bool CXQGame::IsValidPoint2(tagPOINT p) { return IsValidPoint(p); }
+bool CXQGame::IsSamePoint2(tagPOINT p, int x, int y) {
+    return IsSamePoint(p, x, y);
+}
+bool CXQGame::IsValidPoint2(tagPOINT p) {
+    return IsValidPoint(p);
+}
 bool CXQGame::IsLongCatch2(int man, int side, bool flags[6]) {
     return man >= 0 && man <= 31 && isLongCatchFor(man, side, twinFamilyColour(side), flags);
 }

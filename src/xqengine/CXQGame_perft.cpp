@@ -12,7 +12,9 @@ namespace {
 constexpr int kFirstMan[7] = {0, 1, 3, 5, 7, 9, 11};
 constexpr int kMenOfKind[7] = {1, 2, 2, 2, 2, 2, 5};
 
-tagPOINT toPoint(int pointSquare) { return {pointSquare & 15, pointSquare >> 4}; }
+tagPOINT toPoint(int pointSquare) {
+    return {pointSquare & 15, pointSquare >> 4};
+}
 
 int toMailbox(int pointSquare) {
     const tagPOINT p = toPoint(pointSquare);

@@ -19,7 +19,7 @@ bool isBlank(char c) {
 
 // Strict reader of whitespace-separated 32-bit decimal integers.
 class IntReader {
-public:
+  public:
     IntReader(const char* data, size_t size) : m_p(data), m_end(data + size) {}
 
     bool next(int32_t& value) {
@@ -50,7 +50,7 @@ public:
         return m_p == m_end;
     }
 
-private:
+  private:
     void skipBlanks() {
         while (m_p != m_end && isBlank(*m_p)) ++m_p;
     }
@@ -68,9 +68,9 @@ void clearRecord() {
 }  // namespace
 
 void QiPuData::writeDataLine(std::ostream& out, const QiPuMoveCmdStruct& m) {
-    out << m.cid << ' ' << m.reserved << ' ' << m.redBlack << ' ' << m.srcY << ' ' << m.srcX
-        << ' ' << m.dstY << ' ' << m.dstX << ' ' << m.reserved2 << ' ' << m.order << ' '
-        << m.reserved3 << ' ';
+    out << m.cid << ' ' << m.reserved << ' ' << m.redBlack << ' ' << m.srcY << ' ' << m.srcX << ' '
+        << m.dstY << ' ' << m.dstX << ' ' << m.reserved2 << ' ' << m.order << ' ' << m.reserved3
+        << ' ';
 }
 
 void QiPuData::writeChessDataLine(std::ostream& out, const ChessData& piece) {
@@ -107,9 +107,9 @@ int QiPuData::loadDataBuffer(const char* data, size_t size) {
     std::vector<ChessData> pieceList;
     for (int i = 0; i < moves; ++i) {
         QiPuMoveCmdStruct m;
-        if (!in.next(m.cid) || !in.next(m.reserved) || !in.next(m.redBlack) ||
-            !in.next(m.srcY) || !in.next(m.srcX) || !in.next(m.dstY) || !in.next(m.dstX) ||
-            !in.next(m.reserved2) || !in.next(m.order) || !in.next(m.reserved3))
+        if (!in.next(m.cid) || !in.next(m.reserved) || !in.next(m.redBlack) || !in.next(m.srcY) ||
+            !in.next(m.srcX) || !in.next(m.dstY) || !in.next(m.dstX) || !in.next(m.reserved2) ||
+            !in.next(m.order) || !in.next(m.reserved3))
             return 0;
         moveList.push_back(m);
     }
@@ -142,8 +142,9 @@ int QiPuData::loadDataFile(std::string path) {
 }
 
 int QiPuData::changeChessIndex2ChessID(int man) {
-    static constexpr int kCodes[32] = {16, 17, 17, 18, 18, 19, 19, 20, 20, 21, 21, 22, 22, 22, 22, 22,
-                                       8,  9,  9,  10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 14, 14, 14};
+    static constexpr int kCodes[32] = {16, 17, 17, 18, 18, 19, 19, 20, 20, 21, 21,
+                                       22, 22, 22, 22, 22, 8,  9,  9,  10, 10, 11,
+                                       11, 12, 12, 13, 13, 14, 14, 14, 14, 14};
     if (man < 0 || man > 31) return -2;
     return kCodes[man];
 }
@@ -151,7 +152,7 @@ int QiPuData::changeChessIndex2ChessID(int man) {
 std::string QiPuData::getNameByIndex(int man) {
     static const char* const kNames[14] = {"黑将", "黑士", "黑象", "黑马", "黑车", "黑炮", "黑卒",
                                            "红帅", "红仕", "红相", "红马", "红车", "红炮", "红兵"};
-    static constexpr int kKinds[32] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 6, 6,
+    static constexpr int kKinds[32] = {0, 1, 1, 2, 2, 3,  3,  4,  4,  5,  5,  6,  6,  6,  6,  6,
                                        7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 13, 13, 13};
     if (man < 0 || man > 31) return "无";
     return kNames[kKinds[man]];

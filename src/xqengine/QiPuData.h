@@ -29,7 +29,7 @@ struct ChessData {
 };
 
 class QiPuData {
-public:
+  public:
     // Largest record accepted from a file: one piece entry per mailbox square, and far more
     // moves than any game holds.
     static constexpr int MAX_PIECES = 256;
@@ -52,7 +52,7 @@ public:
     static int changeChessIndex2ChessID(int man);
     static std::string getNameByIndex(int man);
 
-private:
+  private:
     static void writeDataLine(std::ostream& out, const QiPuMoveCmdStruct& move);
     static void writeChessDataLine(std::ostream& out, const ChessData& piece);
 };

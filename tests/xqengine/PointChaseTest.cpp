@@ -121,8 +121,8 @@ struct AttackCase {
     std::vector<PlacedMan> men;  // kings are added
     int mover;
     tagPOINT to;
-    int side;         // side to move
-    int slot;         // slot of the target
+    int side;  // side to move
+    int slot;  // slot of the target
     bool counted;
 };
 
@@ -159,25 +159,49 @@ TEST(PointChase, ProtectedTargetsDoNotCount) {
         {"unprotected", {rook, {5, {5, 5}}}, 23, attack, 0, 0, true},
         {"own rook behind", {rook, {5, {5, 5}}, {7, {5, 8}}}, 23, attack, 0, 0, false},
         {"own cannon over a screen",
-         {rook, {5, {5, 5}}, {13, {5, 7}}, {9, {5, 9}}}, 23, attack, 0, 0, false},
+         {rook, {5, {5, 5}}, {13, {5, 7}}, {9, {5, 9}}},
+         23,
+         attack,
+         0,
+         0,
+         false},
         {"own cannon without a screen", {rook, {5, {5, 5}}, {9, {5, 9}}}, 23, attack, 0, 0, true},
         {"crossed pawn beside", {rook, {5, {5, 5}}, {13, {4, 5}}}, 23, attack, 0, 0, false},
         {"pawn behind on the file", {rook, {5, {5, 5}}, {13, {5, 6}}}, 23, attack, 0, 0, false},
-        {"pawn beside before the river",
-         {rook, {5, {4, 7}}, {13, {5, 7}}}, 23, {4, 2}, 0, 0, true},
+        {"pawn beside before the river", {rook, {5, {4, 7}}, {13, {5, 7}}}, 23, {4, 2}, 0, 0, true},
         {"own knight", {rook, {5, {5, 5}}, {6, {4, 7}}}, 23, attack, 0, 0, false},
         {"own knight with its leg blocked",
-         {rook, {5, {5, 5}}, {6, {4, 7}}, {27, {4, 6}}}, 23, attack, 0, 0, true},
+         {rook, {5, {5, 5}}, {6, {4, 7}}, {27, {4, 6}}},
+         23,
+         attack,
+         0,
+         0,
+         true},
         {"own bishop", {rook, {5, {5, 8}}, {3, {3, 6}}}, 23, attack, 0, 0, false},
         {"own bishop with its eye blocked",
-         {rook, {5, {5, 8}}, {3, {3, 6}}, {27, {4, 7}}}, 23, attack, 0, 0, true},
+         {rook, {5, {5, 8}}, {3, {3, 6}}, {27, {4, 7}}},
+         23,
+         attack,
+         0,
+         0,
+         true},
         {"own advisor", {rook, {5, {5, 9}}, {1, {4, 10}}}, 23, attack, 0, 0, false},
         {"own king", {rook, {5, {5, 9}}, {0, {6, 9}}}, 23, attack, 0, 0, false},
         // Black rook (9,5) -> (6,5) attacks the red knight on (6,1) beside the red king.
         {"red palace point beside the red king",
-         {{7, {9, 5}}, {21, {6, 1}}, {16, {5, 1}}, {0, {4, 10}}}, 7, {6, 5}, 1, 0, false},
+         {{7, {9, 5}}, {21, {6, 1}}, {16, {5, 1}}, {0, {4, 10}}},
+         7,
+         {6, 5},
+         1,
+         0,
+         false},
         {"red knight away from the palace",
-         {{7, {9, 5}}, {21, {6, 4}}, {16, {5, 1}}, {0, {4, 10}}}, 7, {6, 5}, 1, 0, true},
+         {{7, {9, 5}}, {21, {6, 4}}, {16, {5, 1}}, {0, {4, 10}}},
+         7,
+         {6, 5},
+         1,
+         0,
+         true},
     });
 }
 
@@ -188,7 +212,12 @@ TEST(PointChase, OnlyKnightsRooksAndCannonsChaseAndAreChased) {
         {"knight on a rook", {{21, {3, 3}}, {7, {5, 7}}}, 21, {4, 5}, 0, 2, true},
         {"knight on a knight", {{21, {3, 3}}, {5, {5, 7}}}, 21, {4, 5}, 0, 0, false},
         {"cannon on a rook over a screen",
-         {{25, {2, 2}}, {27, {5, 4}}, {7, {5, 7}}}, 25, {5, 2}, 0, 2, true},
+         {{25, {2, 2}}, {27, {5, 4}}, {7, {5, 7}}},
+         25,
+         {5, 2},
+         0,
+         2,
+         true},
         {"cannon on a cannon", {{25, {2, 2}}, {27, {5, 4}}, {9, {5, 7}}}, 25, {5, 2}, 0, 4, false},
         {"pawn on a cannon", {{29, {5, 6}}, {9, {5, 8}}}, 29, {5, 7}, 0, 4, false},
         {"rook on an advisor", {{23, {1, 2}}, {1, {5, 8}}}, 23, {1, 8}, 0, 0, false},

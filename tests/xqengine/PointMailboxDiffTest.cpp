@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MailboxTestUtil.h"
 #include "xqengine/CXQGame.h"
 #include "xqengine/MailboxPerft.h"
 #include "xqengine/PositionStruct.h"
@@ -45,19 +46,6 @@ int playOnPoints(CXQGame& game, int mv) {
     game.ResetLongCatchRecord();
     int result = 0;
     return game.Go(man, tagPOINT{(dst & 15) - 2, 13 - (dst >> 4)}, result);
-}
-
-std::unique_ptr<PositionStruct> mailboxFrom(const XqFenBoard& board) {
-    auto pos = std::make_unique<PositionStruct>();
-    pos->InitZobrist();
-    unsigned char squares[256];
-    board.ToMailbox(squares);
-    pos->StartupByData(squares);
-    if (board.blackToMove) {
-        pos->ChangeSide();
-        pos->SetIrrev();
-    }
-    return pos;
 }
 
 bool pointFrom(const XqFenBoard& board, CXQGame& game) {
@@ -111,7 +99,7 @@ TEST(PointMailboxDiff, PerftCountsAgree) {
         XqFenBoard board;
         std::string error;
         ASSERT_TRUE(ParseXqFen(c.fen, board, &error)) << c.fen << ": " << error;
-        auto pos = mailboxFrom(board);
+        auto pos = MakePosition(c.fen);
         CXQGame game;
         ASSERT_TRUE(pointFrom(board, game)) << c.fen;
         for (int d = 1; d <= c.depth; ++d)

@@ -9,14 +9,19 @@
 
 namespace {
 
-int code(tagPOINT from, tagPOINT to) { return (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y); }
+int code(tagPOINT from, tagPOINT to) {
+    return (from.x + 16 * from.y) + 256 * (to.x + 16 * to.y);
+}
 
 // The offset table of a man's kind, as the rules list it.
 std::vector<tagPOINT> offsetsOf(int man) {
     switch (CXQGame::s_manKind[man] % 7) {
-        case 1: return {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-        case 2: return {{2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
-        case 3: return {{-1, 2}, {1, 2}, {-1, -2}, {1, -2}, {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
+        case 1:
+            return {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+        case 2:
+            return {{2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
+        case 3:
+            return {{-1, 2}, {1, 2}, {-1, -2}, {1, -2}, {-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
         case 4:
         case 5: {
             std::vector<tagPOINT> t;
@@ -26,7 +31,8 @@ std::vector<tagPOINT> offsetsOf(int man) {
             for (int i = 1; i <= 8; ++i) t.push_back({-i, 0});
             return t;
         }
-        default: return {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        default:
+            return {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     }
 }
 
@@ -65,7 +71,7 @@ TEST(PointRules, CannonNeedsExactlyOneScreenToTake) {
     struct Case {
         tagPOINT to;
         bool allowed;
-    } cases[] = {{{2, 4}, true},  {{2, 5}, true},  {{2, 6}, true}, {{2, 7}, true},
+    } cases[] = {{{2, 4}, true},  {{2, 5}, true},  {{2, 6}, true},  {{2, 7}, true},
                  {{2, 8}, false}, {{2, 9}, false}, {{2, 10}, true}, {{1, 3}, true},
                  {{7, 3}, true},  {{8, 3}, false}, {{2, 2}, true},  {{2, 1}, false}};
     for (const Case& c : cases)
@@ -166,8 +172,13 @@ struct CheckRun {
     int code = 0;
 };
 CheckRun runChecks(CXQGame& g, int checkers, int checks) {
-    placeMen(g, {{0, {5, 10}}, {16, {4, 1}}, {4, {7, 10}}, {15, {9, 5}},
-                 {23, {5, 5}}, {24, {1, 10}}, {25, {9, 10}}});
+    placeMen(g, {{0, {5, 10}},
+                 {16, {4, 1}},
+                 {4, {7, 10}},
+                 {15, {9, 5}},
+                 {23, {5, 5}},
+                 {24, {1, 10}},
+                 {25, {9, 10}}});
     const int man[3] = {23, 24, 25};
     const tagPOINT to[3][2] = {{{5, 4}, {5, 5}}, {{2, 10}, {1, 10}}, {{8, 10}, {9, 10}}};
     const tagPOINT pawn[2] = {{8, 5}, {9, 5}};
@@ -351,7 +362,8 @@ TEST(PointRules, AttackTestAgreesWithCheckDangerOnRandomGames) {
                 if (from.x != 0) {
                     for (const tagPOINT& to : offsetsOf(man)) {
                         const tagPOINT p{from.x + to.x, from.y + to.y};
-                        if (g.IsValidPos(p) && g.CanGo(man, from, p)) allowed.push_back(code(from, p));
+                        if (g.IsValidPos(p) && g.CanGo(man, from, p))
+                            allowed.push_back(code(from, p));
                     }
                 }
                 ASSERT_EQ(listed, allowed) << "man " << man;

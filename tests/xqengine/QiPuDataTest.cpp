@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "xqengine/QiPuData.h"
 
@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class QiPuDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = fs::temp_directory_path() /
@@ -66,8 +66,7 @@ TEST_F(QiPuDataTest, TwoMovesWithoutPiecesSaveByteForByte) {
     QiPuData::header[1] = 99;
     QiPuData::qiPuVec = {move(25, 0, 3, 2, 3, 5, 1), move(-1, 1, 10, 8, 8, 7, 2)};
     ASSERT_TRUE(QiPuData::saveDataFile(path("two.qp")));
-    EXPECT_EQ(readFile(path("two.qp")),
-              "0 2 25 32 0 3 2 3 5 0 1 0 -1 32 1 10 8 8 7 0 2 0 ");
+    EXPECT_EQ(readFile(path("two.qp")), "0 2 25 32 0 3 2 3 5 0 1 0 -1 32 1 10 8 8 7 0 2 0 ");
     EXPECT_EQ(QiPuData::header[0], 0);
     EXPECT_EQ(QiPuData::header[1], 2);
 
@@ -80,8 +79,7 @@ TEST_F(QiPuDataTest, TwoMovesWithoutPiecesSaveByteForByte) {
 }
 
 TEST_F(QiPuDataTest, PuzzleRecordWithAllSquaresRoundTrips) {
-    for (int sq = 0; sq < 256; ++sq)
-        QiPuData::qipuChessman.push_back({(sq * 7) % 23, sq});
+    for (int sq = 0; sq < 256; ++sq) QiPuData::qipuChessman.push_back({(sq * 7) % 23, sq});
     for (int i = 0; i < 150; ++i)
         QiPuData::qiPuVec.push_back(move(i % 32, i % 2, i % 10 + 1, i % 9 + 1, 5, 5, i + 1));
     ASSERT_TRUE(QiPuData::saveDataFile(path("puzzle.qp")));
