@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "xqengine/CXQGame.h"
 #include "xqengine/MailboxPerft.h"
 #include "xqengine/PositionStruct.h"
 
@@ -10,7 +11,7 @@ namespace {
 // The first entry is the default.
 const PerftRuleSet kRuleSets[] = {
     {"mailbox", &PerftMailbox},
-    {"point", nullptr},
+    {"point", &PerftPoint},
 };
 
 }  // namespace
@@ -41,5 +42,17 @@ bool PerftMailbox(const XqFenBoard& board, int depth, std::uint64_t& leaves, std
         pos->SetIrrev();
     }
     leaves = MailboxPerft(*pos, depth);
+    return true;
+}
+
+bool PerftPoint(const XqFenBoard& board, int depth, std::uint64_t& leaves, std::string& error) {
+    unsigned char squares[256];
+    board.ToMailbox(squares);
+    CXQGame game;
+    if (!xqpoint::SetupFromMailbox(game, squares, board.blackToMove ? 1 : 0)) {
+        error = "the point board holds at most the men of a start position";
+        return false;
+    }
+    leaves = xqpoint::Perft(game, depth);
     return true;
 }

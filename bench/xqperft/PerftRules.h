@@ -22,3 +22,5 @@ const PerftRuleSet* FindPerftRules(std::string_view name);
 std::string PerftRuleNames();
 
 bool PerftMailbox(const XqFenBoard& board, int depth, std::uint64_t& leaves, std::string& error);
+// The point-board rules (CXQGame): moves it lists and accepts, perpetual rules left out.
+bool PerftPoint(const XqFenBoard& board, int depth, std::uint64_t& leaves, std::string& error);

@@ -15,6 +15,5 @@ add_test(NAME xqperft.black_to_move COMMAND xqperft "3k5/9/9/2P1P1P2/9/p1p1p4/9/
 set_tests_properties(xqperft.black_to_move PROPERTIES PASS_REGULAR_EXPRESSION "\n10\n$")
 add_test(NAME xqperft.bad_fen COMMAND xqperft "4k4/9 w" 1)
 set_tests_properties(xqperft.bad_fen PROPERTIES WILL_FAIL TRUE)
-add_test(NAME xqperft.point_not_built COMMAND xqperft --rules point startpos 1)
-set_tests_properties(xqperft.point_not_built PROPERTIES
-  PASS_REGULAR_EXPRESSION "point rules are not available")
+add_test(NAME xqperft.point_rules COMMAND xqperft --rules point startpos 3)
+set_tests_properties(xqperft.point_rules PROPERTIES PASS_REGULAR_EXPRESSION "\n79666\n$")
