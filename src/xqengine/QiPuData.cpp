@@ -45,11 +45,6 @@ class IntReader {
         return true;
     }
 
-    bool atEnd() {
-        skipBlanks();
-        return m_p == m_end;
-    }
-
   private:
     void skipBlanks() {
         while (m_p != m_end && isBlank(*m_p)) ++m_p;
@@ -118,7 +113,7 @@ int QiPuData::loadDataBuffer(const char* data, size_t size) {
         if (!in.next(c.chessID) || !in.next(c.pos)) return 0;
         pieceList.push_back(c);
     }
-    if (!in.atEnd()) return 0;
+    // What follows the declared entries is not part of the record.
 
     header[0] = pieces;
     header[1] = moves;

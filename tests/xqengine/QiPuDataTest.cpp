@@ -120,7 +120,6 @@ TEST_F(QiPuDataTest, MalformedFilesLoadNothing) {
         {"value beyond 32 bits", "0 1 25 32 0 3 2 3 5 0 99999999999 0 "},
         {"garbage", "\x01\xff garbage"},
         {"letters inside", "0 1 25 32 0 3 2 3 5 0 1x 0 "},
-        {"trailing garbage", "0 1 " + oneMove + "zz"},
         {"a lone sign", "0 1 - 32 0 3 2 3 5 0 1 0 "},
     };
     for (const auto& c : cases) {
@@ -132,6 +131,18 @@ TEST_F(QiPuDataTest, MalformedFilesLoadNothing) {
         EXPECT_TRUE(QiPuData::qipuChessman.empty()) << c.name;
         EXPECT_EQ(QiPuData::header[0], 0) << c.name;
         EXPECT_EQ(QiPuData::header[1], 0) << c.name;
+    }
+}
+
+TEST_F(QiPuDataTest, WhatFollowsTheDeclaredEntriesIsIgnored) {
+    for (const std::string tail : {"8 199 ", "zz", "7 x 9\n"}) {
+        writeFile("tail.qp", "0 1 25 32 0 3 2 3 5 0 1 0 " + tail);
+        ASSERT_EQ(QiPuData::loadDataFile(path("tail.qp")), 1) << tail;
+        ASSERT_EQ(QiPuData::qiPuVec.size(), 1u) << tail;
+        EXPECT_EQ(QiPuData::qiPuVec[0], move(25, 0, 3, 2, 3, 5, 1));
+        EXPECT_TRUE(QiPuData::qipuChessman.empty()) << tail;
+        EXPECT_EQ(QiPuData::header[0], 0);
+        EXPECT_EQ(QiPuData::header[1], 1);
     }
 }
 
