@@ -226,6 +226,29 @@ TEST(PointRules, PerpetualCheckByOneManIsRefusedOnTheSeventh) {
     EXPECT_EQ(g.m_redCheckCount, 1);
 }
 
+TEST(PointRules, BlacksPerpetualCheckIsCountedInBlacksList) {
+    CXQGame g;
+    // The black rook follows the red king between files 4 and 5.
+    placeMen(g, {{0, {6, 10}}, {16, {5, 1}}, {7, {4, 5}}}, 1);
+    const tagPOINT rook[2] = {{5, 5}, {4, 5}};
+    const tagPOINT king[2] = {{4, 1}, {5, 1}};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(play(g, 7, rook[i % 2]), 0) << "check " << i + 1;
+        ASSERT_EQ(play(g, 16, king[i % 2]), 0);
+    }
+    EXPECT_EQ(g.m_blackCheckCount, 6);
+    EXPECT_EQ(g.m_redCheckCount, 0);
+    const Snapshot before(g);
+    int result = -1;
+    EXPECT_EQ(g.Go(7, rook[0], result), 3);
+    EXPECT_TRUE(Snapshot(g) == before);
+    // A black move that gives no check empties black's list only.
+    g.m_redCheckCount = 2;
+    ASSERT_EQ(play(g, 0, {6, 9}), 0);
+    EXPECT_EQ(g.m_blackCheckCount, 0);
+    EXPECT_EQ(g.m_redCheckCount, 2);
+}
+
 TEST(PointRules, PerpetualCheckWindowsForTwoAndThreeMen) {
     // One checker: the seventh; two in turn: the thirteenth; three in turn: the eighteenth.
     struct Case {
