@@ -72,6 +72,8 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
     deep += R"({"kind":"Widget"})";
     for (int i = 0; i < 70; ++i) deep += "]}";
     deep += "}";
+    // Far deeper than the parser's stack would allow if it recursed.
+    std::string arrays = R"({"root":)" + std::string(300000, '[') + std::string(300000, ']') + "}";
     const Case cases[] = {
         {"{ not json", "JSON error"},
         {R"({"widgets": []})", "no \"root\""},
@@ -79,6 +81,7 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
         {R"({"root": {"kind": "Panel", "children": 3}})", "not an array"},
         {R"({"root": {"kind": "Panel", "children": [1]}})", "not an object"},
         {deep.c_str(), "nested too deep"},
+        {arrays.c_str(), "not an object"},
     };
     for (const Case& c : cases) {
         androidlog::ScopedCapture log;

@@ -113,7 +113,8 @@ Widget* build(const rapidjson::Value& v, int depth, std::string& error) {
 
 Widget* LayoutReader::widgetFromJsonString(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: a file nested deeper than the stack would otherwise crash the parser itself.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "layout: JSON error at %zu: %s", doc.GetErrorOffset(),
                             rapidjson::GetParseError_En(doc.GetParseError()));
