@@ -12,14 +12,20 @@ BaseScene::BaseScene() {
     MsgDispatcher::getInstance()->addSceneListener(this);
     m_afterVisitListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         Director::EVENT_AFTER_VISIT, [this](engine::EventCustom* e) { onAfterVisit(e); });
+    // Held by the scene, so that a scene outliving the director never touches a freed listener.
+    m_afterVisitListener->retain();
+}
+
+void BaseScene::dropAfterVisitListener() {
+    if (!m_afterVisitListener) return;
+    if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
+    m_afterVisitListener->release();
+    m_afterVisitListener = nullptr;
 }
 
 BaseScene::~BaseScene() {
     MsgDispatcher::getInstance()->removeSceneListener(this);
-    if (m_afterVisitListener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
-        m_afterVisitListener = nullptr;
-    }
+    dropAfterVisitListener();
     if (m_rootWidget) m_rootWidget->release();
 }
 
@@ -42,10 +48,7 @@ bool BaseScene::init(const char* layoutPath) {
 void BaseScene::onAfterVisit(engine::EventCustom* event) {
     void* shown = event ? event->getUserData() : nullptr;
     if (!shown || (shown != this && shown != getParent())) return;
-    if (m_afterVisitListener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
-        m_afterVisitListener = nullptr;
-    }
+    dropAfterVisitListener();
     layoutAfterVisit(event);
 }
 

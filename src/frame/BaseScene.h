@@ -57,6 +57,7 @@ public:
 
 private:
     void onAfterVisit(engine::EventCustom* event);
+    void dropAfterVisitListener();
 };
 
 // create() of a screen: construct, init(), hand to reference counting; null when init fails.

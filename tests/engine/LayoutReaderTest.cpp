@@ -62,6 +62,26 @@ TEST_F(LayoutReaderTest, BuildsTheTreeWithKindsNamesAndGeometry) {
     EXPECT_EQ(ui::seekWidgetByName(root, "nothing"), nullptr);
 }
 
+TEST_F(LayoutReaderTest, WholeNumbersAreReadExactlyAndKeptInRange) {
+    struct Case {
+        const char* fields;
+        int tag, zOrder, opacity;
+    };
+    const Case cases[] = {
+        {R"("tag": 16777217, "zOrder": -3, "opacity": 128)", 16777217, -3, 128},
+        {R"("tag": 2147483647, "zOrder": 1e12, "opacity": 300)", 2147483647, 2147483647, 255},
+        {R"("tag": -5e12, "zOrder": 2.75, "opacity": -1)", -2147483647 - 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        std::string json = std::string(R"({"root": {"kind": "Widget", )") + c.fields + "}}";
+        ui::Widget* w = LayoutReader::widgetFromJsonString(json);
+        ASSERT_NE(w, nullptr) << json;
+        EXPECT_EQ(w->getTag(), c.tag) << json;
+        EXPECT_EQ(w->getLocalZOrder(), c.zOrder) << json;
+        EXPECT_EQ(w->getOpacity(), c.opacity) << json;
+    }
+}
+
 TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
     struct Case {
         const char* json;
@@ -72,6 +92,8 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
     deep += R"({"kind":"Widget"})";
     for (int i = 0; i < 70; ++i) deep += "]}";
     deep += "}";
+    // Far deeper than the parser's stack would allow if it recursed.
+    std::string arrays = R"({"root":)" + std::string(300000, '[') + std::string(300000, ']') + "}";
     const Case cases[] = {
         {"{ not json", "JSON error"},
         {R"({"widgets": []})", "no \"root\""},
@@ -79,6 +101,7 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
         {R"({"root": {"kind": "Panel", "children": 3}})", "not an array"},
         {R"({"root": {"kind": "Panel", "children": [1]}})", "not an object"},
         {deep.c_str(), "nested too deep"},
+        {arrays.c_str(), "not an object"},
     };
     for (const Case& c : cases) {
         androidlog::ScopedCapture log;

@@ -66,6 +66,20 @@ TEST_F(SchedulerTest, RemovalWhileCallbacksRun) {
     EXPECT_EQ(calls, (std::vector<std::string>{"u1", "self", "killer", "u1", "killer"}));
 }
 
+TEST_F(SchedulerTest, UpdateScheduledDuringAPassStartsNextFrameInItsPlace) {
+    // A new update that sorts before the running one must not shift the others under the pass.
+    sched()->scheduleUpdate(&a, 0, [&](float) {
+        calls.push_back("a");
+        sched()->scheduleUpdate(&c, -1, [&](float) { calls.push_back("c"); });
+    });
+    sched()->scheduleUpdate(&b, 0, [&](float) { calls.push_back("b"); });
+    sched()->update(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    calls.clear();
+    sched()->update(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "a", "b"}));
+}
+
 TEST_F(SchedulerTest, CallbackScheduledDuringAPassStartsNextFrame) {
     sched()->schedule(
         [&](float) {

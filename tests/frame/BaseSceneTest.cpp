@@ -96,6 +96,15 @@ TEST_F(BaseSceneTest, SceneDestroyedBeforeItsFirstFrameLeavesNoListener) {
     (void)s;
 }
 
+TEST_F(BaseSceneTest, SceneOutlivingTheDirectorGoesCleanly) {
+    RecordingScene* s = RecordingScene::make("kept", &log);
+    s->retain();
+    Director::destroyInstance();  // takes the listeners along
+    size_t before = director()->getEventDispatcher()->getListenerCount();  // a fresh director
+    s->release();
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), before);
+}
+
 TEST_F(BaseSceneTest, BackKeySlot) {
     RecordingScene* s = RecordingScene::make("s", &log);
     s->receiveKeyCode(4);

@@ -4,6 +4,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/FileUtils.h"
 #include "engine/ui/ScrollView.h"
 
@@ -16,6 +19,16 @@ const char* kTag = "engine";
 float num(const rapidjson::Value& v, const char* key, float def) {
     auto it = v.FindMember(key);
     return it != v.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : def;
+}
+
+// Whole numbers are read exactly (a float loses tags above 2^24) and kept within [lo, hi].
+int integer(const rapidjson::Value& v, const char* key, int def, int lo = INT_MIN, int hi = INT_MAX) {
+    auto it = v.FindMember(key);
+    if (it == v.MemberEnd() || !it->value.IsNumber()) return def;
+    if (it->value.IsInt()) return std::clamp(it->value.GetInt(), lo, hi);
+    double d = it->value.GetDouble();
+    if (d != d) return def;
+    return static_cast<int>(std::clamp(d, static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 bool flag(const rapidjson::Value& v, const char* key, bool def) {
@@ -58,7 +71,7 @@ Widget* build(const rapidjson::Value& v, int depth, std::string& error) {
         return nullptr;
     }
     w->setName(str(v, "name"));
-    w->setTag(static_cast<int>(num(v, "tag", static_cast<float>(Node::INVALID_TAG))));
+    w->setTag(integer(v, "tag", Node::INVALID_TAG));
     w->setAnchorPoint(Vec2(num(v, "anchorX", w->getAnchorPoint().x), num(v, "anchorY", w->getAnchorPoint().y)));
     w->setContentSize(Size(num(v, "width", 0), num(v, "height", 0)));
     w->setPosition(Vec2(num(v, "x", 0), num(v, "y", 0)));
@@ -66,8 +79,8 @@ Widget* build(const rapidjson::Value& v, int depth, std::string& error) {
     w->setScaleY(num(v, "scaleY", num(v, "scale", 1)));
     w->setRotation(num(v, "rotation", 0));
     w->setVisible(flag(v, "visible", true));
-    w->setLocalZOrder(static_cast<int>(num(v, "zOrder", 0)));
-    w->setOpacity(static_cast<uint8_t>(num(v, "opacity", 255)));
+    w->setLocalZOrder(integer(v, "zOrder", 0));
+    w->setOpacity(static_cast<uint8_t>(integer(v, "opacity", 255, 0, 255)));
     w->setTouchEnabled(flag(v, "touchEnabled", w->isTouchEnabled()));
     w->setClippingEnabled(flag(v, "clipping", w->isClippingEnabled()));
 
@@ -113,7 +126,8 @@ Widget* build(const rapidjson::Value& v, int depth, std::string& error) {
 
 Widget* LayoutReader::widgetFromJsonString(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: a file nested deeper than the stack would otherwise crash the parser itself.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "layout: JSON error at %zu: %s", doc.GetErrorOffset(),
                             rapidjson::GetParseError_En(doc.GetParseError()));

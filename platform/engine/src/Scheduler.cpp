@@ -11,15 +11,13 @@ void Scheduler::scheduleUpdate(void* target, int priority, const Callback& callb
         if (e.target == target && !e.removed) {
             e.callback = callback;
             e.priority = priority;
+            purge();
             return;
         }
     }
     m_updates.push_back(UpdateEntry{target, priority, ++m_seq, callback});
-    std::stable_sort(m_updates.begin(), m_updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
-        if (a.priority != b.priority) return a.priority < b.priority;
-        return a.seq < b.seq;
-    });
     if (paused) m_paused.insert(target);
+    purge();  // sorts now, or after the pass when one is running
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -101,6 +99,12 @@ void Scheduler::purge() {
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const UpdateEntry& e) { return e.removed; }),
                     m_updates.end());
     m_timers.remove_if([](const TimerEntry& t) { return t.removed; });
+    // Sorting during a pass would move entries under the loop: one would run twice, another
+    // not at all.
+    std::stable_sort(m_updates.begin(), m_updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        return a.seq < b.seq;
+    });
 }
 
 void Scheduler::update(float rawDt) {
