@@ -162,3 +162,16 @@ TEST_F(SchedulerTest, FunctionHandedOverBeforeTheFirstFrameRunsInIt) {
     frame();
     EXPECT_TRUE(ran);
 }
+
+TEST_F(SchedulerTest, FunctionQueuedByAQueuedFunctionWaitsForTheNextFrame) {
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        director()->runOnEngineThread(again);  // would hold a frame up for ever if served at once
+    };
+    director()->runOnEngineThread(again);
+    frame();
+    EXPECT_EQ(runs, 1);
+    frame();
+    EXPECT_EQ(runs, 2);
+}

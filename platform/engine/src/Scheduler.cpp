@@ -83,15 +83,14 @@ void Scheduler::performFunctionInEngineThread(std::function<void()> fn) {
 }
 
 void Scheduler::runPendingFunctions() {
-    for (;;) {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard<std::mutex> lock(m_functionsMutex);
-            batch.swap(m_functions);
-        }
-        if (batch.empty()) return;
-        for (auto& fn : batch) fn();
+    // Only what was queued before this call: a function that queues another (or itself) is
+    // served at the next frame instead of holding this one up.
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_functionsMutex);
+        batch.swap(m_functions);
     }
+    for (auto& fn : batch) fn();
 }
 
 void Scheduler::purge() {
@@ -108,7 +107,6 @@ void Scheduler::purge() {
 }
 
 void Scheduler::update(float rawDt) {
-    runPendingFunctions();
     double dt = static_cast<double>(rawDt) * m_timeScale;
     ++m_updating;
 

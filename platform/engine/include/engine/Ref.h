@@ -14,12 +14,7 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return m_referenceCount; }
 
-public:
     Ref() = default;
-
-protected:
-
-public:
     virtual ~Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;

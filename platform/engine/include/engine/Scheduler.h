@@ -43,13 +43,13 @@ public:
 
     // Thread-safe: queues fn for the engine thread; run at the start of the next update.
     void performFunctionInEngineThread(std::function<void()> fn);
-    // Runs the queued functions (also those queued by a function that runs).
+    // Runs the functions queued so far; those they queue wait for the next call.
     void runPendingFunctions();
 
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
 
-    // One frame: queued functions, then updates, then timers.
+    // One frame of callbacks: updates, then timers. The director runs the queued functions.
     void update(float dt);
 
 private:
