@@ -60,6 +60,12 @@ void ManageMsg::insertMsg(Msg* msg, int index) {
 
 void ManageMsg::setMsg(Msg* msg, int index) {
     if (!msg) return;
+    // A record already queued elsewhere moves, so that the queue never holds (and frees) it twice.
+    int current = getMsgIndexOf(msg);
+    if (current >= 0 && current != index && index >= 0 && index < getMsgsCount()) {
+        m_msgs->erase(m_msgs->begin() + current);
+        if (current < index) --index;
+    }
     if (index >= 0 && index < getMsgsCount()) {
         Msg*& slot = (*m_msgs)[static_cast<size_t>(index)];
         if (slot == msg) return;

@@ -52,6 +52,17 @@ TEST_F(MsgQueueTest, IndexedOperationsIgnoreWhatIsOutOfRange) {
     EXPECT_EQ(q->getMsgsCount(), 0);
 }
 
+TEST_F(MsgQueueTest, SetMsgWithAQueuedRecordMovesIt) {
+    ManageMsg* q = ManageMsg::Get();
+    for (int id = 1; id <= 3; ++id) q->appendMsg(id, 0, nullptr, 0);
+    Msg* first = q->getMsg(0);
+    q->setMsg(first, 2);  // takes the place of id 3, and leaves its own
+    ASSERT_EQ(q->getMsgsCount(), 2);
+    EXPECT_EQ(q->getMsg(0)->id, 2);
+    EXPECT_EQ(q->getMsg(1), first);
+    q->removeMsgAll();  // under ASan: nothing freed twice
+}
+
 TEST_F(MsgQueueTest, RegistrationKeepsOneEntryPerScene) {
     MsgDispatcher* d = MsgDispatcher::getInstance();
     RecordingScene* a = RecordingScene::make("a", &log);
