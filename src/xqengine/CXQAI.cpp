@@ -163,8 +163,11 @@ void CXQAI::SetDifficulty(AIDIFFICULTY level) {
 // ---- the worker
 
 void CXQAI::setThreadNeedQuit(bool quit) {
-    std::lock_guard<std::mutex> lock(worker().mutex);
-    s_threadNeedQuit.store(quit);
+    {
+        std::lock_guard<std::mutex> lock(worker().mutex);
+        s_threadNeedQuit.store(quit);
+    }
+    if (quit) searchClock().Wake();
 }
 
 void CXQAI::CancelReport(SearchResponder* scene) {
@@ -173,6 +176,7 @@ void CXQAI::CancelReport(SearchResponder* scene) {
     if (scene != nullptr && w.target == scene) {
         w.target = nullptr;
         s_threadNeedQuit.store(true);
+        searchClock().Wake();
     }
 }
 
@@ -252,6 +256,9 @@ void CXQAI::RunWorker(SearchResponder* scene, std::uint64_t generation) {
     for (std::int64_t elapsed = clock.NowMs() - start; elapsed < SEARCH_MIN_MS;
          elapsed = clock.NowMs() - start) {
         clock.Pause(SEARCH_MIN_MS - elapsed);
+        // Told to quit, cancelled or overtaken by a newer request: nobody waits for this answer.
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (s_threadNeedQuit.load() || generation != w.generation) break;
     }
 
     std::lock_guard<std::mutex> lock(w.mutex);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 std::int64_t SteadySearchClock::NowMs() {
     using namespace std::chrono;
@@ -10,9 +9,16 @@ std::int64_t SteadySearchClock::NowMs() {
 }
 
 void SteadySearchClock::Pause(std::int64_t remainingMs) {
-    // Short naps: the worker polls the clock until its second is over.
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(std::clamp<std::int64_t>(remainingMs, 1, 10)));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::uint64_t seen = m_wakes;
+    m_woken.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(remainingMs, 1)),
+                     [&] { return m_wakes != seen; });
+}
+
+void SteadySearchClock::Wake() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_wakes;
+    m_woken.notify_all();
 }
 
 SteadySearchClock& SteadySearchClock::Instance() {

@@ -1,7 +1,9 @@
 #pragma once
 // The search's own millisecond clock: steady, so that setting the wall clock cannot stretch
 // or cut the think time and the one-second minimum. Tests put a clock of their own in.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class SearchClock {
   public:
@@ -9,7 +11,10 @@ class SearchClock {
     // Milliseconds from an arbitrary start; never goes back.
     virtual std::int64_t NowMs() = 0;
     // Lets time pass while the worker waits out its minimum; `remainingMs` is what is left.
+    // May return early when Wake is called.
     virtual void Pause(std::int64_t remainingMs) = 0;
+    // Ends a Pause in progress: the worker's answer is no longer wanted.
+    virtual void Wake() {}
 };
 
 // std::chrono::steady_clock.
@@ -17,5 +22,11 @@ class SteadySearchClock : public SearchClock {
   public:
     std::int64_t NowMs() override;
     void Pause(std::int64_t remainingMs) override;
+    void Wake() override;
     static SteadySearchClock& Instance();
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    std::uint64_t m_wakes = 0;
 };

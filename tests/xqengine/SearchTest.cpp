@@ -155,6 +155,18 @@ TEST_F(SearchTest, CancelledSceneIsNeverReported) {
     EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
 }
 
+TEST_F(SearchTest, QuitEndsTheOneSecondWaitAtOnce) {
+    ScopedManualClock scoped;  // time never moves: only the quit can end the wait
+    Load(kOneMove);
+    RecordingResponder scene;
+    CXQAI::RequestAISearch(&scene);
+    scoped.clock.WaitForPauses(1);
+    CXQAI::setThreadNeedQuit(true);
+    CXQAI::WaitWorkerIdle();
+    EXPECT_EQ(scene.reports, 0);
+    EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
+}
+
 TEST_F(SearchTest, WorkerLeftBehindStaysSilentWhenTheNextSearchStarts) {
     // The first scene is left while its worker waits out its second; a second scene starts a
     // search at once. Only the second scene hears back, and the first worker does not touch

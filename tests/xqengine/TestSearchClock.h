@@ -19,9 +19,15 @@ class ManualSearchClock : public SearchClock {
     void Pause(std::int64_t) override {
         std::unique_lock<std::mutex> lock(m_mutex);
         const std::int64_t seen = m_now;
+        const int wakes = m_wakes;
         ++m_pauses;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_now != seen; });
+        m_changed.wait(lock, [&] { return m_now != seen || m_wakes != wakes; });
+    }
+    void Wake() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_wakes;
+        m_changed.notify_all();
     }
     void Advance(std::int64_t ms) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -45,6 +51,7 @@ class ManualSearchClock : public SearchClock {
     std::int64_t m_now = 5'000'000;
     int m_pauses = 0;
     int m_reads = 0;
+    int m_wakes = 0;
 };
 
 // A clock that moves on by a fixed step at every read.
