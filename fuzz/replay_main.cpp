@@ -10,25 +10,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 static void runFile(const std::filesystem::path& p, int& count) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  ++count;
+    std::ifstream in(p, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ++count;
 }
 
 int main(int argc, char** argv) {
-  int count = 0;
-  // The empty input always runs: every decoder must survive it.
-  LLVMFuzzerTestOneInput(nullptr, 0);
-  for (int i = 1; i < argc; ++i) {
-    std::filesystem::path p(argv[i]);
-    if (std::filesystem::is_directory(p)) {
-      for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-        if (e.is_regular_file()) runFile(e.path(), count);
-    } else if (std::filesystem::exists(p)) {
-      runFile(p, count);
+    int count = 0;
+    // The empty input always runs: every decoder must survive it.
+    LLVMFuzzerTestOneInput(nullptr, 0);
+    for (int i = 1; i < argc; ++i) {
+        std::filesystem::path p(argv[i]);
+        if (std::filesystem::is_directory(p)) {
+            for (const auto& e : std::filesystem::recursive_directory_iterator(p))
+                if (e.is_regular_file()) runFile(e.path(), count);
+        } else if (std::filesystem::exists(p)) {
+            runFile(p, count);
+        }
     }
-  }
-  std::printf("replayed %d inputs\n", count);
-  return 0;
+    std::printf("replayed %d inputs\n", count);
+    return 0;
 }

@@ -4,11 +4,17 @@
 #include "frame/ListViewEx.h"
 #include "frame/TouchLayer.h"
 
-BaseLayer* BaseLayer::create() { return engine::createWithInit<BaseLayer>(); }
+BaseLayer* BaseLayer::create() {
+    return engine::createWithInit<BaseLayer>();
+}
 
-bool BaseLayer::init() { return engine::Layer::init(); }
+bool BaseLayer::init() {
+    return engine::Layer::init();
+}
 
-TouchLayer* TouchLayer::create() { return engine::createWithInit<TouchLayer>(); }
+TouchLayer* TouchLayer::create() {
+    return engine::createWithInit<TouchLayer>();
+}
 
 TouchLayer::~TouchLayer() {
     if (m_listener) m_listener->release();
@@ -18,10 +24,14 @@ bool TouchLayer::init() {
     if (!BaseLayer::init()) return false;
     m_listener = engine::EventListenerTouchOneByOne::create();
     m_listener->retain();
-    m_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return touchBegan(t, e); };
+    m_listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return touchBegan(t, e);
+    };
     m_listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { touchMoved(t, e); };
     m_listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { touchEnded(t, e); };
-    m_listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { touchCancelled(t, e); };
+    m_listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        touchCancelled(t, e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
     return true;
 }
@@ -37,13 +47,16 @@ void TouchLayer::remTouchEvent(engine::Node* node) {
     std::erase(m_nodes, node);
 }
 
-void TouchLayer::clearAllTouchEvents() { m_nodes.clear(); }
+void TouchLayer::clearAllTouchEvents() {
+    m_nodes.clear();
+}
 
 engine::Node* TouchLayer::hitNode(engine::Touch* touch) const {
     for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
         engine::Node* n = *it;
         engine::Node* parent = n->getParent();
-        engine::Vec2 p = parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+        engine::Vec2 p =
+            parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
         if (n->getBoundingBox().containsPoint(p)) return n;
     }
     return nullptr;
@@ -71,16 +84,23 @@ void TouchLayer::touchCancelled(engine::Touch* touch, engine::Event*) {
         if (m_scene) m_scene->onTouchCancelled(hit);
 }
 
-ListViewEx* ListViewEx::create() { return engine::createWithInit<ListViewEx>(); }
+ListViewEx* ListViewEx::create() {
+    return engine::createWithInit<ListViewEx>();
+}
 
-void ListViewEx::addEventListenerScrollViewEx(engine::Ref* target, const ScrollViewExHandler& handler) {
+void ListViewEx::addEventListenerScrollViewEx(engine::Ref* target,
+                                              const ScrollViewExHandler& handler) {
     m_target = target;
     m_handler = handler;
 }
 
-engine::ui::Widget* ListViewEx::getFirstItem() const { return getItem(0); }
+engine::ui::Widget* ListViewEx::getFirstItem() const {
+    return getItem(0);
+}
 
-engine::ui::Widget* ListViewEx::getLastItem() const { return getItem(static_cast<ssize_t>(getItems().size()) - 1); }
+engine::ui::Widget* ListViewEx::getLastItem() const {
+    return getItem(static_cast<ssize_t>(getItems().size()) - 1);
+}
 
 bool ListViewEx::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     bool hit = ListView::onTouchBegan(touch, event);

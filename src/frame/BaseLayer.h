@@ -2,7 +2,7 @@
 #include "engine/Node.h"
 
 class BaseLayer : public engine::Layer {
-public:
+  public:
     static BaseLayer* create();
     bool init() override;
 };

@@ -18,7 +18,8 @@ BaseScene::BaseScene() {
 
 void BaseScene::dropAfterVisitListener() {
     if (!m_afterVisitListener) return;
-    if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
+    if (Director* d = Director::peekInstance())
+        d->getEventDispatcher()->removeEventListener(m_afterVisitListener);
     m_afterVisitListener->release();
     m_afterVisitListener = nullptr;
 }
@@ -52,21 +53,29 @@ void BaseScene::onAfterVisit(engine::EventCustom* event) {
     layoutAfterVisit(event);
 }
 
-int BaseScene::execute(Msg*) { return 0; }
+int BaseScene::execute(Msg*) {
+    return 0;
+}
 
 void BaseScene::notifyEvent(BaseScene* sender, int eventId, int result) {
     if (m_notifyTarget) m_notifyTarget->notifyEvent(sender, eventId, result);
 }
 
 void BaseScene::layoutAfterVisit(engine::EventCustom*) {}
-int BaseScene::onKeyBackReleased() { return 0; }
+int BaseScene::onKeyBackReleased() {
+    return 0;
+}
 void BaseScene::onBtnEventCallBack(engine::Ref*, engine::ui::Widget::TouchEventType) {}
-bool BaseScene::onTouchBegan(engine::Node*) { return false; }
+bool BaseScene::onTouchBegan(engine::Node*) {
+    return false;
+}
 void BaseScene::onTouchMoved(engine::Node*) {}
 void BaseScene::onTouchEnded(engine::Node*) {}
 void BaseScene::onTouchCancelled(engine::Node*) {}
 void BaseScene::onNetDataLoader(const char*, unsigned int) {}
-engine::Sprite* BaseScene::getSpriteByID(int) { return nullptr; }
+engine::Sprite* BaseScene::getSpriteByID(int) {
+    return nullptr;
+}
 
 void BaseScene::receiveKeyCode(int keyCode) {
     if (keyCode == 4) onKeyBackReleased();
@@ -78,7 +87,9 @@ void BaseScene::update(float) {}
 void BaseScene::addBtnEventListener(engine::ui::Widget* widget) {
     if (!widget) return;
     widget->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onBtnEventCallBack(sender, type); });
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            onBtnEventCallBack(sender, type);
+        });
 }
 
 void BaseScene::removeBtnEventListener(engine::ui::Widget* widget) {

@@ -10,7 +10,7 @@ class Msg;
 class TouchLayer;
 
 class BaseScene : public engine::Scene, public NetDataLoaderDelegate {
-public:
+  public:
     BaseScene();
     ~BaseScene() override;
 
@@ -55,7 +55,7 @@ public:
     engine::EventListenerCustom* m_afterVisitListener = nullptr;
     engine::ui::Widget* m_rootWidget = nullptr;
 
-private:
+  private:
     void onAfterVisit(engine::EventCustom* event);
     void dropAfterVisitListener();
 };

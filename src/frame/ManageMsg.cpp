@@ -7,7 +7,9 @@ ManageMsg* ManageMsg::Get() {
     return &instance;
 }
 
-ManageMsg::~ManageMsg() { removeMsgAll(); }
+ManageMsg::~ManageMsg() {
+    removeMsgAll();
+}
 
 int ManageMsg::appendMsg(int id, int len, unsigned char* data, unsigned int param) {
     Msg tmp;
@@ -33,14 +35,18 @@ int ManageMsg::appendMsg(Msg* msg) {
     return 1;
 }
 
-int ManageMsg::getMsgsCount() const { return m_msgs ? static_cast<int>(m_msgs->size()) : 0; }
+int ManageMsg::getMsgsCount() const {
+    return m_msgs ? static_cast<int>(m_msgs->size()) : 0;
+}
 
 Msg* ManageMsg::getMsg(int index) const {
     if (index < 0 || index >= getMsgsCount()) return nullptr;
     return (*m_msgs)[static_cast<size_t>(index)];
 }
 
-Msg* ManageMsg::getLastMsg() const { return getMsg(getMsgsCount() - 1); }
+Msg* ManageMsg::getLastMsg() const {
+    return getMsg(getMsgsCount() - 1);
+}
 
 int ManageMsg::getMsgIndexOf(Msg* msg) const {
     if (!msg) return -1;
@@ -85,7 +91,9 @@ void ManageMsg::removeMsg(int index) {
     delete msg;
 }
 
-void ManageMsg::removeMsg(Msg* msg) { removeMsg(getMsgIndexOf(msg)); }
+void ManageMsg::removeMsg(Msg* msg) {
+    removeMsg(getMsgIndexOf(msg));
+}
 
 void ManageMsg::removeMsgAll() {
     for (int i = getMsgsCount() - 1; i >= 0; --i) removeMsg(i);

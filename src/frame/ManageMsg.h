@@ -5,7 +5,7 @@
 
 // The process-wide first-in first-out message queue. Engine thread only.
 class ManageMsg {
-public:
+  public:
     static ManageMsg* Get();
     virtual ~ManageMsg();
 
@@ -25,7 +25,7 @@ public:
     void removeMsg(Msg* msg);
     void removeMsgAll();
 
-private:
+  private:
     ManageMsg() = default;
     std::vector<Msg*>* m_msgs = nullptr;
 };

@@ -3,7 +3,7 @@
 // One queued message. The queue owns the data of a queued record and frees it when the record
 // leaves the queue; the destructor itself does not.
 class Msg {
-public:
+  public:
     Msg() = default;
     virtual ~Msg() = default;
 

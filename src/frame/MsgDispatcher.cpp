@@ -18,7 +18,9 @@ MsgDispatcher::~MsgDispatcher() {
     m_listeners = nullptr;
 }
 
-void MsgDispatcher::addSceneListener(BaseScene* scene) { insertSceneListener(scene, getScenesCount()); }
+void MsgDispatcher::addSceneListener(BaseScene* scene) {
+    insertSceneListener(scene, getScenesCount());
+}
 
 void MsgDispatcher::insertSceneListener(BaseScene* scene, int index) {
     if (!scene || !m_listeners || getSceneIndexOf(scene) >= 0) return;
@@ -34,7 +36,9 @@ void MsgDispatcher::removeSceneListener(BaseScene* scene) {
     if (it != m_listeners->end()) m_listeners->erase(it);
 }
 
-int MsgDispatcher::getScenesCount() const { return m_listeners ? static_cast<int>(m_listeners->size()) : 0; }
+int MsgDispatcher::getScenesCount() const {
+    return m_listeners ? static_cast<int>(m_listeners->size()) : 0;
+}
 
 BaseScene* MsgDispatcher::getScene(int index) const {
     if (index < 0 || index >= getScenesCount()) return nullptr;

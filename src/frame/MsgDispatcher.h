@@ -6,7 +6,7 @@ class MsgHandle;
 
 // Offers the queued messages to the listening scenes once per frame. Engine thread only.
 class MsgDispatcher {
-public:
+  public:
     static MsgDispatcher* getInstance();
     virtual ~MsgDispatcher();
 
@@ -27,7 +27,7 @@ public:
     void removeRegisterMsg(int) {}
     void clearRegisterMsg() {}
 
-private:
+  private:
     MsgDispatcher();
     std::vector<BaseScene*>* m_listeners;
     MsgHandle* m_globalHandler = nullptr;

@@ -5,4 +5,6 @@ MsgHandle* MsgHandle::Get() {
     return &instance;
 }
 
-int MsgHandle::execute(Msg*) { return 0; }
+int MsgHandle::execute(Msg*) {
+    return 0;
+}

@@ -4,12 +4,12 @@ class Msg;
 
 // The global handler: sees every message after the scenes.
 class MsgHandle {
-public:
+  public:
     static MsgHandle* Get();
     virtual ~MsgHandle() = default;
     // The result is not used by the dispatcher.
     virtual int execute(Msg* msg);
 
-protected:
+  protected:
     MsgHandle() = default;
 };

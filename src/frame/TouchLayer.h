@@ -8,7 +8,7 @@ class BaseScene;
 
 // Routes one-by-one touches to the scene for the last registered node under the touch.
 class TouchLayer : public BaseLayer {
-public:
+  public:
     static TouchLayer* create();
     ~TouchLayer() override;
     bool init() override;
@@ -26,7 +26,7 @@ public:
     void touchEnded(engine::Touch* touch, engine::Event* event);
     void touchCancelled(engine::Touch* touch, engine::Event* event);
 
-private:
+  private:
     engine::Node* hitNode(engine::Touch* touch) const;
 
     engine::EventListenerTouchOneByOne* m_listener = nullptr;

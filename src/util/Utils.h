@@ -11,7 +11,7 @@ class Sprite;
 }  // namespace engine
 
 class Utils {
-public:
+  public:
     // --- device, time and rank helpers
     // Wall-clock milliseconds since 1970 (seconds * 1000 + microseconds / 1000).
     static uint64_t getCurrentTime();
@@ -59,7 +59,8 @@ public:
     static void registerConnChangeBroadcast();
     static void unregisterConnChangeBroadcast();
     // Appends the non-empty pieces of text between any of the delimiter characters.
-    static void splitString(std::vector<std::string>& tokens, const std::string& text, const char* delimiters);
+    static void splitString(std::vector<std::string>& tokens, const std::string& text,
+                            const char* delimiters);
     // text from the start of its 9th piece on; "" with fewer pieces.
     static std::string splitFindOpenidString(const std::string& text, const char* delimiters);
     // Replaces every occurrence of from, left to right, continuing after each replacement.

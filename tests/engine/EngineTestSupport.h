@@ -5,7 +5,7 @@
 
 // Every engine test starts with a fresh director and leaves none behind.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Director::destroyInstance(); }
     void TearDown() override { engine::Director::destroyInstance(); }
     static engine::Director* director() { return engine::Director::getInstance(); }

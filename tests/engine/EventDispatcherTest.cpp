@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class EventDispatcherTest : public EngineTest {
-protected:
+  protected:
     EventDispatcher* events() { return director()->getEventDispatcher(); }
     std::vector<std::string> calls;
 };
@@ -20,7 +20,8 @@ protected:
 
 TEST_F(EventDispatcherTest, AfterVisitCarriesTheRunningSceneOncePerDrawnFrame) {
     std::vector<void*> seen;
-    events()->addCustomEventListener(Director::EVENT_AFTER_VISIT, [&](EventCustom* e) { seen.push_back(e->getUserData()); });
+    events()->addCustomEventListener(Director::EVENT_AFTER_VISIT,
+                                     [&](EventCustom* e) { seen.push_back(e->getUserData()); });
     frame();  // nothing to draw yet
     EXPECT_TRUE(seen.empty());
     Scene* scene = Scene::create();
@@ -40,7 +41,8 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringADispatchIsNotCalled) {
         events()->removeEventListener(second);
         events()->removeEventListener(first);  // itself, too
     });
-    second = events()->addCustomEventListener("e", [&](EventCustom*) { calls.push_back("second"); });
+    second =
+        events()->addCustomEventListener("e", [&](EventCustom*) { calls.push_back("second"); });
     events()->addCustomEventListener("e", [&](EventCustom*) { calls.push_back("third"); });
     events()->addCustomEventListener("other", [&](EventCustom*) { calls.push_back("other"); });
     events()->dispatchCustomEvent("e");
@@ -94,8 +96,8 @@ TEST_F(EventDispatcherTest, TouchGoesToTheFrontMostWidgetAndFollowsItsClaim) {
     view->handleTouch(EventTouch::EventCode::ENDED, 2, Vec2(300, 300));  // released outside
     view->handleTouch(EventTouch::EventCode::BEGAN, 3, Vec2(500, 500));  // misses both
     view->handleTouch(EventTouch::EventCode::ENDED, 3, Vec2(500, 500));
-    EXPECT_EQ(calls, (std::vector<std::string>{"front began", "front moved", "front ended", "back began",
-                                               "back cancelled"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"front began", "front moved", "front ended",
+                                               "back began", "back cancelled"}));
 }
 
 TEST_F(EventDispatcherTest, DestroyedNodeTakesItsListenersAlong) {

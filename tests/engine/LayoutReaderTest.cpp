@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <android/LogCapture.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "EngineTestSupport.h"
 #include "engine/FileUtils.h"

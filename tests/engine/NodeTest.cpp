@@ -15,7 +15,7 @@ std::vector<std::string>* g_log = nullptr;
 // A node (or scene) that logs its life on stage.
 template <typename Base>
 class Probed : public Base {
-public:
+  public:
     static Probed* make(const std::string& name) {
         auto* p = new Probed();
         p->init();
@@ -37,7 +37,7 @@ public:
         Base::onExit();
     }
 
-private:
+  private:
     void note(const char* what) {
         if (g_log) g_log->push_back(std::string(what) + " " + this->getName());
     }
@@ -46,7 +46,7 @@ using Probe = Probed<Node>;
 using ProbeScene = Probed<Scene>;
 
 class NodeTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_log = &log;
@@ -126,7 +126,8 @@ TEST_F(NodeTest, ReplacedSceneLeavesBeforeTheNewOneEntersAtTheNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), first);  // not before the next frame
     frame();
     EXPECT_EQ(director()->getRunningScene(), second);
-    EXPECT_EQ(log, (std::vector<std::string>{"exit first", "exit child", "dtor first", "dtor child", "enter second"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"exit first", "exit child", "dtor first", "dtor child",
+                                             "enter second"}));
 }
 
 TEST_F(NodeTest, ChildAddedToARunningParentEnters) {

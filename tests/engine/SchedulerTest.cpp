@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class SchedulerTest : public EngineTest {
-protected:
+  protected:
     Scheduler* sched() { return director()->getScheduler(); }
     std::vector<std::string> calls;
     int a = 0, b = 0, c = 0;  // distinct target addresses
@@ -37,29 +37,43 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelay) {
     };
     const Case cases[] = {
         {1.0f, REPEAT_FOREVER, 0.0f, {4, 8, 12}},
-        {0.5f, 1, 0.0f, {2, 4}},         // one repeat: two calls in all
-        {0.0f, 0, 0.75f, {3}},           // schedule-once after a delay
-        {0.5f, 2, 1.0f, {4, 6, 8}},      // first call after the delay, then each interval
+        {0.5f, 1, 0.0f, {2, 4}},     // one repeat: two calls in all
+        {0.0f, 0, 0.75f, {3}},       // schedule-once after a delay
+        {0.5f, 2, 1.0f, {4, 6, 8}},  // first call after the delay, then each interval
         {0.0f, REPEAT_FOREVER, 0.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const Case& k : cases) {
         Scheduler s;
         std::vector<int> fired;
         int frameNo = 0;
-        s.schedule([&](float) { fired.push_back(frameNo); }, &a, k.interval, k.repeat, k.delay, false, "t");
+        s.schedule([&](float) { fired.push_back(frameNo); }, &a, k.interval, k.repeat, k.delay,
+                   false, "t");
         for (frameNo = 1; frameNo <= 12; ++frameNo) s.update(0.25f);
-        EXPECT_EQ(fired, k.firingFrames) << "interval " << k.interval << " repeat " << k.repeat << " delay " << k.delay;
+        EXPECT_EQ(fired, k.firingFrames)
+            << "interval " << k.interval << " repeat " << k.repeat << " delay " << k.delay;
     }
 }
 
 TEST_F(SchedulerTest, RemovalWhileCallbacksRun) {
     // A callback that removes itself, one that removes a later one, and an update that
     // removes a later update: nothing removed is called, and the rest still run.
-    sched()->schedule([&](float) { calls.push_back("self"); sched()->unschedule("self", &a); }, &a, 0, false, "self");
-    sched()->schedule([&](float) { calls.push_back("killer"); sched()->unscheduleAllForTarget(&c); }, &b, 0, false,
-                      "killer");
+    sched()->schedule(
+        [&](float) {
+            calls.push_back("self");
+            sched()->unschedule("self", &a);
+        },
+        &a, 0, false, "self");
+    sched()->schedule(
+        [&](float) {
+            calls.push_back("killer");
+            sched()->unscheduleAllForTarget(&c);
+        },
+        &b, 0, false, "killer");
     sched()->schedule([&](float) { calls.push_back("victim"); }, &c, 0, false, "victim");
-    sched()->scheduleUpdate(&a, 0, [&](float) { calls.push_back("u1"); sched()->unscheduleUpdate(&b); });
+    sched()->scheduleUpdate(&a, 0, [&](float) {
+        calls.push_back("u1");
+        sched()->unscheduleUpdate(&b);
+    });
     sched()->scheduleUpdate(&b, 0, [&](float) { calls.push_back("u2"); });
     sched()->update(0.1f);
     sched()->update(0.1f);

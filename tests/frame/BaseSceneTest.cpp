@@ -1,7 +1,7 @@
 #include <android/LogCapture.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 #include "FrameTestSupport.h"
 #include "engine/FileUtils.h"
@@ -16,13 +16,14 @@ using TouchType = engine::ui::Widget::TouchEventType;
 namespace {
 
 class BaseSceneTest : public FrameTest {
-protected:
+  protected:
     void SetUp() override {
         FrameTest::SetUp();
         dir = ::testing::TempDir() + "basescene_layouts_" + std::to_string(::getpid());
         std::string cmd = "mkdir -p " + dir;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        write("ok.ExportJson", R"({"root": {"kind": "Panel", "name": "root", "width": 640, "height": 800,
+        write("ok.ExportJson",
+              R"({"root": {"kind": "Panel", "name": "root", "width": 640, "height": 800,
             "children": [{"kind": "Button", "name": "btn_ok", "x": 100, "y": 100, "width": 80, "height": 40},
                          {"kind": "ImageView", "name": "img", "touchEnabled": true}]}})");
         write("broken.ExportJson", R"({"root": {"kind": "Panel", "children": [)");
@@ -130,10 +131,10 @@ TEST_F(BaseSceneTest, ScaleToFitCentresOnSquarishScreensOnly) {
         float expectedX;
     };
     const Case cases[] = {
-        {1024, 768, true, 380},    // 4:3, squarish: (1400 - 640) / 2
+        {1024, 768, true, 380},  // 4:3, squarish: (1400 - 640) / 2
         {1024, 768, false, 0},
-        {1920, 1080, true, 0},     // 16:9 keeps the layout position
-        {1500, 1000, true, 0},     // exactly 1.5 is not below 1.5
+        {1920, 1080, true, 0},  // 16:9 keeps the layout position
+        {1500, 1000, true, 0},  // exactly 1.5 is not below 1.5
     };
     for (const Case& c : cases) {
         useScreen(c.frameW, c.frameH);
@@ -183,7 +184,9 @@ TEST_F(BaseSceneTest, WidgetHelpersIgnoreNullAndRouteTouches) {
 
     struct Router : RecordingScene {
         std::vector<std::pair<engine::Ref*, TouchType>> got;
-        void onBtnEventCallBack(engine::Ref* sender, TouchType t) override { got.emplace_back(sender, t); }
+        void onBtnEventCallBack(engine::Ref* sender, TouchType t) override {
+            got.emplace_back(sender, t);
+        }
     };
     auto* r = new Router();
     ASSERT_TRUE(r->init("ok.ExportJson"));
@@ -200,7 +203,8 @@ TEST_F(BaseSceneTest, WidgetHelpersIgnoreNullAndRouteTouches) {
     r->removeBtnEventListener(btn);
     view->handleTouch(engine::EventTouch::EventCode::BEGAN, 2, Vec2(100, 100));
     view->handleTouch(engine::EventTouch::EventCode::ENDED, 2, Vec2(100, 100));
-    EXPECT_EQ(r->got, (std::vector<std::pair<engine::Ref*, TouchType>>{{btn, TouchType::BEGAN}, {btn, TouchType::ENDED}}));
+    EXPECT_EQ(r->got, (std::vector<std::pair<engine::Ref*, TouchType>>{{btn, TouchType::BEGAN},
+                                                                       {btn, TouchType::ENDED}}));
 }
 
 TEST_F(BaseSceneTest, TouchLayerAsksTheSceneForTheLastRegisteredNodeHit) {
@@ -262,7 +266,8 @@ TEST_F(BaseSceneTest, ListViewExReportsDraggingPastEitherEnd) {
     }
     screen->addChild(list);
     std::vector<std::pair<int, float>> reports;
-    list->addEventListenerScrollViewEx(screen, [&](engine::Ref*, int type, float d) { reports.emplace_back(type, d); });
+    list->addEventListenerScrollViewEx(
+        screen, [&](engine::Ref*, int type, float d) { reports.emplace_back(type, d); });
     EXPECT_EQ(list->getFirstItem(), list->getItem(0));
     EXPECT_EQ(list->getLastItem(), list->getItem(4));
     // The container (200 high) shows its top: y = 100 - 200. Dragging down 30 pulls the top

@@ -24,14 +24,19 @@ struct Seen {
 };
 
 inline Seen seen(const std::string& who, const Msg* m) {
-    return {who, m->id, m->len,
-            m->data ? std::string(reinterpret_cast<const char*>(m->data), static_cast<size_t>(m->len)) : std::string(),
-            m->data != nullptr, m->param};
+    return {who,
+            m->id,
+            m->len,
+            m->data
+                ? std::string(reinterpret_cast<const char*>(m->data), static_cast<size_t>(m->len))
+                : std::string(),
+            m->data != nullptr,
+            m->param};
 }
 
 // The global handler of the tests: records what it sees and can run a hook.
 class RecordingHandle : public MsgHandle {
-public:
+  public:
     int execute(Msg* msg) override {
         log->push_back(seen("global", msg));
         if (hook) hook(msg);
@@ -43,8 +48,9 @@ public:
 
 // A screen that records messages and takes the ids it is told to.
 class RecordingScene : public BaseScene {
-public:
-    static RecordingScene* make(const std::string& name, std::vector<Seen>* log, const char* layout = nullptr) {
+  public:
+    static RecordingScene* make(const std::string& name, std::vector<Seen>* log,
+                                const char* layout = nullptr) {
         auto* s = new RecordingScene();
         s->m_name = name;
         s->m_log = log;
@@ -86,13 +92,13 @@ public:
     int relayouts = 0;
     std::vector<Notice> notified;
 
-private:
+  private:
     std::string m_name;
     std::vector<Seen>* m_log = nullptr;
 };
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::destroyInstance();
         ManageMsg::Get()->removeMsgAll();

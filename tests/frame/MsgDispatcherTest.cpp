@@ -20,7 +20,8 @@ using MsgQueueTest = FrameTest;
 TEST_F(MsgQueueTest, AppendCopiesTheDataAndKeepsNullData) {
     appendFromStack();
     ManageMsg::Get()->appendMsg(MSG_PLAYER_ENTER, 10, nullptr, 4);
-    ManageMsg::Get()->appendMsg(MSG_PLAYER_LEAVE, 0, reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 0);
+    ManageMsg::Get()->appendMsg(MSG_PLAYER_LEAVE, 0,
+                                reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 0);
     ManageMsg::Get()->appendMsg(nullptr);
     EXPECT_EQ(ManageMsg::Get()->getMsgsCount(), 3);
     pump();
@@ -101,10 +102,12 @@ TEST_F(MsgQueueTest, NewestVisibleSceneFirstAndTheGlobalHandlerAlways) {
 TEST_F(MsgQueueTest, MessagePostedDuringAPassWaitsForTheNextFrameAndComesOnce) {
     RecordingScene* screen = RecordingScene::make("screen", &log);
     handle.hook = [](Msg* m) {
-        if (m->id == MSG_LOGOUT_CONFIRMED) ManageMsg::Get()->appendMsg(MSG_NETWORK_LOST, 0, nullptr, 0);
+        if (m->id == MSG_LOGOUT_CONFIRMED)
+            ManageMsg::Get()->appendMsg(MSG_NETWORK_LOST, 0, nullptr, 0);
     };
     screen->hook = [](Msg* m) {
-        if (m->id == MSG_LOGOUT_CONFIRMED) ManageMsg::Get()->appendMsg(MSG_ENTER_FOREGROUND, 0, nullptr, 0);
+        if (m->id == MSG_LOGOUT_CONFIRMED)
+            ManageMsg::Get()->appendMsg(MSG_ENTER_FOREGROUND, 0, nullptr, 0);
     };
     ManageMsg::Get()->appendMsg(MSG_LOGOUT_CONFIRMED, 0, nullptr, 0);
     pump();

@@ -125,9 +125,7 @@ TEST(ImageConverter, BusyPicturesDecodeCleanly) {
         auto g = static_cast<uint8_t>(std::lround(128 + 100 * c(x) * c(y)));
         return Rgb{g, g, g};
     };
-    auto checker = [](int x, int y) {
-        return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-    };
+    auto checker = [](int x, int y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; };
     uint32_t seed = 12345;
     std::vector<Rgb> noise(32 * 24);
     for (Rgb& c : noise) {

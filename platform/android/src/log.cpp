@@ -98,6 +98,8 @@ std::string ScopedCapture::text() const {
     return out;
 }
 
-bool ScopedCapture::contains(const std::string& needle) const { return text().find(needle) != std::string::npos; }
+bool ScopedCapture::contains(const std::string& needle) const {
+    return text().find(needle) != std::string::npos;
+}
 
 }  // namespace androidlog

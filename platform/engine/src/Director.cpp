@@ -36,9 +36,12 @@ float GLView::getScaleX() const {
     float sx = m_frameSize.width / m_designSize.width;
     float sy = m_designSize.height > 0 ? m_frameSize.height / m_designSize.height : sx;
     switch (m_policy) {
-        case ResolutionPolicy::EXACT_FIT: return sx;
-        case ResolutionPolicy::NO_BORDER: return std::max(sx, sy);
-        case ResolutionPolicy::SHOW_ALL: return std::min(sx, sy);
+        case ResolutionPolicy::EXACT_FIT:
+            return sx;
+        case ResolutionPolicy::NO_BORDER:
+            return std::max(sx, sy);
+        case ResolutionPolicy::SHOW_ALL:
+            return std::min(sx, sy);
     }
     return sx;
 }
@@ -65,7 +68,8 @@ Vec2 GLView::getVisibleOrigin() const {
 }
 
 void GLView::handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [id](Touch* t) { return t->getID() == id; });
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [id](Touch* t) { return t->getID() == id; });
     Touch* touch = nullptr;
     if (code == EventTouch::EventCode::BEGAN) {
         if (it != m_touches.end()) return;  // already down
@@ -107,7 +111,9 @@ Director* Director::getInstance() {
     return d;
 }
 
-Director* Director::peekInstance() { return g_director.load(std::memory_order_acquire); }
+Director* Director::peekInstance() {
+    return g_director.load(std::memory_order_acquire);
+}
 
 void Director::destroyInstance() {
     Director* d = g_director.load(std::memory_order_acquire);
@@ -138,11 +144,17 @@ Size Director::getWinSize() const {
     return d.width > 0 ? d : m_view->getFrameSize();
 }
 
-Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : getWinSize(); }
+Size Director::getVisibleSize() const {
+    return m_view ? m_view->getVisibleSize() : getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return m_view ? m_view->getVisibleOrigin() : Vec2::ZERO;
+}
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene || scene == m_nextScene) return;
@@ -159,7 +171,9 @@ void Director::resume() {
     m_paused = false;
 }
 
-void Director::runOnEngineThread(std::function<void()> fn) { m_scheduler.performFunctionInEngineThread(std::move(fn)); }
+void Director::runOnEngineThread(std::function<void()> fn) {
+    m_scheduler.performFunctionInEngineThread(std::move(fn));
+}
 
 void Director::setNextScene() {
     Scene* next = m_nextScene;

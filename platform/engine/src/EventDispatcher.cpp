@@ -8,8 +8,8 @@
 
 namespace engine {
 
-EventListenerCustom* EventListenerCustom::create(const std::string& name,
-                                                 const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventListenerCustom::create(
+    const std::string& name, const std::function<void(EventCustom*)>& callback) {
     auto* l = new EventListenerCustom();
     l->m_name = name;
     l->onEvent = callback;
@@ -41,7 +41,8 @@ void EventDispatcher::addListener(EventListener* listener) {
     m_listeners.push_back(listener);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
+                                                        int fixedPriority) {
     if (!listener || listener->m_registered || fixedPriority == 0) return;
     listener->m_fixedPriority = fixedPriority;
     listener->m_node = nullptr;
@@ -57,8 +58,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     addListener(listener);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& name, const std::function<void(EventCustom*)>& callback) {
     auto* l = EventListenerCustom::create(name, callback);
     addEventListenerWithFixedPriority(l, 1);
     return l;
@@ -78,7 +79,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
     for (EventListener* l : m_listeners)
-        if (l->m_type == EventListener::Type::CUSTOM && static_cast<EventListenerCustom*>(l)->getEventName() == name)
+        if (l->m_type == EventListener::Type::CUSTOM &&
+            static_cast<EventListenerCustom*>(l)->getEventName() == name)
             l->m_registered = false;
     purge();
 }
@@ -108,8 +110,9 @@ bool EventDispatcher::hasListener(const EventListener* listener) const {
 }
 
 size_t EventDispatcher::getListenerCount() const {
-    return static_cast<size_t>(std::count_if(m_listeners.begin(), m_listeners.end(),
-                                             [](const EventListener* l) { return l->m_registered; }));
+    return static_cast<size_t>(
+        std::count_if(m_listeners.begin(), m_listeners.end(),
+                      [](const EventListener* l) { return l->m_registered; }));
 }
 
 void EventDispatcher::purge() {
@@ -146,7 +149,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             fixedPos.push_back(l);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        if (a->m_fixedPriority != b->m_fixedPriority) return a->m_fixedPriority < b->m_fixedPriority;
+        if (a->m_fixedPriority != b->m_fixedPriority)
+            return a->m_fixedPriority < b->m_fixedPriority;
         return a->m_seq < b->m_seq;
     };
     std::stable_sort(fixedNeg.begin(), fixedNeg.end(), byPriority);
@@ -160,8 +164,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             auto it = order.find(l->m_node);
             return it == order.end() ? -1 : it->second;
         };
-        std::stable_sort(graph.begin(), graph.end(),
-                         [&](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
+        std::stable_sort(
+            graph.begin(), graph.end(),
+            [&](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
     }
     std::vector<EventListener*> all;
     all.reserve(fixedNeg.size() + graph.size() + fixedPos.size());
@@ -171,7 +176,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     return all;
 }
 
-static bool callable(const EventListener* l) { return l->isRegistered() && l->isEnabled(); }
+static bool callable(const EventListener* l) {
+    return l->isRegistered() && l->isEnabled();
+}
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
@@ -179,8 +186,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
         dispatchTouch(static_cast<EventTouch*>(event));
         return;
     }
-    EventListener::Type type =
-        event->getType() == Event::Type::KEYBOARD ? EventListener::Type::KEYBOARD : EventListener::Type::CUSTOM;
+    EventListener::Type type = event->getType() == Event::Type::KEYBOARD
+                                   ? EventListener::Type::KEYBOARD
+                                   : EventListener::Type::CUSTOM;
     std::vector<EventListener*> listeners = orderedListeners(type);
     for (EventListener* l : listeners) l->retain();
     ++m_dispatching;
@@ -238,8 +246,9 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
             case EventTouch::EventCode::CANCELLED:
                 if (claimed != l->m_claimed.end()) {
                     l->m_claimed.erase(claimed);
-                    auto& cb = event->getEventCode() == EventTouch::EventCode::ENDED ? l->onTouchEnded
-                                                                                      : l->onTouchCancelled;
+                    auto& cb = event->getEventCode() == EventTouch::EventCode::ENDED
+                                   ? l->onTouchEnded
+                                   : l->onTouchCancelled;
                     if (cb) cb(touch, event);
                     swallowed = l->m_swallow;
                 }

@@ -1,8 +1,9 @@
 #include "engine/FileUtils.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace engine {
 
@@ -13,7 +14,9 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front)
@@ -46,7 +49,8 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     if (full.empty()) return {};
     std::ifstream in(full, std::ios::binary);
     if (!in) return {};
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -22,7 +22,8 @@ float num(const rapidjson::Value& v, const char* key, float def) {
 }
 
 // Whole numbers are read exactly (a float loses tags above 2^24) and kept within [lo, hi].
-int integer(const rapidjson::Value& v, const char* key, int def, int lo = INT_MIN, int hi = INT_MAX) {
+int integer(const rapidjson::Value& v, const char* key, int def, int lo = INT_MIN,
+            int hi = INT_MAX) {
     auto it = v.FindMember(key);
     if (it == v.MemberEnd() || !it->value.IsNumber()) return def;
     if (it->value.IsInt()) return std::clamp(it->value.GetInt(), lo, hi);
@@ -38,8 +39,9 @@ bool flag(const rapidjson::Value& v, const char* key, bool def) {
 
 std::string str(const rapidjson::Value& v, const char* key) {
     auto it = v.FindMember(key);
-    return it != v.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
-                                                       : std::string();
+    return it != v.MemberEnd() && it->value.IsString()
+               ? std::string(it->value.GetString(), it->value.GetStringLength())
+               : std::string();
 }
 
 Widget* makeWidget(const std::string& kind) {
@@ -72,7 +74,8 @@ Widget* build(const rapidjson::Value& v, int depth, std::string& error) {
     }
     w->setName(str(v, "name"));
     w->setTag(integer(v, "tag", Node::INVALID_TAG));
-    w->setAnchorPoint(Vec2(num(v, "anchorX", w->getAnchorPoint().x), num(v, "anchorY", w->getAnchorPoint().y)));
+    w->setAnchorPoint(
+        Vec2(num(v, "anchorX", w->getAnchorPoint().x), num(v, "anchorY", w->getAnchorPoint().y)));
     w->setContentSize(Size(num(v, "width", 0), num(v, "height", 0)));
     w->setPosition(Vec2(num(v, "x", 0), num(v, "y", 0)));
     w->setScaleX(num(v, "scaleX", num(v, "scale", 1)));
@@ -129,8 +132,8 @@ Widget* LayoutReader::widgetFromJsonString(const std::string& json) {
     // Iterative: a file nested deeper than the stack would otherwise crash the parser itself.
     doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
-        __android_log_print(ANDROID_LOG_ERROR, kTag, "layout: JSON error at %zu: %s", doc.GetErrorOffset(),
-                            rapidjson::GetParseError_En(doc.GetParseError()));
+        __android_log_print(ANDROID_LOG_ERROR, kTag, "layout: JSON error at %zu: %s",
+                            doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError()));
         return nullptr;
     }
     if (!doc.IsObject() || !doc.HasMember("root")) {

@@ -30,16 +30,28 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return createWithInit<Node>(); }
+Node* Node::create() {
+    return createWithInit<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->m_tag : INVALID_TAG); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->m_tag : INVALID_TAG);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child->m_parent || child == this) return;
@@ -105,17 +117,26 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, it - m_children.begin(), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
-
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
-
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
-
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!m_children.empty()) detachChild(m_children.back(), static_cast<ssize_t>(m_children.size()) - 1, cleanup);
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty())
+        detachChild(m_children.back(), static_cast<ssize_t>(m_children.size()) - 1, cleanup);
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
@@ -160,13 +181,18 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTransform().apply(p); }
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    return getNodeToWorldTransform().apply(p);
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& p) const { return getNodeToWorldTransform().inverse().apply(p); }
+Vec2 Node::convertToNodeSpace(const Vec2& p) const {
+    return getNodeToWorldTransform().inverse().apply(p);
+}
 
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
-    Vec2 pts[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({0, m_contentSize.height}),
+    Vec2 pts[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}),
+                   t.apply({0, m_contentSize.height}),
                    t.apply({m_contentSize.width, m_contentSize.height})};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const Vec2& p : pts) {
@@ -236,26 +262,31 @@ void Node::visit() {
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    getScheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !m_running);
+    getScheduler()->scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !m_running);
 }
 
 void Node::unscheduleUpdate() {
     if (Director* d = Director::peekInstance()) d->getScheduler()->unscheduleUpdate(this);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
-                    const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
+                    float delay, const std::string& key) {
     getScheduler()->schedule(callback, this, interval, repeat, delay, !m_running, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval,
+                    const std::string& key) {
     schedule(callback, interval, REPEAT_FOREVER, 0.0f, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
+                        const std::string& key) {
     schedule(callback, 0.0f, 0, delay, key);
 }
 
@@ -291,7 +322,9 @@ Scene::Scene() {
     m_anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Scene* Scene::create() { return createWithInit<Scene>(); }
+Scene* Scene::create() {
+    return createWithInit<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
@@ -303,7 +336,9 @@ Layer::Layer() {
     m_anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Layer* Layer::create() { return createWithInit<Layer>(); }
+Layer* Layer::create() {
+    return createWithInit<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());

@@ -26,8 +26,8 @@ void Scheduler::unscheduleUpdate(void* target) {
     purge();
 }
 
-void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(const Callback& callback, void* target, float interval,
+                         unsigned int repeat, float delay, bool paused, const std::string& key) {
     for (TimerEntry& t : m_timers) {
         if (t.target == target && t.key == key && !t.removed) {
             t.interval = interval;
@@ -41,7 +41,8 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     if (paused) m_paused.insert(target);
 }
 
-void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
@@ -73,9 +74,15 @@ void Scheduler::unscheduleAll() {
     purge();
 }
 
-void Scheduler::pauseTarget(void* target) { m_paused.insert(target); }
-void Scheduler::resumeTarget(void* target) { m_paused.erase(target); }
-bool Scheduler::isTargetPaused(void* target) const { return m_paused.count(target) != 0; }
+void Scheduler::pauseTarget(void* target) {
+    m_paused.insert(target);
+}
+void Scheduler::resumeTarget(void* target) {
+    m_paused.erase(target);
+}
+bool Scheduler::isTargetPaused(void* target) const {
+    return m_paused.count(target) != 0;
+}
 
 void Scheduler::performFunctionInEngineThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_functionsMutex);
@@ -95,15 +102,17 @@ void Scheduler::runPendingFunctions() {
 
 void Scheduler::purge() {
     if (m_updating) return;  // entries are marked; the pass purges them when it ends
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const UpdateEntry& e) { return e.removed; }),
+    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
+                                   [](const UpdateEntry& e) { return e.removed; }),
                     m_updates.end());
     m_timers.remove_if([](const TimerEntry& t) { return t.removed; });
     // Sorting during a pass would move entries under the loop: one would run twice, another
     // not at all.
-    std::stable_sort(m_updates.begin(), m_updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
-        if (a.priority != b.priority) return a.priority < b.priority;
-        return a.seq < b.seq;
-    });
+    std::stable_sort(m_updates.begin(), m_updates.end(),
+                     [](const UpdateEntry& a, const UpdateEntry& b) {
+                         if (a.priority != b.priority) return a.priority < b.priority;
+                         return a.seq < b.seq;
+                     });
 }
 
 void Scheduler::update(float rawDt) {

@@ -4,9 +4,13 @@
 
 namespace engine::ui {
 
-ScrollView::ScrollView() { m_clipping = true; }
+ScrollView::ScrollView() {
+    m_clipping = true;
+}
 
-ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createWithInit<ScrollView>();
+}
 
 bool ScrollView::init() {
     if (!Layout::init()) return false;
@@ -20,7 +24,8 @@ void ScrollView::setContentSize(const Size& size) {
     Layout::setContentSize(size);
     if (m_inner) {
         Size inner = m_inner->getContentSize();
-        setInnerContainerSize(Size(std::max(inner.width, size.width), std::max(inner.height, size.height)));
+        setInnerContainerSize(
+            Size(std::max(inner.width, size.width), std::max(inner.height, size.height)));
     }
 }
 
@@ -40,7 +45,9 @@ void ScrollView::setInnerContainerPosition(const Vec2& pos) {
     if (m_inner) m_inner->setPosition(pos);
 }
 
-Vec2 ScrollView::getInnerContainerPosition() const { return m_inner ? m_inner->getPosition() : Vec2(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return m_inner ? m_inner->getPosition() : Vec2();
+}
 
 void ScrollView::jumpToTop() {
     if (m_inner) m_inner->setPositionY(m_contentSize.height - m_inner->getContentSize().height);
@@ -50,8 +57,12 @@ void ScrollView::jumpToBottom() {
     if (m_inner) m_inner->setPositionY(0);
 }
 
-void ScrollView::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
-void ScrollView::addChild(Node* child, int z) { addChild(child, z, child ? child->getTag() : INVALID_TAG); }
+void ScrollView::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
+void ScrollView::addChild(Node* child, int z) {
+    addChild(child, z, child ? child->getTag() : INVALID_TAG);
+}
 void ScrollView::addChild(Node* child, int z, int tag) {
     if (m_inner) m_inner->addChild(child, z, tag);
 }
@@ -112,9 +123,13 @@ void ScrollView::clampInner() {
     }
 }
 
-ListView* ListView::create() { return createWithInit<ListView>(); }
+ListView* ListView::create() {
+    return createWithInit<ListView>();
+}
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<ssize_t>(m_items.size())); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, static_cast<ssize_t>(m_items.size()));
+}
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
     if (!item || item->getParent()) return;
@@ -132,7 +147,9 @@ void ListView::removeItem(ssize_t index) {
     refreshView();
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<ssize_t>(m_items.size()) - 1); }
+void ListView::removeLastItem() {
+    removeItem(static_cast<ssize_t>(m_items.size()) - 1);
+}
 
 void ListView::removeAllItems() {
     std::vector<Widget*> items;
@@ -142,7 +159,9 @@ void ListView::removeAllItems() {
     refreshView();
 }
 
-void ListView::removeAllChildren() { removeAllItems(); }
+void ListView::removeAllChildren() {
+    removeAllItems();
+}
 
 Widget* ListView::getItem(ssize_t index) const {
     if (index < 0 || index >= static_cast<ssize_t>(m_items.size())) return nullptr;
@@ -163,23 +182,27 @@ void ListView::refreshView() {
     if (!m_inner) return;
     if (m_direction == Direction::HORIZONTAL) {
         float total = 0;
-        for (size_t i = 0; i < m_items.size(); ++i) total += m_items[i]->getContentSize().width + (i ? m_margin : 0);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            total += m_items[i]->getContentSize().width + (i ? m_margin : 0);
         setInnerContainerSize(Size(total, m_contentSize.height));
         float x = 0;
         for (Widget* w : m_items) {
             const Size& s = w->getContentSize();
-            w->setPosition(Vec2(x + w->getAnchorPoint().x * s.width, w->getAnchorPoint().y * s.height));
+            w->setPosition(
+                Vec2(x + w->getAnchorPoint().x * s.width, w->getAnchorPoint().y * s.height));
             x += s.width + m_margin;
         }
         return;
     }
     float total = 0;
-    for (size_t i = 0; i < m_items.size(); ++i) total += m_items[i]->getContentSize().height + (i ? m_margin : 0);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        total += m_items[i]->getContentSize().height + (i ? m_margin : 0);
     setInnerContainerSize(Size(m_contentSize.width, total));
     float top = m_inner->getContentSize().height;
     for (Widget* w : m_items) {
         const Size& s = w->getContentSize();
-        w->setPosition(Vec2(w->getAnchorPoint().x * s.width, top - s.height + w->getAnchorPoint().y * s.height));
+        w->setPosition(Vec2(w->getAnchorPoint().x * s.width,
+                            top - s.height + w->getAnchorPoint().y * s.height));
         top -= s.height + m_margin;
     }
 }

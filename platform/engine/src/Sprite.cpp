@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { m_anchorPoint = Vec2::ANCHOR_MIDDLE; }
+Sprite::Sprite() {
+    m_anchorPoint = Vec2::ANCHOR_MIDDLE;
+}
 
-Sprite* Sprite::create() { return createWithInit<Sprite>(); }
+Sprite* Sprite::create() {
+    return createWithInit<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     auto* s = new Sprite();
@@ -19,7 +23,9 @@ Sprite* Sprite::create(const std::string& file) {
     return nullptr;
 }
 
-bool Sprite::init() { return true; }
+bool Sprite::init() {
+    return true;
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);

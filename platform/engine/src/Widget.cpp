@@ -4,20 +4,29 @@
 
 namespace engine::ui {
 
-Widget::Widget() { m_anchorPoint = Vec2::ANCHOR_MIDDLE; }
+Widget::Widget() {
+    m_anchorPoint = Vec2::ANCHOR_MIDDLE;
+}
 
 Widget::~Widget() {
     if (m_touchListener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(m_touchListener);
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(m_touchListener);
         m_touchListener->release();
     }
 }
 
-Widget* Widget::create() { return createWithInit<Widget>(); }
+Widget* Widget::create() {
+    return createWithInit<Widget>();
+}
 
-bool Widget::init() { return true; }
+bool Widget::init() {
+    return true;
+}
 
-void Widget::onEnter() { Node::onEnter(); }
+void Widget::onEnter() {
+    Node::onEnter();
+}
 
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == m_touchEnabled) return;
@@ -91,13 +100,21 @@ void Widget::onTouchCancelled(Touch*, Event*) {
     emit(TouchEventType::CANCELED);
 }
 
-void Widget::releaseUpEvent() { emit(TouchEventType::ENDED); }
+void Widget::releaseUpEvent() {
+    emit(TouchEventType::ENDED);
+}
 
-Layout::Layout() { m_anchorPoint = Vec2::ZERO; }
+Layout::Layout() {
+    m_anchorPoint = Vec2::ZERO;
+}
 
-Layout* Layout::create() { return createWithInit<Layout>(); }
+Layout* Layout::create() {
+    return createWithInit<Layout>();
+}
 
-ImageView* ImageView::create() { return createWithInit<ImageView>(); }
+ImageView* ImageView::create() {
+    return createWithInit<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& file) {
     ImageView* v = create();
@@ -105,7 +122,9 @@ ImageView* ImageView::create(const std::string& file) {
     return v;
 }
 
-Text* Text::create() { return createWithInit<Text>(); }
+Text* Text::create() {
+    return createWithInit<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
     Text* t = create();
@@ -117,9 +136,12 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
     return t;
 }
 
-Button* Button::create() { return createWithInit<Button>(); }
+Button* Button::create() {
+    return createWithInit<Button>();
+}
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+Button* Button::create(const std::string& normal, const std::string& pressed,
+                       const std::string& disabled) {
     Button* b = create();
     if (b) b->loadTextures(normal, pressed, disabled);
     return b;
@@ -131,7 +153,8 @@ bool Button::init() {
     return true;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     m_normal = normal;
     m_pressed = pressed;
     m_disabled = disabled;

@@ -19,7 +19,7 @@ void setCaptureHook(Hook hook);
 
 // Collects every line logged while it lives.
 class ScopedCapture {
-public:
+  public:
     ScopedCapture();
     ~ScopedCapture();
     std::vector<Line> lines() const;
@@ -27,7 +27,7 @@ public:
     std::string text() const;
     bool contains(const std::string& needle) const;
 
-private:
+  private:
     struct State;
     State* m_state;
 };

@@ -14,7 +14,7 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL };
 
 // The window: frame size in device pixels, the design resolution the scenes are laid out in.
 class GLView : public Ref {
-public:
+  public:
     static GLView* create(const std::string& viewName);
     static GLView* createWithRect(const std::string& viewName, const Rect& rect);
     const std::string& getViewName() const { return m_name; }
@@ -31,7 +31,7 @@ public:
     void handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint);
     void handleKey(EventKeyboard::KeyCode code, bool pressed);
 
-private:
+  private:
     GLView() = default;
     std::string m_name;
     Size m_frameSize{1400, 800};
@@ -41,7 +41,7 @@ private:
 };
 
 class Director {
-public:
+  public:
     static const char* const EVENT_AFTER_VISIT;
 
     static Director* getInstance();
@@ -85,7 +85,7 @@ public:
     Scheduler* getScheduler() { return &m_scheduler; }
     EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
 
-private:
+  private:
     Director() = default;
     ~Director();
     void setNextScene();

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Event {
-public:
+  public:
     enum class Type { TOUCH, KEYBOARD, CUSTOM };
     explicit Event(Type t) : m_type(t) {}
     virtual ~Event() = default;
@@ -25,26 +25,26 @@ public:
     Node* getCurrentTarget() const { return m_currentTarget; }
     void setCurrentTarget(Node* n) { m_currentTarget = n; }
 
-private:
+  private:
     Type m_type;
     bool m_stopped = false;
     Node* m_currentTarget = nullptr;
 };
 
 class EventCustom : public Event {
-public:
+  public:
     explicit EventCustom(const std::string& name) : Event(Type::CUSTOM), m_name(name) {}
     const std::string& getEventName() const { return m_name; }
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
 
-private:
+  private:
     std::string m_name;
     void* m_userData = nullptr;
 };
 
 class EventKeyboard : public Event {
-public:
+  public:
     enum class KeyCode {
         KEY_NONE = 0,
         KEY_BACK,
@@ -58,18 +58,20 @@ public:
         KEY_RIGHT_ARROW,
         KEY_SPACE,
     };
-    EventKeyboard(KeyCode code, bool pressed) : Event(Type::KEYBOARD), m_code(code), m_pressed(pressed) {}
+    EventKeyboard(KeyCode code, bool pressed)
+        : Event(Type::KEYBOARD), m_code(code), m_pressed(pressed) {}
     KeyCode getKeyCode() const { return m_code; }
     bool isPressed() const { return m_pressed; }
 
-private:
+  private:
     KeyCode m_code;
     bool m_pressed;
 };
 
 class Touch : public Ref {
-public:
-    Touch(int id, const Vec2& location) : m_id(id), m_location(location), m_start(location), m_previous(location) {}
+  public:
+    Touch(int id, const Vec2& location)
+        : m_id(id), m_location(location), m_start(location), m_previous(location) {}
     int getID() const { return m_id; }
     // Location in design-resolution coordinates (origin bottom-left).
     Vec2 getLocation() const { return m_location; }
@@ -81,7 +83,7 @@ public:
         m_location = p;
     }
 
-private:
+  private:
     int m_id;
     Vec2 m_location;
     Vec2 m_start;
@@ -89,19 +91,19 @@ private:
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch(EventCode code, Touch* touch) : Event(Type::TOUCH), m_code(code), m_touch(touch) {}
     EventCode getEventCode() const { return m_code; }
     Touch* getTouch() const { return m_touch; }
 
-private:
+  private:
     EventCode m_code;
     Touch* m_touch;
 };
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
     Type getType() const { return m_type; }
     void setEnabled(bool e) { m_enabled = e; }
@@ -110,10 +112,10 @@ public:
     Node* getSceneGraphNode() const { return m_node; }
     int getFixedPriority() const { return m_fixedPriority; }
 
-protected:
+  protected:
     explicit EventListener(Type t) : m_type(t) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type m_type;
     bool m_enabled = true;
@@ -125,28 +127,29 @@ private:
 };
 
 class EventListenerCustom : public EventListener {
-public:
-    static EventListenerCustom* create(const std::string& name, const std::function<void(EventCustom*)>& callback);
+  public:
+    static EventListenerCustom* create(const std::string& name,
+                                       const std::function<void(EventCustom*)>& callback);
     const std::string& getEventName() const { return m_name; }
     std::function<void(EventCustom*)> onEvent;
 
-private:
+  private:
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
     std::string m_name;
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool swallow) { m_swallow = swallow; }
     bool isSwallowTouches() const { return m_swallow; }
@@ -155,7 +158,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool m_swallow = false;
@@ -163,7 +166,7 @@ private:
 };
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     ~EventDispatcher();
 
@@ -188,7 +191,7 @@ public:
     bool hasListener(const EventListener* listener) const;
     size_t getListenerCount() const;
 
-private:
+  private:
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
     void dispatchTouch(EventTouch* event);
     void addListener(EventListener* listener);

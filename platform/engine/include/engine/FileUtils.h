@@ -8,7 +8,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // Packaged files are looked up in these folders, in order.
@@ -44,7 +44,7 @@ public:
     // Removes the directory with everything inside it; true when it is gone afterwards.
     bool removeDirectory(const std::string& path) const;
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

@@ -14,7 +14,7 @@ class Scheduler;
 class EventDispatcher;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -109,8 +109,10 @@ public:
     void unscheduleUpdate();
     void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                   float delay, const std::string& key);
-    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
-    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval,
+                  const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay,
+                      const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
@@ -121,10 +123,10 @@ public:
     Scheduler* getScheduler() const;
     EventDispatcher* getEventDispatcher() const;
 
-public:
+  public:
     Node();
 
-protected:
+  protected:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void sortChildren() const;
@@ -151,20 +153,20 @@ protected:
 };
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-public:
+  public:
     Scene();
 };
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 
-public:
+  public:
     Layer();
 };
 

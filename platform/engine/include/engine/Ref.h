@@ -8,7 +8,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     void retain();
     void release();
     Ref* autorelease();
@@ -19,13 +19,13 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-private:
+  private:
     unsigned int m_referenceCount = 1;
 };
 
 // The per-frame autorelease pool. Director::mainLoop drains it after each frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool* getInstance();
     void addObject(Ref* object);
     // Releases every object added so far (objects added while draining wait for the next drain).
@@ -33,7 +33,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return m_objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> m_objects;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 constexpr unsigned int REPEAT_FOREVER = UINT32_MAX - 1;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     Scheduler() = default;
@@ -52,7 +52,7 @@ public:
     // One frame of callbacks: updates, then timers. The director runs the queued functions.
     void update(float dt);
 
-private:
+  private:
     struct UpdateEntry {
         void* target;
         int priority;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     // Null when the file is not found through FileUtils.
     static Sprite* create(const std::string& file);
@@ -21,7 +21,7 @@ public:
     void setFlippedY(bool f) { m_flippedY = f; }
     bool isFlippedY() const { return m_flippedY; }
 
-protected:
+  protected:
     std::string m_texture;
     bool m_flippedX = false;
     bool m_flippedY = false;

@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class LayoutReader {
-public:
+  public:
     // The tree of the layout file (autoreleased), or null with a log line when the file is
     // missing or malformed. Relative names are looked up through FileUtils.
     static Widget* widgetFromJsonFile(const std::string& file);

@@ -9,9 +9,15 @@
 namespace engine::ui {
 
 class ScrollView : public Layout {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
-    enum class EventType { SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT, SCROLLING };
+    enum class EventType {
+        SCROLL_TO_TOP,
+        SCROLL_TO_BOTTOM,
+        SCROLL_TO_LEFT,
+        SCROLL_TO_RIGHT,
+        SCROLLING
+    };
     using ScrollCallback = std::function<void(Ref*, EventType)>;
 
     static ScrollView* create();
@@ -44,10 +50,10 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-public:
+  public:
     ScrollView();
 
-protected:
+  protected:
     // Drags the container by delta (over-scroll allowed while dragging).
     virtual void handleMoveLogic(const Vec2& delta);
     // Puts the container back within its bounds.
@@ -61,7 +67,7 @@ protected:
 };
 
 class ListView : public ScrollView {
-public:
+  public:
     static ListView* create();
     std::string getDescription() const override { return "ListView"; }
 
@@ -80,10 +86,10 @@ public:
     void requestDoLayout() { refreshView(); }
     void removeAllChildren() override;
 
-public:
+  public:
     ListView() = default;
 
-protected:
+  protected:
     std::vector<Widget*> m_items;
     float m_margin = 0;
 };

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
 
@@ -47,10 +47,10 @@ public:
 
     void onEnter() override;
 
-public:
+  public:
     Widget();
 
-protected:
+  protected:
     void releaseUpEvent();
     void emit(TouchEventType type);
     bool isClippedOut(const Vec2& worldPoint) const;
@@ -67,36 +67,36 @@ protected:
 
 // A plain container ("Panel" in layout files); bottom-left anchor.
 class Layout : public Widget {
-public:
+  public:
     static Layout* create();
     std::string getDescription() const override { return "Panel"; }
     void setBackGroundImage(const std::string& file) { m_backGroundImage = file; }
     const std::string& getBackGroundImage() const { return m_backGroundImage; }
 
-public:
+  public:
     Layout();
 
-protected:
+  protected:
     std::string m_backGroundImage;
 };
 
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     static ImageView* create(const std::string& file);
     std::string getDescription() const override { return "ImageView"; }
     void loadTexture(const std::string& file) { m_texture = file; }
     const std::string& getTextureFile() const { return m_texture; }
 
-public:
+  public:
     ImageView() = default;
 
-protected:
+  protected:
     std::string m_texture;
 };
 
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     std::string getDescription() const override { return "Text"; }
@@ -109,10 +109,10 @@ public:
     void setTextColor(const Color3B& c) { m_textColor = c; }
     const Color3B& getTextColor() const { return m_textColor; }
 
-public:
+  public:
     Text() = default;
 
-protected:
+  protected:
     std::string m_text;
     std::string m_fontName;
     float m_fontSize = 20;
@@ -120,23 +120,24 @@ protected:
 };
 
 class Button : public Widget {
-public:
+  public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "");
     bool init() override;
     std::string getDescription() const override { return "Button"; }
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled);
     const std::string& getNormalTexture() const { return m_normal; }
     const std::string& getPressedTexture() const { return m_pressed; }
     const std::string& getDisabledTexture() const { return m_disabled; }
     void setTitleText(const std::string& text) { m_title = text; }
     const std::string& getTitleText() const { return m_title; }
 
-public:
+  public:
     Button() = default;
 
-protected:
+  protected:
     std::string m_normal, m_pressed, m_disabled, m_title;
 };
 
