@@ -271,6 +271,9 @@ TEST(NetManager, ADescriptorSelectCannotWatchIsAFailedConnect) {
     auto* conn = static_cast<CTCPConn*>(mgr.GetFreeConnection(false));
     unsigned short port = hanging.port;
     conn->Initialize(GameServer::LoopbackAddress(), &port, 1);
+    // The timed connect cannot wait on it either.
+    EXPECT_EQ(conn->ConnectToServer(1000u), -1);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_NONE);
     const int r = conn->NBConnectToServer();
     EXPECT_GE(conn->Socket().GetFD(), FD_SETSIZE);
     for (int i = 0; i < CTCPConn::kConnectAttempts + 1 && handler.calls.empty(); ++i) mgr.Update(0);
