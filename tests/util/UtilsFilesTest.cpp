@@ -235,6 +235,13 @@ TEST_F(UtilsFiles, SmallFileOperations) {
     EXPECT_EQ(readText(b), "wxyz");
     EXPECT_FALSE(Utils::copyFile((tmp.path() + "missing").c_str(), b.c_str()));
     EXPECT_FALSE(Utils::copyFile(nullptr, b.c_str()));
+    // A copy whose reading fails half way keeps the old file whole, and leaves nothing else.
+    std::filesystem::create_directories(tmp.path() + "unreadable");
+    EXPECT_FALSE(Utils::copyFile((tmp.path() + "unreadable").c_str(), b.c_str()));
+    EXPECT_EQ(readText(b), "wxyz");
+    // Replacing writes never touch anything but a regular file.
+    EXPECT_FALSE(Utils::saveToFile(bytes("wxyz"), 4, "/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
     EXPECT_TRUE(Utils::deleteFile(b.c_str()));
     EXPECT_FALSE(Utils::deleteFile(b.c_str()));
