@@ -2,6 +2,7 @@
 // The client's one session with the game server: envelope, body cipher, login, heartbeat and
 // the dispatch of every received package by command id. Engine thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ class GameSvrManager : public engine::Ref {
     int getTokenKind() const { return m_tokenKind; }
     const std::string& getOpenId() const { return m_openId; }
     bool hasSessionKey() const { return !m_sessionKey.empty(); }
-    CBaseProtocolHandlerImp* getProtocolHandler() const { return m_handler; }
+    CBaseProtocolHandlerImp* getProtocolHandler() const { return m_handler.get(); }
 
   private:
     int HandleHelloRespData(nuv::KroInput& in);
@@ -81,7 +82,7 @@ class GameSvrManager : public engine::Ref {
     void sendRequest(int cmd, const nuv::KroOutput& body);
     bool shouldEncipher(int cmd) const;
 
-    CBaseProtocolHandlerImp* m_handler = nullptr;
+    std::unique_ptr<CBaseProtocolHandlerImp> m_handler;
     int m_tokenKind = 0;
     std::string m_accessToken;
     std::string m_openId;
