@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -452,6 +454,15 @@ TEST_F(UtilsZip, RefusedArchiveLeavesTheTargetAsItWas) {
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
     EXPECT_EQ(listing(d), std::vector<std::string>{"Version.txt"});
     EXPECT_EQ(readText(d + "Version.txt"), "6");
+
+    // What an unpacking killed half way left behind goes with the next one.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = d + ".unzip." + std::to_string(gone) + ".3/";
+    std::filesystem::create_directories(stale + "pve");
+    writeText(stale + "pve/half.conf", "half");
 
     // A good archive replaces the old file and adds the new ones; nothing else is left.
     ASSERT_TRUE(writeZip(tmp.path() + "good.zip",
