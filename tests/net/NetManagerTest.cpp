@@ -216,13 +216,14 @@ TEST_F(ManagerOnLoopback, ACodeRefusedForCongestionIsNeitherSentNorKept) {
 }
 
 TEST_F(ManagerOnLoopback, OnePollReadsAtMostItsBudget) {
-    // Forty codes of 2 KiB wait in the socket at once; a poll may read 8 KiB of them.
-    constexpr int kBudget = 8 * 1024;
+    // 24 codes of 1 KiB wait in the socket at once (well within its buffer); a poll may read
+    // 4 KiB of them.
+    constexpr int kBudget = 4 * 1024;
     mgr.SetPollBudget(kBudget);
     Bytes flood;
     std::vector<Bytes> sent;
-    for (int i = 0; i < 40; ++i) {
-        sent.push_back(EncodeFrame(PatternBody(2046, static_cast<uint8_t>(i))));
+    for (int i = 0; i < 24; ++i) {
+        sent.push_back(EncodeFrame(PatternBody(1022, static_cast<uint8_t>(i))));
         flood.insert(flood.end(), sent.back().begin(), sent.back().end());
     }
     server.SendRaw(peer, flood);
@@ -238,7 +239,7 @@ TEST_F(ManagerOnLoopback, OnePollReadsAtMostItsBudget) {
         const size_t before = handler.codes.size();
         mgr.Update(0);
         ++polls;
-        EXPECT_LE((handler.codes.size() - before) * 2048, static_cast<size_t>(kBudget)) << polls;
+        EXPECT_LE((handler.codes.size() - before) * 1024, static_cast<size_t>(kBudget)) << polls;
     }
     EXPECT_GE(polls, flood.size() / kBudget);
     EXPECT_EQ(handler.codes, sent);  // nothing lost or reordered across the polls
