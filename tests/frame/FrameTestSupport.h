@@ -75,6 +75,7 @@ class RecordingScene : public BaseScene {
     }
     void notifyEvent(BaseScene* sender, int eventId, int result) override {
         notified.push_back({sender, eventId, result});
+        if (onNotify) onNotify(notified.back());
         BaseScene::notifyEvent(sender, eventId, result);
     }
     void relayoutControls() override { ++relayouts; }
@@ -87,6 +88,7 @@ class RecordingScene : public BaseScene {
     };
     std::vector<int> takes;
     std::function<void(Msg*)> hook;
+    std::function<void(const Notice&)> onNotify;
     int afterVisits = 0;
     int backKeys = 0;
     int relayouts = 0;

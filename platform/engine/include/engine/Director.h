@@ -78,6 +78,9 @@ class Director {
     // scene change, drawing the running scene, the after-visit event, the autorelease pool.
     void mainLoop(float dt);
     unsigned int getTotalFrames() const { return m_frames; }
+    // The frame-rate display over the scene.
+    void setDisplayStats(bool show) { m_displayStats = show; }
+    bool isDisplayStats() const { return m_displayStats; }
 
     // Thread-safe; fn runs on the engine thread at the start of the next frame.
     void runOnEngineThread(std::function<void()> fn);
@@ -101,6 +104,7 @@ class Director {
     bool m_animating = true;
     bool m_endRequested = false;
     bool m_ended = false;
+    bool m_displayStats = false;
     unsigned int m_frames = 0;
 };
 

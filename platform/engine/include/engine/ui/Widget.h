@@ -108,6 +108,12 @@ class Text : public Widget {
     float getFontSize() const { return m_fontSize; }
     void setTextColor(const Color3B& c) { m_textColor = c; }
     const Color3B& getTextColor() const { return m_textColor; }
+    void setTextHorizontalAlignment(TextHAlignment a) { m_hAlign = a; }
+    TextHAlignment getTextHorizontalAlignment() const { return m_hAlign; }
+    void setTextVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
+    TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
+    // A fixed area that the text wraps in (the content size).
+    void setTextAreaSize(const Size& size) { setContentSize(size); }
 
   public:
     Text() = default;
@@ -117,6 +123,8 @@ class Text : public Widget {
     std::string m_fontName;
     float m_fontSize = 20;
     Color3B m_textColor;
+    TextHAlignment m_hAlign = TextHAlignment::LEFT;
+    TextVAlignment m_vAlign = TextVAlignment::TOP;
 };
 
 class Button : public Widget {
