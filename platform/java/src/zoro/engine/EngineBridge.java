@@ -2,9 +2,27 @@ package zoro.engine;
 
 import zoro.host.HostState;
 
-/** The 2D engine's own Java side: what it asks of the device. */
+/** The 2D engine's own Java side: what it asks of the device, and the natives that drive it. */
 public final class EngineBridge {
     private EngineBridge() {}
+
+    /** The application's start hook when there is no application yet, then its launch hook. */
+    public static native boolean nativeInit(Object activity);
+
+    /** One frame of dt seconds; true once the engine has ended. */
+    public static native boolean nativeStep(float dt);
+
+    /** The application goes to the background. */
+    public static native void nativeOnPause();
+
+    /** The application comes back to the foreground. */
+    public static native void nativeOnResume();
+
+    /** A key of the engine's keyboard events (its key code), pressed or released. */
+    public static native void nativeKeyEvent(int key, boolean pressed);
+
+    /** The folder the engine's file services write to. */
+    public static native void nativeSetWritablePath(String path);
 
     /** Vibrates the device for ms milliseconds; here the request is recorded. */
     public static void vibrate(int ms) {
