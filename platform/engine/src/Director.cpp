@@ -200,7 +200,11 @@ void Director::mainLoop(float dt) {
     }
     m_scheduler.runPendingFunctions();
     if (m_animating) {
-        if (!m_paused) m_scheduler.update(dt);
+        if (!m_paused) {
+            // Actions first, as a system update ahead of every scheduled callback.
+            m_actionManager.update(dt * m_scheduler.getTimeScale());
+            m_scheduler.update(dt);
+        }
         if (m_nextScene) setNextScene();
         if (m_runningScene) {
             m_runningScene->retain();
@@ -226,6 +230,7 @@ void Director::purge() {
         s->cleanup();
         s->release();
     }
+    m_actionManager.removeAllActions();
     AutoreleasePool::getInstance()->clear();
     m_scheduler.unscheduleAll();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Action.h"
 #include "engine/Director.h"
 
 namespace engine {
@@ -249,6 +250,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
     for (Node* c : m_children) c->cleanup();
@@ -315,6 +317,44 @@ void Node::resume() {
         d->getScheduler()->resumeTarget(this);
         d->getEventDispatcher()->resumeEventListenersForTarget(this);
     }
+}
+
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+
+Action* Node::runAction(Action* action) {
+    getActionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    Director* d = Director::peekInstance();
+    return d ? d->getActionManager()->getActionByTag(tag, this) : nullptr;
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    Director* d = Director::peekInstance();
+    return d ? static_cast<ssize_t>(d->getActionManager()->getNumberOfRunningActionsInTarget(this))
+             : 0;
 }
 
 Scene::Scene() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Action.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
@@ -87,6 +88,7 @@ class Director {
 
     Scheduler* getScheduler() { return &m_scheduler; }
     EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
+    ActionManager* getActionManager() { return &m_actionManager; }
 
   private:
     Director() = default;
@@ -96,6 +98,7 @@ class Director {
 
     Scheduler m_scheduler;
     EventDispatcher m_eventDispatcher;
+    ActionManager m_actionManager{&m_scheduler};
     GLView* m_view = nullptr;
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;

@@ -12,6 +12,8 @@ namespace engine {
 
 class Scheduler;
 class EventDispatcher;
+class Action;
+class ActionManager;
 
 class Node : public Ref {
   public:
@@ -122,6 +124,16 @@ class Node : public Ref {
 
     Scheduler* getScheduler() const;
     EventDispatcher* getEventDispatcher() const;
+
+    // --- actions (stepped each frame before the scheduled callbacks; paused with the node)
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    ssize_t getNumberOfRunningActions() const;
+    ActionManager* getActionManager() const;
 
   public:
     Node();
