@@ -28,8 +28,11 @@ Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeTVReceiveKeyCode(JNIEnv*, jobj
     if (!GameApplication::getInstance()) return;
     int code = keyCode;
     engine::Director::getInstance()->runOnEngineThread([code] {
-        if (GameApplication* app = GameApplication::getInstance())
-            app->nativeTVReceiveKeyCode(code);
+        GameApplication* app = GameApplication::getInstance();
+        if (!app) return;
+        __android_log_print(ANDROID_LOG_DEBUG, "main", "nativeTVReceiveKeyCode %d at frame %u",
+                            code, engine::Director::getInstance()->getTotalFrames());
+        app->nativeTVReceiveKeyCode(code);
     });
 }
 

@@ -368,6 +368,9 @@ void Director::mainLoop(float dt) {
                 m_runningScene->visit();
             m_eventDispatcher.dispatchCustomEvent(EVENT_AFTER_VISIT, m_runningScene);
             m_runningScene->release();
+        } else if (m_renderer) {
+            // A window without a scene shows the clear colour.
+            render(m_renderer.get());
         }
         takeCaptures();
     }

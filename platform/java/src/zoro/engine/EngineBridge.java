@@ -24,6 +24,29 @@ public final class EngineBridge {
     /** The folder the engine's file services write to. */
     public static native void nativeSetWritablePath(String path);
 
+    /** The engine's key code of the host's back key. */
+    public static final int KEY_BACK = 1;
+
+    /** What nativePollEvents reports besides remote key codes. */
+    public static final int EVENT_CLOSE = -1;
+    public static final int EVENT_PAUSE = -2;
+    public static final int EVENT_RESUME = -3;
+
+    /** The desktop's window of width x height pixels, or an off-screen target; false on failure. */
+    public static native boolean nativeOpenDisplay(int width, int height, boolean headless);
+
+    public static native void nativeCloseDisplay();
+
+    /** Window events since the last call into out: remote key codes and EVENT_ values. */
+    public static native int nativePollEvents(int[] out);
+
+    /** The next drawn frame saved under path (PNG for ".png", else JPEG). */
+    public static native void nativeRequestScreenshot(String path);
+
+    public static native int nativeScreenshotsPending();
+
+    public static native int nativeScreenshotsFailed();
+
     /** Vibrates the device for ms milliseconds; here the request is recorded. */
     public static void vibrate(int ms) {
         HostState.record("vibrate", ms);
