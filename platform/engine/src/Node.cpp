@@ -262,6 +262,22 @@ void Node::visit() {
     for (Node* c : kids) c->visit();
 }
 
+void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint8_t parentOpacity) {
+    if (!m_visible) return;
+    const AffineTransform t = parentToTarget.concat(getNodeToParentTransform());
+    const auto opacity = static_cast<uint8_t>((m_opacity * parentOpacity + 127) / 255);
+    // A child may leave the tree while it is drawn: keep them all alive for the pass.
+    std::vector<Node*> kids(getChildren());
+    for (Node* c : kids) c->retain();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) kids[i]->visit(renderer, t, opacity);
+    draw(renderer, t, opacity);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, t, opacity);
+    for (Node* c : kids) c->release();
+}
+
+void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}
+
 void Node::update(float) {}
 
 void Node::scheduleUpdate() {

@@ -14,6 +14,7 @@ class Scheduler;
 class EventDispatcher;
 class Action;
 class ActionManager;
+class Renderer;
 
 class Node : public Ref {
   public:
@@ -103,6 +104,14 @@ class Node : public Ref {
     bool isRunning() const { return m_running; }
     // Called by Director once per frame for the drawn graph, parents before children.
     virtual void visit();
+    // Drawing (when the director has a renderer): children with a negative z-order are drawn
+    // before the node, the others after it. Opacity cascades: each node draws with its own
+    // opacity times its parent's as drawn.
+    virtual void visit(Renderer* renderer, const AffineTransform& parentToTarget,
+                       uint8_t parentOpacity);
+    // Draws the node itself, nodeToTarget mapping its space to the target's pixels. A plain
+    // node draws nothing; sprites, labels and widgets override it.
+    virtual void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity);
 
     // --- scheduling
     virtual void update(float dt);
