@@ -10,6 +10,7 @@ class ProgressTimer : public Node {
 
     static ProgressTimer* create(Sprite* sprite);
     ~ProgressTimer() override;
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type t) { m_type = t; }
