@@ -40,6 +40,22 @@ int textWidth(const std::string& text, Text* fontOf) {
     return StringHelper::getStringWidth_UTF8(text, fontOf->getFontSize(), fontOf->getFontName());
 }
 
+// The label's own alignment types, wherever the engine declares them.
+enum class Align { LEFT, CENTER, TOP };
+void align(Text* label, Align a) {
+    using H = decltype(label->getTextHorizontalAlignment());
+    using V = decltype(label->getTextVerticalAlignment());
+    if (a == Align::LEFT) label->setTextHorizontalAlignment(H::LEFT);
+    if (a == Align::CENTER) label->setTextHorizontalAlignment(H::CENTER);
+    if (a == Align::TOP) label->setTextVerticalAlignment(V::TOP);
+}
+
+// A fixed box the text wraps in.
+void setArea(Text* label, const engine::Size& size) {
+    label->setTextAreaSize(size);
+    label->setContentSize(size);
+}
+
 bool isOneOf(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -294,13 +310,11 @@ void DialogNewScene::wrapFirstLabel() {
     engine::Size size = m_label1->getContentSize();
     float fontSize = m_label1->getFontSize();
     int width = textWidth(m_text, m_label1);
-    m_label1->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
-    if (static_cast<float>(width) > size.width - fontSize)
-        m_label1->setTextVerticalAlignment(engine::TextVAlignment::TOP);
+    align(m_label1, Align::CENTER);
+    if (static_cast<float>(width) > size.width - fontSize) align(m_label1, Align::TOP);
     if (size.width > 0) {
         int lines = static_cast<int>(static_cast<float>(width) / size.width) + 1;
-        m_label1->setTextAreaSize(
-            engine::Size(size.width, static_cast<float>(lines) * size.height));
+        setArea(m_label1, engine::Size(size.width, static_cast<float>(lines) * size.height));
     }
     m_label1->setString(m_text);
 }
@@ -320,7 +334,7 @@ void DialogNewScene::layoutWatchRow() {
         if (!label) continue;
         float w = static_cast<float>(textWidth(label->getString(), fontOf));
         label->setAnchorPoint(engine::Vec2(0, 0));
-        label->setTextAreaSize(engine::Size(w, label->getContentSize().height));
+        setArea(label, engine::Size(w, label->getContentSize().height));
         label->setPosition(x, y);
         x += w;
     }
@@ -333,8 +347,7 @@ void DialogNewScene::updateWritLabel(int seconds) {
     std::string shown = m_text + "(" + std::to_string(seconds) + ")";
     float limit = m_label1->getContentSize().width - m_label1->getFontSize();
     bool wide = static_cast<float>(textWidth(shown, m_label1)) > limit;
-    m_label1->setTextHorizontalAlignment(wide ? engine::TextHAlignment::LEFT
-                                              : engine::TextHAlignment::CENTER);
+    align(m_label1, wide ? Align::LEFT : Align::CENTER);
     m_label1->setString(shown);
 }
 

@@ -337,8 +337,10 @@ TEST_F(DialogTest, LongTextsGrowTheToastAndWrapTheMessage) {
     for (int i = 0; i < 60; ++i) longText += "长";
     DialogNewScene* many = DialogNewScene::create(100, 1, 0, longText);
     float h = one->m_label1->getContentSize().height;
-    EXPECT_EQ(many->m_label1->getTextHorizontalAlignment(), engine::TextHAlignment::CENTER);
-    EXPECT_EQ(many->m_label1->getTextVerticalAlignment(), engine::TextVAlignment::TOP);
+    using H = decltype(many->m_label1->getTextHorizontalAlignment());
+    using V = decltype(many->m_label1->getTextVerticalAlignment());
+    EXPECT_EQ(many->m_label1->getTextHorizontalAlignment(), H::CENTER);
+    EXPECT_EQ(many->m_label1->getTextVerticalAlignment(), V::TOP);
     EXPECT_GE(many->m_label1->getContentSize().height, 2 * h);
     EXPECT_EQ(many->m_label1->getString(), longText);
 }

@@ -91,8 +91,4 @@ struct AffineTransform {
     }
 };
 
-// Alignment of a text inside its area.
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
-
 }  // namespace engine
