@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
     jclass stringClass = env->FindClass("java/lang/String");
     if (!stringClass) return fail(env, "no java.lang.String");
     std::vector<std::string> args = {"--lib", so};
+    // Packaged files: the pictures made by the build, then the sources.
+    for (const char* dir : {ZORO_BUILD_RESOURCES, ZORO_SOURCE_RESOURCES}) {
+        args.emplace_back("--resources");
+        args.emplace_back(dir);
+    }
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     jobjectArray jargs = env->NewObjectArray(static_cast<jsize>(args.size()), stringClass, nullptr);
     if (!jargs) return fail(env, "out of memory");

@@ -26,9 +26,11 @@ def focus(name, x, y, w=240, h=84, visible=True):
 
 def label(name, text, x, y, w, h, size=30, anchor=None):
     node = {"kind": "Text", "name": name, "text": text, "x": x, "y": y, "width": w,
-            "height": h, "fontSize": size}
+            "height": h, "areaWidth": w, "areaHeight": h, "fontSize": size,
+            "hAlign": "center", "vAlign": "center", "textColor": "#4A2C17"}
     if anchor is not None:
         node["anchorX"], node["anchorY"] = anchor
+        node["hAlign"] = "left"
     return node
 
 

@@ -55,4 +55,13 @@ JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeSetWritablePath(JNIEn
     engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
+// A folder of packaged files (searched in the order added).
+JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeAddSearchPath(JNIEnv* env, jclass,
+                                                                         jstring path) {
+    std::string dir = androidjni::JniHelper::jstring2string(env, path);
+    if (dir.empty()) return;
+    if (dir.back() != '/') dir += '/';
+    engine::FileUtils::getInstance()->addSearchPath(dir);
+}
+
 }  // extern "C"

@@ -7,6 +7,7 @@
 //   nativeOnPause(), nativeOnResume(): the background and foreground hooks.
 //   nativeKeyEvent(int key, boolean pressed): an engine key (EventKeyboard::KeyCode) from the host.
 //   nativeSetWritablePath(String): the writable folder of the file services.
+//   nativeAddSearchPath(String): a folder of packaged files.
 #include <jni.h>
 
 // The application's start hook (defined by the application): makes the Application instance.

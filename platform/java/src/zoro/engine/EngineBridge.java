@@ -21,6 +21,9 @@ public final class EngineBridge {
     /** A key of the engine's keyboard events (its key code), pressed or released. */
     public static native void nativeKeyEvent(int key, boolean pressed);
 
+    /** A folder of packaged files, searched in the order added. */
+    public static native void nativeAddSearchPath(String path);
+
     /** The folder the engine's file services write to. */
     public static native void nativeSetWritablePath(String path);
 

@@ -50,6 +50,7 @@ public final class DesktopHost {
         int port = -1;
         int zone = Integer.MIN_VALUE;
         String data;
+        List<String> resources = new ArrayList<>();
         int width = 1400;
         int height = 800;
     }
@@ -95,6 +96,7 @@ public final class DesktopHost {
             String a = args[i];
             switch (a) {
                 case "--lib": o.library = args[++i]; break;
+                case "--resources": o.resources.add(args[++i]); break;
                 case "--headless": o.headless = true; break;
                 case "--frames": o.frames = Long.parseLong(args[++i]); break;
                 case "--seconds": o.seconds = Double.parseDouble(args[++i]); break;
@@ -169,6 +171,7 @@ public final class DesktopHost {
     static int loop(Options o, File data) {
         ActivityMain.onCreate(o.library);
         EngineBridge.nativeSetWritablePath(data.getAbsolutePath());
+        for (String dir : o.resources) EngineBridge.nativeAddSearchPath(dir);
         if (o.host != null || o.port > 0 || o.zone != Integer.MIN_VALUE) {
             nativeSetServerEnv(o.host, o.port, o.zone);
         }
