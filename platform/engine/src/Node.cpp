@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Action.h"
+#include "engine/Component.h"
 #include "engine/Director.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ const Size Size::ZERO{0, 0};
 Node::Node() = default;
 
 Node::~Node() {
+    for (Component* c : m_components) {
+        c->m_owner = nullptr;
+        c->release();
+    }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -371,6 +376,37 @@ ssize_t Node::getNumberOfRunningActions() const {
     Director* d = Director::peekInstance();
     return d ? static_cast<ssize_t>(d->getActionManager()->getNumberOfRunningActionsInTarget(this))
              : 0;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->m_owner || getComponent(component->getName())) return false;
+    component->retain();
+    component->m_owner = this;
+    m_components.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : m_components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [&](Component* c) { return c->getName() == name; });
+    if (it == m_components.end()) return false;
+    Component* c = *it;
+    m_components.erase(it);
+    c->onRemove();
+    c->m_owner = nullptr;
+    c->release();
+    return true;
+}
+
+void Node::removeAllComponents() {
+    while (!m_components.empty()) removeComponent(m_components.back()->getName());
 }
 
 Scene::Scene() {

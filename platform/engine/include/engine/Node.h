@@ -15,6 +15,7 @@ class EventDispatcher;
 class Action;
 class ActionManager;
 class Renderer;
+class Component;
 
 class Node : public Ref {
   public:
@@ -144,6 +145,12 @@ class Node : public Ref {
     ssize_t getNumberOfRunningActions() const;
     ActionManager* getActionManager() const;
 
+    // --- components (held by the node; names are unique)
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
+    void removeAllComponents();
+
   public:
     Node();
 
@@ -171,6 +178,7 @@ class Node : public Ref {
     int m_localZOrder = 0;
     unsigned m_orderOfArrival = 0;
     void* m_userData = nullptr;
+    std::vector<Component*> m_components;
 };
 
 class Scene : public Node {
