@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
                      jar.c_str(), so.c_str());
         return 1;
     }
+    // Headless: no sound device either (SDL reads its drivers from the environment).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--headless") ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     char* resolved = ::realpath(so.c_str(), nullptr);
     if (resolved) {
         so = resolved;

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,10 +67,14 @@ TEST_F(DesktopHostTest, HeadlessRunTakesScriptedKeysThroughTheActivityNative) {
     EXPECT_EQ(r.status, 0) << r.output;
     // Each key reaches the engine thread in the frame after the host sent it: the first two at
     // 0.5 s and 0.75 s, the timed one at 2.0 s. The back key is the engine's own key event.
-    std::regex line("D/main: nativeTVReceiveKeyCode (\\d+) at frame (\\d+)");
     std::vector<std::pair<int, int>> keys;
-    for (std::sregex_iterator it(r.output.begin(), r.output.end(), line), end; it != end; ++it)
-        keys.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);) {
+        int code = 0, frame = 0;
+        if (std::sscanf(l.c_str(), "D/main: nativeTVReceiveKeyCode %d at frame %d", &code,
+                        &frame) == 2)
+            keys.emplace_back(code, frame);
+    }
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{22, 30}, {22, 45}, {23, 120}})) << r.output;
     // The host's exit ends the engine through the activity.
     EXPECT_NE(r.output.find("D/main: Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeEnd"),
