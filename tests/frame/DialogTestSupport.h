@@ -90,8 +90,10 @@ class DialogFixture : public FrameTest {
   protected:
     void SetUp() override {
         FrameTest::SetUp();
+        // The packaged files as the build makes them, then their sources.
         engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(ZORO_SOURCE_DIR) + "/resources/"});
+            {std::string(ZORO_BUILD_RESOURCES) + "/",
+             std::string(ZORO_SOURCE_DIR) + "/resources/"});
         g_fakeNowMs = 1'000'000;
         Utils::setTimeSource(&fakeNow);
         services.log = &log;

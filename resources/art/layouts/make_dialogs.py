@@ -125,7 +125,7 @@ def names(node, out):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "chess_gameui_common")
     for folder, layout in LAYOUTS.items():
         os.makedirs(os.path.join(here, folder), exist_ok=True)
         with open(os.path.join(here, folder, folder + ".ExportJson"), "w", encoding="utf-8") as f:
@@ -133,7 +133,7 @@ def main():
             f.write("\n")
         present = set()
         names(layout["root"], present)
-        with open(os.path.join(here, folder, folder + ".names"), "w", encoding="utf-8") as f:
+        with open(os.path.join(here, folder, folder + ".ExportJson.names"), "w", encoding="utf-8") as f:
             for n in LOOKED_UP:
                 if n in present:
                     f.write(n + "\n")
