@@ -1,6 +1,9 @@
 // What the frame asks of the layers above it, answered by the models and the platform login
-// manager; installed when the library loads. Requests of the session facade and the start-up
-// screens keep their defaults until those exist.
+// manager; installed when the library loads. The session facade's requests, the start-up screens
+// (createLogoScene is the first scene GameCtr::begGame runs) and the update prompt keep the
+// defaults until those exist here.
+#include "lobby/FrameWiring.h"
+
 #include "frame/FrameServices.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
@@ -25,8 +28,12 @@ class LobbyFrameServices : public FrameServices {
 LobbyFrameServices g_services;
 
 [[maybe_unused]] const bool g_installed = [] {
-    FrameServices::install(&g_services);
+    installLobbyFrameServices();
     return true;
 }();
 
 }  // namespace
+
+void installLobbyFrameServices() {
+    FrameServices::install(&g_services);
+}
