@@ -76,6 +76,8 @@ TEST_F(DesktopHostTest, HeadlessRunTakesScriptedKeysThroughTheActivityNative) {
             keys.emplace_back(code, frame);
     }
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{22, 30}, {22, 45}, {23, 120}})) << r.output;
+    EXPECT_NE(r.output.find("D/main: game server 127.0.0.1:18080 zone 1"), std::string::npos)
+        << r.output;
     // The host's exit ends the engine through the activity.
     EXPECT_NE(r.output.find("D/main: Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeEnd"),
               std::string::npos);
@@ -91,6 +93,8 @@ TEST_F(DesktopHostTest, DataFolderDefaultsUnderTheUsersDataHome) {
     HostRun r = runHost({"--headless", "--seconds", "0.1"}, "XDG_DATA_HOME=" + quote(dir + "/xdg"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(::access((dir + "/xdg/zorodari").c_str(), W_OK), 0);
+    // Without server options the built-in environment stays.
+    EXPECT_EQ(r.output.find("game server"), std::string::npos) << r.output;
 }
 
 TEST_F(DesktopHostTest, FailuresGiveANonZeroStatus) {
