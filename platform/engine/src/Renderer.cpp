@@ -230,8 +230,18 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const 
         tex[2] = tl;
         tex[3] = trr;
     }
-    DrawVertex v[4];
+    DrawVertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = {t.apply(local[i]), color, tex[i]};
+    if (rotated) {
+        // SDL's software renderer takes two triangles forming a rectangle for a plain copy and
+        // loses a quarter turn of the texture coordinates; a fan round the centre is drawn as
+        // triangles.
+        v[4] = {t.apply(Vec2((q.getMinX() + q.getMaxX()) / 2, (q.getMinY() + q.getMaxY()) / 2)),
+                color, Vec2((tex[0].x + tex[3].x) / 2, (tex[0].y + tex[3].y) / 2)};
+        static const int fan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+        drawTriangles(texture, v, 5, fan, 12);
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
     drawTriangles(texture, v, 4, idx, 6);
 }

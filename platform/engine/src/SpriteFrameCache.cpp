@@ -215,6 +215,11 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
     return true;
 }
 
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = m_frames.find(name);
+    return it != m_frames.end() ? it->second : nullptr;
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistFile) const {
     return m_sheets.count(FileUtils::getInstance()->fullPathForFilename(plistFile)) > 0;
 }

@@ -31,6 +31,11 @@ class Texture2D : public Ref {
     Color4B getPixel(int x, int y) const;
     // Replaces the pixels (the next draw uploads them again).
     void updateWithPixels(PixelData pixels);
+    // The pixels to change in place, same size (the next draw uploads them again).
+    PixelData& editPixels() {
+        m_dirty = true;
+        return m_pixels;
+    }
     // Smooth (linear) or sharp (nearest) scaling.
     void setAntiAliasTexParameters() { setLinear(true); }
     void setAliasTexParameters() { setLinear(false); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 namespace engine::ui {
@@ -46,6 +47,10 @@ class Widget : public Node {
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
     void onEnter() override;
+    // A clipping widget cuts its children at its rectangle.
+    using Node::visit;
+    void visit(Renderer* renderer, const AffineTransform& parentToTarget,
+               uint8_t parentOpacity) override;
 
   public:
     Widget();
@@ -72,6 +77,7 @@ class Layout : public Widget {
     std::string getDescription() const override { return "Panel"; }
     void setBackGroundImage(const std::string& file) { m_backGroundImage = file; }
     const std::string& getBackGroundImage() const { return m_backGroundImage; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     Layout();
@@ -87,6 +93,7 @@ class ImageView : public Widget {
     std::string getDescription() const override { return "ImageView"; }
     void loadTexture(const std::string& file) { m_texture = file; }
     const std::string& getTextureFile() const { return m_texture; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     ImageView() = default;
@@ -108,6 +115,17 @@ class Text : public Widget {
     float getFontSize() const { return m_fontSize; }
     void setTextColor(const Color3B& c) { m_textColor = c; }
     const Color3B& getTextColor() const { return m_textColor; }
+    // Without an area the text keeps its own size, placed by the anchor; with one it wraps to
+    // the area's width and aligns inside it.
+    void setTextAreaSize(const Size& size) { m_areaSize = size; }
+    const Size& getTextAreaSize() const { return m_areaSize; }
+    void setTextHorizontalAlignment(TextHAlignment h) { m_hAlign = h; }
+    TextHAlignment getTextHorizontalAlignment() const { return m_hAlign; }
+    void setTextVerticalAlignment(TextVAlignment v) { m_vAlign = v; }
+    TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
+    // The size the text draws at.
+    Size getTextSize() const;
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     Text() = default;
@@ -117,6 +135,9 @@ class Text : public Widget {
     std::string m_fontName;
     float m_fontSize = 20;
     Color3B m_textColor;
+    Size m_areaSize;
+    TextHAlignment m_hAlign = TextHAlignment::LEFT;
+    TextVAlignment m_vAlign = TextVAlignment::TOP;
 };
 
 class Button : public Widget {
@@ -133,12 +154,24 @@ class Button : public Widget {
     const std::string& getDisabledTexture() const { return m_disabled; }
     void setTitleText(const std::string& text) { m_title = text; }
     const std::string& getTitleText() const { return m_title; }
+    void setTitleFontName(const std::string& name) { m_titleFont = name; }
+    const std::string& getTitleFontName() const { return m_titleFont; }
+    void setTitleFontSize(float size) { m_titleFontSize = size; }
+    float getTitleFontSize() const { return m_titleFontSize; }
+    void setTitleColor(const Color3B& c) { m_titleColor = c; }
+    const Color3B& getTitleColor() const { return m_titleColor; }
+    // The picture the button shows now: disabled, pressed while highlighted, else normal.
+    const std::string& getShownTexture() const;
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     Button() = default;
 
   protected:
     std::string m_normal, m_pressed, m_disabled, m_title;
+    std::string m_titleFont;
+    float m_titleFontSize = 24;
+    Color3B m_titleColor;
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
