@@ -226,3 +226,36 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenGivesAnEmptyPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesignResolution, WindowPointsMapBackToDesignCoordinates) {
+    Director::destroyInstance();
+    GLView* view = GLView::createWithRect("t", Rect(0, 0, 1920, 1080));
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::SHOW_ALL);
+    // 1920 x 1080 shows 1400 x 800 scaled by 1.35 (1890 x 1080), 15 pixels of border each side.
+    Vec2 p = view->convertFramePointToDesign(Vec2(15, 1080));
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    EXPECT_NEAR(p.y, 0, 1e-3);
+    p = view->convertFramePointToDesign(Vec2(960, 540));
+    EXPECT_NEAR(p.x, 700, 1e-3);
+    EXPECT_NEAR(p.y, 400, 1e-3);
+    p = view->convertFramePointToDesign(Vec2(1905, 0));
+    EXPECT_NEAR(p.x, 1400, 1e-3);
+    EXPECT_NEAR(p.y, 800, 1e-3);
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::EXACT_FIT);
+    p = view->convertFramePointToDesign(Vec2(1920, 0));
+    EXPECT_NEAR(p.x, 1400, 1e-3);
+    EXPECT_NEAR(p.y, 800, 1e-3);
+    // Drawn off screen at that size, a design point lands where the mouse maps from.
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::SHOW_ALL);
+    Director* d = Director::getInstance();
+    d->setOpenGLView(view);
+    ASSERT_TRUE(d->startOffscreenRendering(1920, 1080));
+    Vec2 target = d->getDesignToTargetTransform().apply(Vec2(700, 400));
+    EXPECT_NEAR(target.x, 960, 1e-3);
+    EXPECT_NEAR(target.y, 540, 1e-3);
+    Director::destroyInstance();
+}
+
+}  // namespace

@@ -133,6 +133,10 @@ void Renderer::beginFrame(const Color4B& clear) {
 
 void Renderer::endFrame() {
     flush();
+}
+
+void Renderer::present() {
+    flush();
     if (m_window) SDL_RenderPresent(m_renderer);
 }
 

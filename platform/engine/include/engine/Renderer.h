@@ -53,8 +53,10 @@ class Renderer {
     static bool isAlive(uint64_t serial);
 
     void beginFrame(const Color4B& clear);
-    // Sends what is batched; a window's frame is shown.
+    // Sends what is batched; the frame can then be read back.
     void endFrame();
+    // Shows a window's frame (its pixels cannot be read afterwards); nothing off screen.
+    void present();
     void flush();
 
     // A picture region (texRect in texture pixels, rows from the top; rotated: stored turned
