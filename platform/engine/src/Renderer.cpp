@@ -142,6 +142,16 @@ void Renderer::present() {
 
 void Renderer::flush() {
     if (m_indices.empty()) return;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (m_batchTexture) {
+        if (m_batchOpaque)
+            blend = SDL_BLENDMODE_NONE;
+        else if (m_premultiplied)
+            blend = static_cast<SDL_BlendMode>(m_premultipliedBlend);
+        SDL_SetTextureBlendMode(m_batchTexture, blend);
+    }
+    if (m_recorder)
+        m_recorder->push_back({m_batchTexture, static_cast<int>(blend), m_vertices, m_indices});
     SDL_RenderGeometry(m_renderer, m_batchTexture, reinterpret_cast<SDL_Vertex*>(m_vertices.data()),
                        static_cast<int>(m_vertices.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
@@ -151,11 +161,12 @@ void Renderer::flush() {
     m_indices.clear();
 }
 
-void Renderer::append(SDL_Texture* texture, const DrawVertex* v, int n, const int* idx, int ni,
-                      float texW, float texH) {
-    if (texture != m_batchTexture) {
+void Renderer::append(SDL_Texture* texture, bool opaque, const DrawVertex* v, int n, const int* idx,
+                      int ni, float texW, float texH) {
+    if (texture != m_batchTexture || opaque != m_batchOpaque) {
         flush();
         m_batchTexture = texture;
+        m_batchOpaque = opaque;
     }
     const int base = static_cast<int>(m_vertices.size());
     const bool pre = texture && m_premultiplied;
@@ -192,12 +203,13 @@ void Renderer::drawTriangles(Texture2D* texture, const DrawVertex* vertices, int
     if (texture) {
         sdl = texture->sdlTexture(m_renderer, m_serial, m_premultiplied);
         if (!sdl) return;
-        if (m_premultiplied)
-            SDL_SetTextureBlendMode(sdl, static_cast<SDL_BlendMode>(m_premultipliedBlend));
         w = static_cast<float>(texture->getPixelsWide());
         h = static_cast<float>(texture->getPixelsHigh());
     }
-    append(sdl, vertices, vertexCount, indices, indexCount, w, h);
+    // An opaque texture at full opacity is copied, not blended (a large saving in software).
+    bool opaque = texture && texture->isOpaque();
+    for (int i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].color.a == 255;
+    append(sdl, opaque, vertices, vertexCount, indices, indexCount, w, h);
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const Rect& q,
