@@ -172,7 +172,9 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
     }
     const Rect bounds(0, 0, static_cast<float>(texture->getPixelsWide()),
                       static_cast<float>(texture->getPixelsHigh()));
-    for (const auto& [name, d] : frames->dict) {
+    for (size_t i = 0; i < frames->keys.size() && i < frames->values.size(); ++i) {
+        const std::string& name = frames->keys[i];
+        const plist::Value& d = frames->values[i];
         if (d.type != plist::Value::Type::DICT || name.empty()) continue;
         Rect rect;
         bool rotated = false;
