@@ -3,3 +3,6 @@ zoro_add_test(desktop_host_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesktopHostTe
 target_compile_definitions(desktop_host_tests PRIVATE
   ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>")
 add_dependencies(desktop_host_tests zorodari-desktop)
+# The engine demo's own parts (key map, command line).
+zoro_add_test(desktop_demo_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesktopDemoTest.cpp
+  DEPS zoro_desktop_host)
