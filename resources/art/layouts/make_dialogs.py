@@ -78,7 +78,7 @@ LAYOUTS = {
     # network error: back to login, or retry once the countdown ran
     "tanchukuang5": dialog("tanchukuang5", 760, 420, two_buttons(
         "tanchukuang5", "btn_relogin", "btn_retry",
-        extra=[dict(label("time_label", "", 550, 80, 60, 60, size=36), visible=False)])),
+        extra=[dict(label("time_label", "", 550, 160, 80, 56, size=40), visible=False, textColor="#B3261E")])),
     # message with a countdown in brackets
     "tanchukuang7": dialog("tanchukuang7", 760, 420, one_button("tanchukuang7", "btn_cancel")),
     # spectators' game over: "对局结束，" winner middle loser in one row
