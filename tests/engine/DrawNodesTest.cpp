@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -229,6 +230,21 @@ TEST_F(DrawNodesTest, ClippingPanelCutsItsChildrenAtItsEdge) {
     EXPECT_EQ(at(250, 300), kBlack);
     EXPECT_EQ(at(199, 250), kBlack);
     EXPECT_EQ(at(150, 150), kRed);
+
+    // A scroll view clips its container's items the same way.
+    auto* scroll = ui::ScrollView::create();
+    scroll->setContentSize(Size(50, 50));
+    scroll->setInnerContainerSize(Size(50, 200));
+    add(scroll, 600, 200);
+    Sprite* item = Sprite::createWithTexture(
+        Texture2D::createWithPixels(zorotest::solidPixels(50, 200, kGreen)));
+    item->setAnchorPoint(Vec2(0, 0));
+    scroll->addChild(item);
+    frame();
+    EXPECT_EQ(at(600, 200), kGreen);
+    EXPECT_EQ(at(649, 249), kGreen);
+    EXPECT_EQ(at(625, 250), kBlack);
+    EXPECT_EQ(at(625, 199), kBlack);
 }
 
 TEST_F(DrawNodesTest, WidgetsShowTheirPicturesAndTitles) {
