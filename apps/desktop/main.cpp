@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
     if (!host.start()) return 1;
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(options.demo ? desktop::createDemoScene() : engine::Scene::create());
-    return host.run();
+    const int status = host.run();
+    desktop::removeDemoFiles();
+    return status;
 }
