@@ -210,6 +210,24 @@ TEST_F(DrawNodesTest, RadialRingShowsItsPercentageClockwiseOrBack) {
     EXPECT_EQ(at(720, 420), kBlack);
 }
 
+TEST_F(DrawNodesTest, BarGrowsFromItsMidpointAlongItsRate) {
+    writeSheet(path("sheet.png"), path("sheet.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    // A turned sheet frame, shown from the left up to 50 %: the green left edge and blue.
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("turned.png"));
+    ASSERT_NE(bar, nullptr);
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(50);
+    add(bar, 300, 300);  // covers 290..310
+    frame();
+    EXPECT_EQ(at(290, 300), kGreen);
+    EXPECT_EQ(at(295, 309), kBlue);
+    EXPECT_EQ(at(299, 290), kBlue);
+    EXPECT_EQ(at(301, 300), kBlack);
+}
+
 TEST_F(DrawNodesTest, ClippingPanelCutsItsChildrenAtItsEdge) {
     auto* panel = ui::Layout::create();
     panel->setContentSize(Size(100, 100));

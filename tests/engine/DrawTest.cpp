@@ -129,6 +129,37 @@ TEST_F(DrawTest, ZOrderThenArrivalDecidesWhatIsOnTop) {
     EXPECT_EQ(at(112, 100), Color4B(0, 0, 255, 255));
 }
 
+TEST_F(DrawTest, FlippedSpritesMirrorTheirPicture) {
+    // Left half red, right half blue; the top row green.
+    PixelData p = zorotest::solidPixels(20, 20, kRed);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* px = &p.rgba[(static_cast<size_t>(y) * 20 + x) * 4];
+            if (x >= 10) px[0] = 0, px[2] = 255;
+            if (y == 0) px[0] = 0, px[1] = 255, px[2] = 0;
+        }
+    Texture2D* t = Texture2D::createWithPixels(p);
+    Sprite* plain = Sprite::createWithTexture(t);
+    Sprite* flipX = Sprite::createWithTexture(t);
+    Sprite* flipY = Sprite::createWithTexture(t);
+    flipX->setFlippedX(true);
+    flipY->setFlippedY(true);
+    plain->setPosition(100, 100);
+    flipX->setPosition(200, 100);
+    flipY->setPosition(300, 100);
+    m_scene->addChild(plain);
+    m_scene->addChild(flipX);
+    m_scene->addChild(flipY);
+    frame();
+    EXPECT_EQ(at(92, 100), kRed);
+    EXPECT_EQ(at(108, 100), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(at(100, 109), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(192, 100), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(at(208, 100), kRed);
+    EXPECT_EQ(at(292, 90), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(292, 109), kRed);
+}
+
 TEST_F(DrawTest, DesignSpaceIsMappedToAnyTargetSize) {
     // A 700 x 400 target shows the 1400 x 800 design at half size.
     ASSERT_TRUE(director()->startOffscreenRendering(700, 400));
