@@ -4,6 +4,7 @@
 
 #include "../support/ImageFiles.h"
 #include "EngineTestSupport.h"
+#include "engine/FileUtils.h"
 #include "engine/MaskedSprite.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Renderer.h"
@@ -344,6 +345,14 @@ TEST_F(DrawNodesTest, TextureCacheReloadsAndDropsUnused) {
     cache->removeUnusedTextures();  // only the sprite's texture is held
     EXPECT_EQ(cache->getTextureCount(), 1u);
     EXPECT_EQ(cache->getTextureForKey("pic.png"), t);
+    // A name is found again when the search paths change.
+    const std::string other = path("other/");
+    std::filesystem::create_directories(other);
+    zorotest::writePng(other + "pic.png", zorotest::solidPixels(3, 3, kGreen));
+    FileUtils::getInstance()->setSearchPaths({other});
+    EXPECT_EQ(cache->addImage("pic.png")->getPixelsWide(), 3);
+    FileUtils::getInstance()->setSearchPaths({path("")});
+    EXPECT_EQ(cache->addImage("pic.png"), t);
     cache->removeTextureForKey("pic.png");
     EXPECT_EQ(cache->getTextureForKey("pic.png"), nullptr);
     frame();
