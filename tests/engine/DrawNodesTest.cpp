@@ -1,5 +1,6 @@
 // Drawing of the engine's composite nodes: sheets, batches, 9-slice, masks, progress rings,
 // clipping and the basic widgets, asserted on pixels the geometry fixes.
+#include <android/LogCapture.h>
 #include <gtest/gtest.h>
 
 #include "../support/ImageFiles.h"
@@ -315,10 +316,20 @@ TEST_F(DrawNodesTest, PicturesThatDoNotDecodeGiveNoSprite) {
     zorotest::writeBytes(path("bad.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2});
     zorotest::writePngHeaderOnly(path("header.png"), 20, 20);
     zorotest::writeBytes(path("bad.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    androidlog::ScopedCapture log;
     for (const char* name : {"bad.png", "header.png", "bad.jpg", "missing.png"}) {
         EXPECT_EQ(Sprite::create(name), nullptr) << name;
         EXPECT_EQ(director()->getTextureCache()->addImage(name), nullptr) << name;
+        // Logged once, with the file's name.
+        int lines = 0;
+        for (const auto& l : log.lines()) lines += l.text.find(name) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name;
     }
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothere.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothere.png"), nullptr);
+    int missing = 0;
+    for (const auto& l : log.lines()) missing += l.text.find("nothere.png") != std::string::npos;
+    EXPECT_EQ(missing, 1);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
     // An image view of a broken picture draws nothing, and nothing breaks.
