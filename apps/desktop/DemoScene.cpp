@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,7 +199,10 @@ engine::Scene* createDemoScene() {
     engine::Sprite* focus = spriteOf(disc(76, {255, 220, 60, 90}, {255, 220, 60, 255}));
     focus->setPosition(450, 85);
     scene->addChild(focus, 3);
-    if (g_tick.empty()) g_tick = writeTick();
+    if (g_tick.empty()) {
+        g_tick = writeTick();
+        std::atexit(removeDemoFiles);
+    }
     const std::string tick = g_tick;
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [focus, tick](engine::EventKeyboard::KeyCode k, engine::Event*) {

@@ -7,7 +7,7 @@
 namespace desktop {
 
 engine::Scene* createDemoScene();
-// The demo's temporary sound file.
+// The demo's temporary sound file (also removed at exit).
 void removeDemoFiles();
 
 }  // namespace desktop

@@ -1,4 +1,4 @@
-// zorodari-desktop: the game's engine on a desktop window or headless.
+// zorodari_desktop: the game's engine on a desktop window or headless.
 //   --headless        draw off screen (no display needed)
 //   --frames N        end after N frames
 //   --screenshot FILE save the last frame (JPEG, or PNG for a .png name)
@@ -14,14 +14,12 @@ int main(int argc, char** argv) {
     desktop::Options options;
     std::string error;
     if (!desktop::parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "zorodari-desktop: %s\n", error.c_str());
+        std::fprintf(stderr, "zorodari_desktop: %s\n", error.c_str());
         return 2;
     }
     desktop::DesktopHost host(options);
     if (!host.start()) return 1;
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(options.demo ? desktop::createDemoScene() : engine::Scene::create());
-    const int status = host.run();
-    desktop::removeDemoFiles();
-    return status;
+    return host.run();
 }
