@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextRenderer.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/RichText.h"
@@ -310,6 +311,24 @@ TEST_F(DrawNodesTest, RichTextFlowsTextAndPictures) {
     // The picture ends the row, bottom-aligned.
     EXPECT_EQ(at(100 + s.width - 1, 100), kGreen);
     EXPECT_EQ(at(100 + s.width - 20, 119), kGreen);
+}
+
+TEST_F(DrawNodesTest, RichTextWrapsAtItsWidth) {
+    png("icon.png", 40, 20, kGreen);
+    auto* rich = ui::RichText::create();
+    rich->setContentSize(Size(100, 0));
+    rich->pushBackElement(ui::RichElementImage::create(1, Color3B(), 255, "icon.png"));
+    rich->pushBackElement(
+        ui::RichElementText::create(2, Color3B(), 255, "一二三四五六七八九十", "", 20));
+    Size line;
+    ASSERT_TRUE(TextRenderer::measure("一", "", 20, &line));
+    const Size laid = rich->getLaidOutSize();
+    EXPECT_LE(laid.width, 100);
+    // 40 + 3 characters of 20 on the first row, then 5 a row: three rows.
+    const int perRow = 100 / static_cast<int>(line.width);
+    const int first = (100 - 40) / static_cast<int>(line.width);
+    const int rows = 1 + (10 - first + perRow - 1) / perRow;
+    EXPECT_EQ(laid.height, std::max(line.height, 20.0f) + (rows - 1) * line.height);
 }
 
 TEST_F(DrawNodesTest, PicturesThatDoNotDecodeGiveNoSprite) {
