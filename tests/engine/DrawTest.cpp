@@ -8,6 +8,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
 using namespace engine;
@@ -127,6 +128,23 @@ TEST_F(DrawTest, ZOrderThenArrivalDecidesWhatIsOnTop) {
     director()->drawScene();
     EXPECT_EQ(at(100, 100), Color4B(0, 255, 0, 255));
     EXPECT_EQ(at(112, 100), Color4B(0, 0, 255, 255));
+}
+
+TEST_F(DrawTest, TrimmedFramesAndLaterContentSizesPlaceThePicture) {
+    // A 10 x 10 region trimmed from a 30 x 20 picture, 5 right of its centre.
+    Texture2D* t = solid(10, 10, kRed);
+    auto* frame =
+        SpriteFrame::createWithTexture(t, Rect(0, 0, 10, 10), false, Vec2(5, 0), Size(30, 20));
+    Sprite* trimmed = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(trimmed->getContentSize(), Size(30, 20));
+    trimmed->setPosition(100, 100);  // the picture spans 85..115 x 90..110
+    m_scene->addChild(trimmed);
+    // A content size set afterwards moves the anchor: the picture stays at node (0, 0).
+    Sprite* grown = square(300, 300);
+    grown->setContentSize(Size(30, 30));
+    this->frame();
+    EXPECT_TRUE(covers(100, 95, 110, 105, kRed));
+    EXPECT_TRUE(covers(285, 285, 295, 295, kRed));
 }
 
 TEST_F(DrawTest, FlippedSpritesMirrorTheirPicture) {
