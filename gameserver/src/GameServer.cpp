@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -358,6 +359,9 @@ void GameServer::AcceptAll() {
             ::close(fd);
             continue;
         }
+        // Replies are small and must not wait for the peer's delayed acknowledgement.
+        int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         auto p = std::make_unique<Peer>();
         p->id = m_nextPeer++;
         p->fd = fd;
