@@ -220,6 +220,14 @@ size_t GameServer::KnownPeerCount() const {
     return m_peers.size();
 }
 
+size_t GameServer::BufferedBytes() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    size_t n = 0;
+    for (auto& [id, p] : m_peers)
+        n += p->reader.Capacity() + p->out.capacity() + p->raw.capacity() + p->recorded;
+    return n;
+}
+
 CloseReason GameServer::ReasonClosed(int peer) const {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     const Peer* p = Find(peer);
@@ -239,6 +247,11 @@ void GameServer::SendRaw(int peer, const Bytes& bytes) {
         CloseFd(*p, CloseReason::kOutputFull);
         return;
     }
+    const size_t need = p->out.size() + bytes.size();
+    if (need > p->out.capacity())
+        // Grow by doubling, but never past what the bound lets it hold.
+        p->out.reserve(std::min(std::max(need, p->out.capacity() * 2),
+                                m_maxOutput + p->outSent + static_cast<size_t>(kMaxFrame)));
     p->out.insert(p->out.end(), bytes.begin(), bytes.end());
     if (!p->silent) Flush(*p);
     if (p->fd >= 0) UpdateEvents(*p);

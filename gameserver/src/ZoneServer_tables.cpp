@@ -232,8 +232,15 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     if (mode == 2 && current && current->zone == zone) {
         // Back to the own table: the whole game again.
         const int seat = SeatOfUin(*current, p->uin);
-        if (seat >= 0 && seat < 2) current->seats[seat].offline = false;
         ReplySitDown(req, kSitOk, current, seat);
+        if (seat >= 0 && seat < 2) {
+            // The others see it arrive again.
+            current->seats[seat].offline = false;
+            nuv::KroOutput out;
+            out.write(InfoOf(p->uin, current->playing ? 2 : 0), 0);
+            out.write(static_cast<short>(seat), 1);
+            RoomEvent(*current, 0, seat, ToBytes(out), p->uin);
+        }
         if (current->playing) SendBoard(*current, p->uin, true);
         return;
     }
@@ -260,8 +267,6 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     }
     if (current) Leave(*p, false);
     if (mode == 4) {
-        // The table may have gone with our leaving.
-        target = FindTable(rq.shTableID > 0 ? rq.shTableID : 0) ? target : target;
         const bool freeSeat = !target->seats[0].uin || !target->seats[1].uin;
         if (freeSeat && !target->playing) {
             seat = SitAt(*target, *p, rq.shSeatID);

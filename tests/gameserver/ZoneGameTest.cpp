@@ -283,6 +283,7 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     Forget(b.get());
     b.reset();
     EXPECT_TRUE(NextRoomEvent(*a, 3));
+    a->packets.clear();
 
     auto back = NewClient();
     clients.push_back(back.get());
@@ -297,6 +298,7 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     auto again = SitReply(*back);
     EXPECT_EQ(again.iResult, 0);
     EXPECT_EQ(again.shSeatID, 1);
+    EXPECT_TRUE(NextRoomEvent(*a, 0));  // the opponent sees it back
     Bytes resent = NextRecord(*back, 68);
     ASSERT_EQ(resent.size(), 828u);
     EXPECT_EQ(resent[8], 1);    // black to move
@@ -307,6 +309,79 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     EXPECT_EQ(list[12 + 2], 2);
     EXPECT_EQ(list[12 + 4], 5);
     Forget(back.get());
+}
+
+TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 2);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 2);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+
+    // Watching the player of seat 0: the whole game so far, then every move.
+    ZorOdariZoneProto::TFriendTableInfo who;
+    who.uUin = a->uin;
+    c->SendWith(86008, [&](nuv::KroOutput& out) { out.write(who, 0); });
+    auto sw = Await(*c, 86008);
+    ASSERT_TRUE(sw);
+    auto reply = Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body);
+    EXPECT_EQ(reply.iResult, 0);
+    EXPECT_EQ(reply.stWatched.uUin, a->uin);
+    Bytes board = NextRecord(*c, 72);
+    ASSERT_EQ(board.size(), 816u);
+    EXPECT_EQ(Le32(board, 540 + 26 * 8), 5);  // red cannon 26 now on (5,3), unturned
+    EXPECT_EQ(Le32(board, 544 + 26 * 8), 3);
+    ASSERT_FALSE(NextRecord(*c, 80).empty());
+    SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8});
+    Bytes mv = NextRecord(*c, 49);
+    ASSERT_EQ(mv.size(), 20u);
+    EXPECT_EQ((tagPOINT{mv[12], mv[13]}), (tagPOINT{5, 8}));
+
+    a->SendWith(86009, [](nuv::KroOutput& out) {
+        out.write(0, 0);
+        out.write(0, 1);
+    });
+    auto seq = Await(*a, 86009);
+    ASSERT_TRUE(seq);
+    nuv::KroInput in(seq->body.data(), static_cast<unsigned>(seq->body.size()));
+    int r0 = -1, r1 = 0, r2 = 0, moves = -1;
+    in.read(r0, 0, true);
+    in.read(r1, 1, true);
+    in.read(r2, 2, true);
+    in.read(moves, 3, true);
+    EXPECT_EQ(r0, 0);
+    EXPECT_EQ(moves, 2);
+
+    zone->Notice("服务器将于今晚维护");
+    auto notice = Await(*c, 86007);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->msgType, 2);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TNotifyTalkOnTable>(notice->body).sChatText,
+              "服务器将于今晚维护");
+    zone->AskRelogin(a->uin, 1);
+    auto relogin = Await(*a, 85003);
+    ASSERT_TRUE(relogin);
+    zone->Kick(b->uin, 2, "下线");
+    auto kick = Await(*b, 85004);
+    ASSERT_TRUE(kick);
+    nuv::KroInput kin(kick->body.data(), static_cast<unsigned>(kick->body.size()));
+    int reason = 0;
+    std::string text;
+    kin.read(reason, 0, true);
+    kin.read(text, 1, true);
+    EXPECT_EQ(reason, 2);
+    EXPECT_EQ(text, "下线");
+    EXPECT_TRUE(Pump([&] { return b->closed; }));
+    // Its seat waits offline for it.
+    EXPECT_TRUE(NextRoomEvent(*a, 3));
+    Forget(b.get());
 }
 
 TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
