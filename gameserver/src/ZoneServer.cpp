@@ -307,7 +307,7 @@ ZorOdariCommProto::TPlayerInfo ZoneServer::InfoOf(unsigned int uin, int status) 
         l.iStepNum = b.steps;
         info.stPVEInfo.vecLevelInfo.push_back(l);
     }
-    info.stBarrierInfo.iCurrentLevel = std::clamp(a->win - a->lose + 1, 1, 20);
+    info.stBarrierInfo.iCurrentLevel = a->ladderLevel;
     info.stBarrierInfo.iContinuousWin = a->continuousWin;
     return info;
 }
@@ -391,7 +391,7 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
             }
         }
         f.stState.stUserGameState.iWinNum = a->win;
-        f.stBarrierInfo.iCurrentLevel = std::clamp(a->win - a->lose + 1, 1, 20);
+        f.stBarrierInfo.iCurrentLevel = a->ladderLevel;
         reply.vecFriends.push_back(f);
     }
     Reply(req, Encode(reply));
@@ -476,7 +476,7 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
         if (!rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 2)
             onLevel = rq.vecFilters[0].iValue2;
         for (const Account& a : m_storage.FriendsRank(me->uin, count)) {
-            const int level = std::clamp(a.win - a.lose + 1, 1, 20);
+            const int level = a.ladderLevel;
             if (onLevel >= 0 && level != onLevel) continue;
             add(a, {level, a.continuousWin});
         }

@@ -1,6 +1,7 @@
 // Tables: sitting down, watching, readiness, the game itself with its clocks and offers,
 // chat at the table, and the server's own engine player.
 #include <algorithm>
+#include <cstdlib>
 
 #include "ZoneServerInternal.h"
 #include "xqengine/CXQAI.h"
@@ -76,15 +77,25 @@ ZoneServer::Table* ZoneServer::NewTable(int zone, const std::string& password) {
 }
 
 ZoneServer::Table* ZoneServer::FindOpenTable(int zone, unsigned int uin, int avoidId) {
+    // The ladder pairs players of the nearest levels; the other zones take the first seat free.
+    auto me = zone == 7 ? m_storage.GetAccount(uin) : std::nullopt;
+    Table* best = nullptr;
+    int bestGap = 1 << 30;
     for (auto& [id, t] : m_tables) {
         if (t->zone != zone || t->id == avoidId || !t->password.empty() || t->playing) continue;
         if (t->Count() != 1 || t->seats[0].bot || t->seats[1].bot) continue;
         const unsigned int other = t->seats[0].uin ? t->seats[0].uin : t->seats[1].uin;
         if (m_storage.HasRelation(other, uin, kBlock) || m_storage.HasRelation(uin, other, kBlock))
             continue;
-        return t.get();
+        if (!me) return t.get();
+        auto them = m_storage.GetAccount(other);
+        const int gap = them ? std::abs(them->ladderLevel - me->ladderLevel) : 100;
+        if (gap < bestGap) {
+            best = t.get();
+            bestGap = gap;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 void ZoneServer::RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except) {

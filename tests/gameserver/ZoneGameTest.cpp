@@ -384,6 +384,32 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     Forget(b.get());
 }
 
+TEST_F(ZoneGame, TheLadderPairsTheNearestLevelsAndMovesTheWinnerUp) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    storage->SetLadderLevel(a->uin, 1);
+    storage->SetLadderLevel(b->uin, 6);
+    storage->SetLadderLevel(c->uin, 5);
+    // A and B never meet (A blocks B): each waits at a table of its own.
+    ASSERT_TRUE(storage->SetRelation(a->uin, b->uin, 2, true));
+    SitDown(*a, 1, 7);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 7);
+    auto sb = SitReply(*b);
+    ASSERT_NE(sa.shTableID, sb.shTableID);
+    SitDown(*c, 1, 7);
+    auto sc = SitReply(*c);
+    EXPECT_EQ(sc.shTableID, sb.shTableID);
+    Ready(*b);
+    Ready(*c);
+    ASSERT_FALSE(NextRecord(*c, 63).empty());
+    SendGameMsg(*c, sc.shTableID, sc.shSeatID, GameMessage(18, 0, {}));  // C resigns
+    ASSERT_FALSE(NextRecord(*b, 65).empty());
+    EXPECT_EQ(storage->GetAccount(b->uin)->ladderLevel, 7);
+    EXPECT_EQ(storage->GetAccount(c->uin)->ladderLevel, 4);
+}
+
 TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
     auto a = LoggedIn("open-a");
     SitDown(*a, 1, 1);
