@@ -82,6 +82,8 @@ int ZoneServer::GameSeconds(int zone) {
 
 ZoneServer::ZoneServer(GameServer& server, GameProtocol& proto, Storage& storage, ZoneConfig config)
     : m_server(server), m_proto(proto), m_storage(storage), m_cfg(std::move(config)) {
+    // The engine player's uin is never an account's.
+    if (m_cfg.firstUin <= kBotUin) m_cfg.firstUin = kBotUin + 1;
     m_now = m_server.Now();
     Install();
 }
