@@ -304,6 +304,7 @@ ZorOdariCommProto::TPlayerInfo ZoneServer::InfoOf(unsigned int uin, int status) 
     info.iContinuousWin = a->continuousWin;
     info.stPVEInfo.iCurrentPVELevel = a->pveLevel;
     for (const PveBest& b : m_storage.PveBests(uin)) {
+        if (info.stPVEInfo.vecLevelInfo.size() >= 300) break;
         ZorOdariCommProto::TPlayerPVELevelInfo l;
         l.iLevelID = b.level;
         l.iStepNum = b.steps;
@@ -396,7 +397,13 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
         f.stBarrierInfo.iCurrentLevel = a->ladderLevel;
         reply.vecFriends.push_back(f);
     }
-    Reply(req, Encode(reply));
+    Bytes body = Encode(reply);
+    while (body.size() > kReplyBudget && !reply.vecFriends.empty()) {
+        reply.vecFriends.resize(reply.vecFriends.size() * 9 / 10);
+        reply.iTag4 = cursor + static_cast<int>(reply.vecFriends.size());
+        body = Encode(reply);
+    }
+    Reply(req, body);
 }
 
 namespace {
@@ -426,7 +433,8 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
     reply.iTag3 = rq.iStart;
     reply.vecRules = rq.vecRules;
     reply.vecFilters = rq.vecFilters;
-    const int count = std::clamp(rq.iCount, 0, 2000);
+    // A reply must fit one frame: a few hundred rows at most.
+    const int count = std::clamp(rq.iCount, 0, 300);
     auto self = m_storage.GetAccount(me->uin);
     if (!self) return;
     std::vector<ZorOdariZoneProto::TUserRankInfo> rows;
@@ -492,7 +500,13 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
     reply.stMyRankInfo.iRankNo = myNo;
     reply.vecRankInfo = std::move(rows);
     reply.iTag8 = static_cast<int>(reply.vecRankInfo.size());
-    Reply(req, Encode(reply));
+    Bytes body = Encode(reply);
+    while (body.size() > kReplyBudget && !reply.vecRankInfo.empty()) {
+        reply.vecRankInfo.resize(reply.vecRankInfo.size() * 9 / 10);
+        reply.iTag8 = static_cast<int>(reply.vecRankInfo.size());
+        body = Encode(reply);
+    }
+    Reply(req, body);
 }
 
 void ZoneServer::OnRelationChange(const ProtoRequest& req, int kind, bool on) {
