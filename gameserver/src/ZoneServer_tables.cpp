@@ -398,7 +398,12 @@ Bytes ZoneServer::BoardRecord(const Table& t, int viewerSeat, bool resend) const
 void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
     const int seat = SeatOfUin(t, uin);
     const int frame = seat == 0 ? 0 : 1;
-    if (!resend) SendGameEventTo(t, uin, Record(63, 16));
+    if (!resend) {
+        // An onlooker who comes in late sees the game begin, with who opened it.
+        Bytes begin = Record(63, 16);
+        Put32(begin, 12, t.firstSeat);
+        SendGameEventTo(t, uin, begin);
+    }
     SendGameEventTo(t, uin, BoardRecord(t, frame, resend));
     Bytes list = Record(80, 12 + 12 * t.moves.size());
     Put32(list, 8, static_cast<int32_t>(t.moves.size()));

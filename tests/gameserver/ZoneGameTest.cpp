@@ -334,6 +334,9 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     auto reply = Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body);
     EXPECT_EQ(reply.iResult, 0);
     EXPECT_EQ(reply.stWatched.uUin, a->uin);
+    Bytes begin = NextRecord(*c, 63);
+    ASSERT_EQ(begin.size(), 16u);
+    EXPECT_EQ(Le32(begin, 12), 0);
     Bytes board = NextRecord(*c, 72);
     ASSERT_EQ(board.size(), 816u);
     EXPECT_EQ(Le32(board, 540 + 26 * 8), 5);  // red cannon 26 now on (5,3), unturned
