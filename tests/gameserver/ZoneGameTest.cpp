@@ -435,5 +435,56 @@ TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
     EXPECT_EQ(Le32(reply, 16), 2);
 }
 
+TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
+    auto a = LoggedIn("open-a");
+    SitDown(*a, 1, 6);
+    auto sa = SitReply(*a);
+    Ready(*a);
+    now += 10000;
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    // The human plays the first legal move of its own copy of the game each turn.
+    CXQGame mine;
+    mine.OnGameBegin();
+    auto toPoint = [](int sq) { return tagPOINT{(sq & 15) - 2, 13 - (sq >> 4)}; };
+    bool over = false;
+    for (int ply = 0; ply < 400 && !over; ++ply) {
+        if (ply % 2 == 0) {
+            int moves[128];
+            ASSERT_GT(xqpoint::LegalMailboxMoves(mine, moves), 0);
+            SendMove(*a, sa.shTableID, 0, toPoint(moves[0] & 255), toPoint(moves[0] >> 8));
+        } else {
+            now += 1000;
+        }
+        Bytes mv;
+        ASSERT_TRUE(Pump([&] {
+            for (auto it = a->packets.begin(); it != a->packets.end(); ++it) {
+                if (it->cmd != 86005) continue;
+                Bytes r = EventRecord(*it);
+                if (r.empty() || (r[0] != 49 && r[0] != 65)) continue;
+                a->packets.erase(it);
+                if (r[0] == 65)
+                    over = true;
+                else
+                    mv = r;
+                return true;
+            }
+            return false;
+        })) << "ply "
+            << ply;
+        if (over) break;
+        const tagPOINT f = SeatView(tagPOINT{mv[10], mv[11]}, 0),
+                       t = SeatView(tagPOINT{mv[12], mv[13]}, 0);
+        int result = 0;
+        ASSERT_EQ(mine.Go(mine.m_manMap[f.x][f.y], t, result), 0) << "ply " << ply;
+        if (result != 0) {
+            Bytes end = NextRecord(*a, 65);
+            ASSERT_EQ(end.size(), 88u);
+            over = true;
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(storage->GameCount(), 1);
+}
+
 }  // namespace
 }  // namespace gstest
