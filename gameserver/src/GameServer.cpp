@@ -22,6 +22,7 @@ constexpr size_t kReadBudget = 256 * 1024;
 constexpr size_t kMaxRecord = 8u << 20;
 // Closed peers kept in the record for the tests to read back.
 constexpr size_t kKeptClosed = 512;
+constexpr size_t kMaxKeptRecord = 64u << 20;
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
@@ -478,9 +479,19 @@ void GameServer::CloseFd(Peer& p, CloseReason reason) {
 }
 
 void GameServer::Sweep() {
-    // Without the record nothing of a closed peer is kept; with it, the newest few.
+    // Without the record nothing of a closed peer is kept; with it, the newest few, within
+    // a total of kMaxKeptRecord bytes.
     const size_t keep = m_recording ? kKeptClosed : 0;
     while (m_closedOrder.size() > keep) {
+        m_peers.erase(m_closedOrder.front());
+        m_closedOrder.pop_front();
+    }
+    if (m_closedOrder.empty()) return;
+    size_t total = 0;
+    for (int id : m_closedOrder)
+        if (const Peer* p = Find(id)) total += p->raw.size() + p->recorded;
+    while (total > kMaxKeptRecord && !m_closedOrder.empty()) {
+        if (const Peer* p = Find(m_closedOrder.front())) total -= p->raw.size() + p->recorded;
         m_peers.erase(m_closedOrder.front());
         m_closedOrder.pop_front();
     }
