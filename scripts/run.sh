@@ -17,4 +17,16 @@ if [ "$headless" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
   echo "or under a virtual display: xvfb-run -a $0"
   exit 2
 fi
-exec "$host" "$@"
+
+# The local game server is the default server of the game (ZORO_LOCAL_SERVER=0: none).
+if [ "${ZORO_LOCAL_SERVER:-1}" = 1 ]; then
+  data="${ZORO_SERVER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/zorodari/gameserver}"
+  mkdir -p "$data"
+  build/release/bin/zoro_local_gameserver --port "${ZORO_SERVER_PORT:-8080}" --data "$data" \
+    >"$data/server.out" 2>"$data/server.log" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+fi
+status=0
+"$host" "$@" || status=$?
+exit $status
