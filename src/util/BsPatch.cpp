@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "atomicfile/AtomicFile.h"
 
 namespace {
 
@@ -100,27 +101,9 @@ class BlockReader {
 // The new file, built beside its final place and renamed over it once complete.
 class Output {
   public:
-    explicit Output(std::string path) : m_path(std::move(path)) {}
-    ~Output() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_tmp.empty()) ::unlink(m_tmp.c_str());
-    }
+    explicit Output(const std::string& path) : m_writer(path) { m_buf.reserve(IO_CHUNK); }
 
-    bool open() {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            m_tmp = m_path + ".part" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-            m_fd = ::open(m_tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0) break;
-            if (errno != EEXIST) break;
-        }
-        if (m_fd < 0) {
-            m_tmp.clear();
-            return false;
-        }
-        m_buf.reserve(IO_CHUNK);
-        return true;
-    }
+    bool isOpen() const { return m_writer.isOpen(); }
 
     // Room for up to IO_CHUNK bytes at the end of the buffer.
     unsigned char* reserve(size_t n) {
@@ -130,30 +113,16 @@ class Output {
         return m_buf.data() + at;
     }
 
-    bool flush() {
-        for (size_t done = 0; done < m_buf.size();) {
-            const ssize_t w = ::write(m_fd, m_buf.data() + done, m_buf.size() - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += static_cast<size_t>(w);
-        }
-        m_buf.clear();
-        return true;
-    }
-
-    bool commit() {
-        if (!flush() || ::fsync(m_fd) != 0) return false;
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0 || ::rename(m_tmp.c_str(), m_path.c_str()) != 0) return false;
-        m_tmp.clear();
-        return true;
-    }
+    bool commit() { return flush() && m_writer.commit(); }
 
   private:
-    std::string m_path;
-    std::string m_tmp;
-    int m_fd = -1;
+    bool flush() {
+        const bool ok = m_writer.write(m_buf.data(), m_buf.size());
+        m_buf.clear();
+        return ok;
+    }
+
+    atomicfile::Writer m_writer;
     std::vector<unsigned char> m_buf;
 };
 
@@ -250,7 +219,7 @@ int bspatch(int argc, char* argv[]) {
     const int64_t oldSize = static_cast<int64_t>(old.size());
 
     Output out(newPath);
-    if (!out.open()) {
+    if (!out.isOpen()) {
         PATCH_LOG("%s", newPath);
         return 1;
     }
