@@ -95,7 +95,9 @@ LAYOUTS = {
         "tanchukuang8", "btn_later", "btn_update", ph=480, extra=[
             label("comm_label2", "", 380, 250, 640, 40, size=26),
             label("comm_label3", "", 380, 200, 640, 40, size=26)])),
-    "tanchukuang9": dialog("tanchukuang9", 760, 420, one_button("tanchukuang9")),
+    # the mandatory update prompt: exit the game, or update
+    "tanchukuang9": dialog("tanchukuang9", 760, 420, two_buttons(
+        "tanchukuang9", "btn_exit", "btn_update")),
     # text in the fourth label; the close widget confirms
     "tanchukuang10": dialog("tanchukuang10", 760, 420, [
         label("comm_label4", "", 380, 250, 640, 120),
