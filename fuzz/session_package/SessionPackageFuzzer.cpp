@@ -2,6 +2,7 @@
 // decode, body decipher with a held session key, and the handlers of the session commands.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/FileUtils.h"
@@ -17,9 +18,26 @@ namespace {
 const char kKey[] = "0123456789abcdef";
 const unsigned int kUin = 10001;
 
+// The session's writable folder, removed when the process ends.
+std::string& writableDir() {
+    static std::string dir;
+    return dir;
+}
+
+void removeWritableDir() {
+    std::error_code ec;
+    if (!writableDir().empty()) std::filesystem::remove_all(writableDir(), ec);
+}
+
 GameSvrManager* makeSession() {
-    char tmpl[] = "/tmp/zoro_fuzz_session_XXXXXX";
-    if (mkdtemp(tmpl)) engine::FileUtils::getInstance()->setWritablePath(std::string(tmpl) + "/");
+    std::error_code ec;
+    std::string tmpl =
+        (std::filesystem::temp_directory_path(ec) / "zoro_fuzz_session_XXXXXX").string();
+    if (mkdtemp(tmpl.data())) {
+        writableDir() = tmpl;
+        std::atexit(removeWritableDir);
+        engine::FileUtils::getInstance()->setWritablePath(writableDir() + "/");
+    }
     GameSvrManager* session = new GameSvrManager(nullptr);
     // A login reply hands the session its key.
     gameserver::GameServer server;

@@ -292,6 +292,15 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
             if (declared < 0 || static_cast<uint64_t>(declared) > entryLimit ||
                 static_cast<uint64_t>(declared) > totalLimit - total)
                 return false;
+            // A folder the target already has holds entries even without an entry of its own.
+            const size_t slash = name.find_last_of('/');
+            if (slash != std::string::npos) {
+                const std::string folder = name.substr(0, slash);
+                if (!files()->isDirectoryExist(staging.path() + folder) &&
+                    files()->isDirectoryExist(dest + folder) &&
+                    !files()->createDirectory(staging.path() + folder))
+                    return false;
+            }
             if (!zip.openCurrentEntry()) return false;
             atomicfile::Writer out(target);
             bool ok = out.isOpen();

@@ -391,10 +391,15 @@ TEST_F(UtilsZip, FailsWithoutArchiveOrFolder) {
     EXPECT_FALSE(Utils::unCompressFile((tmp.path() + "junk.zip").c_str(), d.c_str()));
     EXPECT_FALSE(Utils::unCompressFile(nullptr, d.c_str()));
 
-    // A file inside a folder that no entry created has nowhere to go.
+    // A file inside a folder that no entry created and the target lacks has nowhere to go;
+    // one the target has takes it.
     std::string zip = tmp.path() + "nodir.zip";
     ASSERT_TRUE(writeZip(zip, {{"missing/file.txt", "x"}}));
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    std::filesystem::create_directories(d + "missing");
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(readText(d + "missing/file.txt"), "x");
+    std::filesystem::remove_all(d + "missing");
 
     // Names are not cut: one over 512 bytes is refused.
     std::string longName = std::string(300, 'd') + "/" + std::string(250, 'f');
