@@ -71,7 +71,7 @@ DIALOG_BUTTONS = {
     "tanchukuang6": [("btn_ok", "确定")],
     "tanchukuang7": [("btn_cancel", "取消")],
     "tanchukuang8": [("btn_later", "稍后"), ("btn_update", "更新")],
-    "tanchukuang9": [("btn_ok", "确定")],
+    "tanchukuang9": [("btn_exit", "退出游戏"), ("btn_update", "立即更新")],
     "tanchukuang10": [("btn_ok", "确定")],
     "tanchukuang12": [("btn_ok", "确定")],
     "tanchukuangtvtips": [("btn_known", "知道了")],
@@ -92,7 +92,7 @@ def dialog_pictures():
     for folder, buttons in DIALOG_BUTTONS.items():
         for name, title in buttons:
             colours = {}
-            if name in ("PU_button_cancel", "PU_button_refuse", "btn_later", "btn_cancel"):
+            if name in ("PU_button_cancel", "PU_button_refuse", "btn_later", "btn_cancel", "btn_exit"):
                 colours = {"top": "#a08a6a", "bottom": "#6b5638"}
             elif name in ("PU_button_agree", "button_claim", "vigor_button_gift", "btn_retry"):
                 colours = {"top": GREEN[0], "bottom": GREEN[1]}
