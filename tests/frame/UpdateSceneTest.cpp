@@ -125,6 +125,13 @@ TEST_F(UpdatePrompt, OptionalPromptOffersThePackageAndIsDismissed) {
     EXPECT_EQ(downloads().size(), 1u);
     s->receiveKeyCode(4);
     EXPECT_FALSE(shown(s));
+
+    // The close widget dismisses the optional prompt too.
+    s = show(false);
+    ASSERT_NE(s->getCloseButton(), nullptr);
+    EXPECT_TRUE(s->getCloseButton()->isVisible());
+    press(s, s->getCloseButton());
+    EXPECT_FALSE(shown(s));
 }
 
 TEST_F(UpdatePrompt, MandatoryPromptTakesThePatchForThisVersionAndExits) {
@@ -139,7 +146,10 @@ TEST_F(UpdatePrompt, MandatoryPromptTakesThePatchForThisVersionAndExits) {
     UpdateScene* s = show(true);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTextLabel()->getString(), "必须更新");
-    EXPECT_EQ(s->getCloseButton(), nullptr);
+    ASSERT_NE(s->getCloseButton(), nullptr);
+    EXPECT_FALSE(s->getCloseButton()->isVisible());
+    press(s, s->getCloseButton());
+    EXPECT_TRUE(shown(s));
     s->receiveKeyCode(4);  // the back key does not take it away
     EXPECT_TRUE(shown(s));
     ASSERT_NE(s->getUpdateButton(), nullptr);
