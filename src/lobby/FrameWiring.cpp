@@ -5,9 +5,12 @@
 #include "lobby/FrameWiring.h"
 
 #include "frame/FrameServices.h"
+#include "frame/UpdateScene.h"
+#include "models/CommConfigInfoModel.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
+#include "util/CUpdateGameHelper.h"
 
 namespace {
 
@@ -23,12 +26,19 @@ class LobbyFrameServices : public FrameServices {
     }
     void clearPlayerInfoData() override { PlayerInfoModel::Get()->clearPlayerInfoData(); }
     int getLoginType() override { return ManageTovik::Get()->getLoginType(); }
+    bool isForceUpdate() override { return CUpdateGameHelper::Get()->getisForceUpdate(); }
+    engine::Node* createUpdateScene(bool force) override { return UpdateScene::create(force); }
 };
+
+void passHeatLevels(const std::string& heatMin, const std::string& heatMax) {
+    CommConfigInfoModel::Get()->setHeatLevelArea(heatMin, heatMax);
+}
 
 LobbyFrameServices g_services;
 
 [[maybe_unused]] const bool g_installed = [] {
     installLobbyFrameServices();
+    CUpdateGameHelper::setHeatLevelHandler(&passHeatLevels);
     return true;
 }();
 

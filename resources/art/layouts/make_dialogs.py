@@ -34,6 +34,11 @@ def label(name, text, x, y, w, h, size=30, anchor=None):
     return node
 
 
+def close_button(x, y):
+    return {"kind": "Button", "name": "comm_close", "x": x, "y": y, "width": 64, "height": 64,
+            "normal": CLOSE, "pressed": CLOSE_P}
+
+
 def dialog(folder, pw, ph, content, with_dim=True):
     bg1 = {"kind": "ImageView", "name": "comm_bg1", "image": PANEL, "x": W / 2, "y": H / 2,
            "width": pw, "height": ph, "touchEnabled": True, "children": content}
@@ -94,8 +99,11 @@ LAYOUTS = {
     "tanchukuang8": dialog("tanchukuang8", 760, 480, two_buttons(
         "tanchukuang8", "btn_later", "btn_update", ph=480, extra=[
             label("comm_label2", "", 380, 250, 640, 40, size=26),
-            label("comm_label3", "", 380, 200, 640, 40, size=26)])),
-    "tanchukuang9": dialog("tanchukuang9", 760, 420, one_button("tanchukuang9")),
+            label("comm_label3", "", 380, 200, 640, 40, size=26),
+            close_button(720, 440)])),
+    # the mandatory update prompt: exit the game, or update (its close widget stays hidden)
+    "tanchukuang9": dialog("tanchukuang9", 760, 420, two_buttons(
+        "tanchukuang9", "btn_exit", "btn_update", extra=[close_button(720, 380)])),
     # text in the fourth label; the close widget confirms
     "tanchukuang10": dialog("tanchukuang10", 760, 420, [
         label("comm_label4", "", 380, 250, 640, 120),
