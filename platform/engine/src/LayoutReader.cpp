@@ -114,7 +114,7 @@ void readCommon(const JsonValue& v, Widget* w) {
     w->setClippingEnabled(v.flag("clipping", w->isClippingEnabled()));
     w->setEnabled(v.flag("enabled", true));
     w->setBright(v.flag("bright", true));
-    w->ignoreContentAdaptWithSize(v.flag("ignoreSize", false));
+    if (v.find("ignoreSize")) w->ignoreContentAdaptWithSize(v.flag("ignoreSize", false));
 }
 
 void readKind(const JsonValue& v, Widget* w) {

@@ -266,15 +266,17 @@ class Text : public Widget {
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     std::string getDescription() const override { return "Text"; }
-    virtual void setString(const std::string& text) { m_text = text; }
+    // Without a size of its own (none set, or ignoreContentAdaptWithSize(true)) the text's
+    // content size follows what it draws, so that it can be hit and placed.
+    virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     // Characters, not bytes.
     ssize_t getStringLength() const;
     void setText(const std::string& text) { setString(text); }
     const std::string& getStringValue() const { return m_text; }
-    void setFontName(const std::string& name) { m_fontName = name; }
+    void setFontName(const std::string& name);
     const std::string& getFontName() const { return m_fontName; }
-    void setFontSize(float size) { m_fontSize = size; }
+    void setFontSize(float size);
     float getFontSize() const { return m_fontSize; }
     void setTextColor(const Color3B& c) { m_textColor = c; }
     const Color3B& getTextColor() const { return m_textColor; }
@@ -283,7 +285,10 @@ class Text : public Widget {
     void setTextVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
     TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
     // The box the text is laid out in; zero: one line as long as the text.
-    void setTextAreaSize(const Size& s) { m_areaSize = s; }
+    void setTextAreaSize(const Size& s) {
+        m_areaSize = s;
+        adaptSize();
+    }
     const Size& getTextAreaSize() const { return m_areaSize; }
     void enableOutline(const Color3B& c, int size) {
         m_outlineColor = c;
@@ -314,6 +319,15 @@ class Text : public Widget {
     Color3B m_outlineColor;
     int m_outlineSize = 0;
     bool m_shadow = false;
+    bool m_adaptSize = true;
+    bool m_adapting = false;
+
+  public:
+    void setContentSize(const Size& size) override;
+    void ignoreContentAdaptWithSize(bool ignore) override;
+
+  private:
+    void adaptSize();
 };
 
 class Button : public Widget {
