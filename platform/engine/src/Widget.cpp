@@ -21,6 +21,7 @@ Widget::~Widget() {
         m_touchListener->release();
     }
     if (m_layoutParameter) m_layoutParameter->release();
+    if (m_nineSlice) m_nineSlice->release();
 }
 
 Widget* Widget::create() {
@@ -333,6 +334,7 @@ void Layout::copySpecialProperties(Widget* model) {
     if (!m) return;
     setBackGroundImage(m->m_backGroundImage, m->m_backGroundResType);
     m_backGroundScale9 = m->m_backGroundScale9;
+    m_backGroundCapInsets = m->m_backGroundCapInsets;
     m_colorType = m->m_colorType;
     m_backGroundColor = m->m_backGroundColor;
     m_backGroundEndColor = m->m_backGroundEndColor;
@@ -526,6 +528,7 @@ void Button::copySpecialProperties(Widget* model) {
     m_titleColor = m->m_titleColor;
     m_pressedAction = m->m_pressedAction;
     m_scale9 = m->m_scale9;
+    m_capInsets = m->m_capInsets;
     setContentSize(m->getContentSize());
 }
 

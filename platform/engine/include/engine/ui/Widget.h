@@ -184,6 +184,11 @@ class Widget : public Node {
     bool m_ignoreSize = false;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    // Draws a picture cut in nine (corners keep their size) over the content size.
+    void drawNineSliced(Renderer* renderer, const AffineTransform& t, const std::string& file,
+                        const Rect& capInsets, const Color4B& color);
+    Node* m_nineSlice = nullptr;  // the 9-slice sprite of the picture last drawn so, retained
+    std::string m_nineSliceFile;
 };
 
 // A plain container ("Panel" in layout files); bottom-left anchor.
@@ -201,6 +206,9 @@ class Layout : public Widget {
     TextureResType getBackGroundImageResType() const { return m_backGroundResType; }
     void removeBackGroundImage() { m_backGroundImage.clear(); }
     void setBackGroundImageScale9Enabled(bool e) { m_backGroundScale9 = e; }
+    // The centre slice in the picture's pixels (y from the top); zero: thirds.
+    void setBackGroundImageCapInsets(const Rect& r) { m_backGroundCapInsets = r; }
+    const Rect& getBackGroundImageCapInsets() const { return m_backGroundCapInsets; }
     bool isBackGroundImageScale9Enabled() const { return m_backGroundScale9; }
     void setBackGroundColorType(BackGroundColorType t) { m_colorType = t; }
     BackGroundColorType getBackGroundColorType() const { return m_colorType; }
@@ -226,6 +234,7 @@ class Layout : public Widget {
     std::string m_backGroundImage;
     TextureResType m_backGroundResType = TextureResType::LOCAL;
     bool m_backGroundScale9 = false;
+    Rect m_backGroundCapInsets;
     BackGroundColorType m_colorType = BackGroundColorType::NONE;
     Color3B m_backGroundColor;
     Color3B m_backGroundEndColor;
@@ -365,6 +374,8 @@ class Button : public Widget {
     bool isPressedActionEnabled() const { return m_pressedAction; }
     void setScale9Enabled(bool e) { m_scale9 = e; }
     bool isScale9Enabled() const { return m_scale9; }
+    void setCapInsets(const Rect& r) { m_capInsets = r; }
+    const Rect& getCapInsets() const { return m_capInsets; }
 
   public:
     Button();
@@ -380,6 +391,7 @@ class Button : public Widget {
     Color3B m_titleColor;
     bool m_pressedAction = false;
     bool m_scale9 = false;
+    Rect m_capInsets;
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
