@@ -12,6 +12,7 @@
 #include "frame/MsgId.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
+#include "models/RankUpInfoModel.h"
 #include "net/CBaseProtocolHandlerImp.h"
 #include "net/SdkAddr.h"
 #include "sdkbridge/ManageTovik.h"
@@ -28,12 +29,8 @@ const int kKeyLength = 16;
 const int64_t kHelloIntervalMs = 9999;
 const int64_t kSilenceLimitMs = 60000;
 const int64_t kRefreshPeriodMs = 1799999;
-
-std::string pveResultKey(unsigned int uin, int kind) {
-    char key[128];
-    std::snprintf(key, sizeof key, "%u|%d|%s", uin, kind, "USERDEFAULT_KEY_PVERESULT");
-    return key;
-}
+// A login without an answer by then has failed.
+const int64_t kLoginTimeoutMs = 15000;
 
 // One "%d" or "%lld" of a scan: blanks, a sign, digits. False when no number starts here.
 bool scanNumber(const char*& p, const char* end, long long lo, long long hi, long long& out) {
@@ -117,6 +114,12 @@ std::string formatPveResults(const std::vector<ZorOdariZoneProto::TPVEGameResult
 
 }  // namespace
 
+std::string pveResultKey(unsigned int uin, int kind) {
+    char key[128];
+    std::snprintf(key, sizeof key, "%u|%d|%s", uin, kind, "USERDEFAULT_KEY_PVERESULT");
+    return key;
+}
+
 GameSvrManager::GameSvrManager(IProtocolEvent* event) {
     m_handler = new CBaseProtocolHandlerImp();
     m_handler->Initialize(event);
@@ -165,10 +168,13 @@ int GameSvrManager::requestConnSvr() {
 
 void GameSvrManager::requestDisconnSvr(bool hard) {
     if (!m_handler) return;
+    m_loginPending = false;
+    m_disconnecting = true;
     if (hard)
         m_handler->Shutup();
     else
         m_handler->Close();
+    m_disconnecting = false;
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);
 }
 
@@ -176,9 +182,11 @@ bool GameSvrManager::sendPackage(const unsigned char* bytes, int len) {
     if (!m_handler) return false;
     if (m_handler->IsConnValid()) {
         // A package the packet layer refuses (too long, congested, still connecting) was not sent.
+        // Only a package that went out counts for the heartbeat.
         int result = m_handler->SendPackage(const_cast<unsigned char*>(bytes), len);
+        if (result != IBaseProtocolHandler::SEND_OK) return false;
         m_lastSendTime = Utils::getCurrentTime();
-        return result == IBaseProtocolHandler::SEND_OK;
+        return true;
     }
     if (!m_handler->IsConnShutup() && !m_handler->IsConnClosed() && !m_handler->IsConnConnecting())
         requestDisconnSvr(true);
@@ -283,11 +291,11 @@ bool GameSvrManager::getEncryKey(const std::string& enciphered, unsigned int uin
     return good;
 }
 
-void GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
+bool GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
     nuv::KroOutput out;
     encodePackage(cmd, body, out);
-    sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()),
-                static_cast<int>(out.getLength()));
+    return sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()),
+                       static_cast<int>(out.getLength()));
 }
 
 int GameSvrManager::HandleRespData(const void* body, int len) {
@@ -340,26 +348,30 @@ int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head,
         case CMD_REFRESH_TOKEN:
             return HandleRefreshTokenRespData(in);
         default:
-            return 0;
+            return HandleCommandRespData(head.iCmd, head.iMsgType, body, in);
     }
 }
 
 void GameSvrManager::OnTimer() {
+    int64_t now = Utils::getCurrentTime();
+    if (m_loginPending && (now - m_loginSentTime > kLoginTimeoutMs || now < m_loginSentTime)) {
+        // Ends like a lost connection that gave up: closed, logged out, reported.
+        LOGD("login unanswered for %lld ms", static_cast<long long>(now - m_loginSentTime));
+        requestDisconnSvr(false);
+        ManageMsg::Get()->appendMsg(MSG_NETWORK_LOST, 0, nullptr, 0);
+    }
     if (LoginModel::Get()->isLogined()) {
-        int64_t now = Utils::getCurrentTime();
-        int64_t sinceSend = now - m_lastSendTime;
-        if (sinceSend < 0 || sinceSend > kHelloIntervalMs) {
-            if (m_lastRecvTime != 0 && now - m_lastRecvTime > kSilenceLimitMs) {
-                LOGD("no package for %lld ms, dropping the connection",
-                     static_cast<long long>(now - m_lastRecvTime));
-                requestDisconnSvr(true);
-            } else {
-                requestHello(now);
-            }
+        // The silence check runs every tick, also while requests keep going out.
+        if (m_lastRecvTime != 0 && now - m_lastRecvTime > kSilenceLimitMs) {
+            LOGD("no package for %lld ms, dropping the connection",
+                 static_cast<long long>(now - m_lastRecvTime));
+            requestDisconnSvr(true);
+        } else {
+            int64_t sinceSend = now - m_lastSendTime;
+            if (sinceSend < 0 || sinceSend > kHelloIntervalMs) requestHello(now);
         }
     }
     if (LoginModel::Get()->isLogined()) {
-        int64_t now = Utils::getCurrentTime();
         if (m_refreshBaseTime != 0 && now - m_refreshBaseTime > kRefreshPeriodMs) {
             m_refreshBaseTime = now;
             ManageMsg::Get()->appendMsg(MSG_REFRESH_TOKEN_DUE, 0, nullptr, 0);
@@ -381,7 +393,10 @@ void GameSvrManager::requestLogin(int version) {
     body.write(version, 0);
     body.write(m_accessToken, 1);
     LOGD("login request, version %d", version);
-    sendRequest(CMD_LOGIN, body);
+    if (sendRequest(CMD_LOGIN, body)) {
+        m_loginPending = true;
+        m_loginSentTime = Utils::getCurrentTime();
+    }
 }
 
 void GameSvrManager::requestLogout() {
@@ -412,19 +427,24 @@ void GameSvrManager::requestAreaList() {
 }
 
 void GameSvrManager::reportPVEGameResult(
-    unsigned int uin, int accountKind,
-    const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+    unsigned int uin, int, const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+    // One key for storing, resending and clearing: the uin and the session's account kind
+    // (callers pass either the account kind or the open-platform type).
+    const int kind = getAccountKind();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    std::string key = pveResultKey(uin, accountKind);
+    std::string key = pveResultKey(uin, kind);
     std::vector<ZorOdariZoneProto::TPVEGameResult> all =
         parsePveResults(store->getStringForKey(key.c_str(), ""));
     all.insert(all.end(), results.begin(), results.end());
     if (all.empty()) return;
     store->setStringForKey(key.c_str(), formatPveResults(all));
     store->flush();
+    m_pveResultUin = uin;
+    m_pveResultKind = kind;
     nuv::KroOutput body;
     body.write(all, 0);
     sendRequest(CMD_REPORT_PVE_RESULT, body);
+    RankUpInfoModel::Get()->resetRankUpInfo();
 }
 
 void GameSvrManager::requestResource(const std::string& name, const std::string& md5) {
@@ -453,6 +473,11 @@ int GameSvrManager::HandleHelloRespData(nuv::KroInput& in) {
 int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     ZorOdariZoneProto::TResponseLogin reply;
     reply.readFrom(in);
+    if (!m_loginPending) {
+        LOGD("login reply without a login request, dropped");
+        return 0;
+    }
+    m_loginPending = false;
     LoginModel* login = LoginModel::Get();
     if (reply.iResult != 0) {
         LOGD("login refused, result %d", reply.iResult);
@@ -466,7 +491,7 @@ int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     if (!getEncryKey(reply.sSessionKey, uin, m_sessionKey))
         LOGD("login reply without a usable session key");
     PlayerInfoModel* players = PlayerInfoModel::Get();
-    if (players->getMyInfo()->tUserID.uUin != uin) players->clearPlayerInfoData();
+    if (players->getMyInfo()->tUserID.uUin != uin) clearAccountModels();
     login->setLoginStatus(ManageTovik::Get()->getLoginType() == ManageTovik::LOGIN_TYPE_GUEST
                               ? LOGIN_STATUS_GUEST
                               : LOGIN_STATUS_LOGINED);
