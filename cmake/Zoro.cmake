@@ -1,8 +1,30 @@
 # Helpers shared by every folder of the build.
+include(Layers)
+
+# zoro_add_folders(<dir>...): adds each <dir> (relative to the current folder) that has a
+# CMakeLists.txt; "<dir>/*" or "*" adds every such child folder, in name order.
+function(zoro_add_folders)
+  foreach(_zoro_arg IN LISTS ARGN)
+    if(_zoro_arg MATCHES "^(.*/)?\\*$")
+      file(GLOB _zoro_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${_zoro_arg})
+      list(SORT _zoro_children)
+    else()
+      set(_zoro_children ${CMAKE_CURRENT_SOURCE_DIR}/${_zoro_arg})
+    endif()
+    foreach(_zoro_child IN LISTS _zoro_children)
+      if(IS_DIRECTORY ${_zoro_child} AND EXISTS ${_zoro_child}/CMakeLists.txt)
+        add_subdirectory(${_zoro_child})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 # zoro_add_library(<name> [PRODUCT] [SOURCES ...] [DEPS ...])
-# One static library per folder. Without SOURCES, every .cpp of the folder's src/ and of the
-# folder itself is taken. Headers of a folder without include/ are reached as "<folder>/x.h". PRODUCT libraries end up in the shared library the host loads.
+# One static library per folder, named zoro_<folder>. It links the libraries of the folders
+# that cmake/layers.txt allows (DEPS is for outside libraries only). Without SOURCES, every
+# .cpp of the folder's src/ and of the folder itself is taken. Headers of a folder without
+# include/ are reached as "<folder>/x.h". PRODUCT libraries end up in the shared library the
+# host loads.
 function(zoro_add_library name)
   cmake_parse_arguments(ARG "PRODUCT" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -22,7 +44,14 @@ function(zoro_add_library name)
     get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
     target_include_directories(${name} PUBLIC ${parent})
   endif()
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  string(REGEX REPLACE "^zoro_" "" folder ${name})
+  zoro_layer_links(${folder} layer_libs)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^zoro_")
+      message(FATAL_ERROR "${name}: links between our folders come from cmake/layers.txt, not DEPS")
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${layer_libs} ${ARG_DEPS})
   if(ARG_PRODUCT)
     set_property(GLOBAL APPEND PROPERTY ZORO_PRODUCT_LIBS ${name})
   endif()

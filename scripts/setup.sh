@@ -10,7 +10,7 @@ packages=(
   libminizip-dev libjpeg-dev libfreetype-dev fonts-wqy-microhei
   libexpat1-dev libcurl4-openssl-dev
   openjdk-17-jdk-headless
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libsqlite3-dev libcpp-httplib-dev
   librsvg2-bin bsdiff sox libsox-fmt-mp3 espeak-ng xvfb xauth x11-utils imagemagick
 )

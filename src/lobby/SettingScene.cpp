@@ -3,17 +3,6 @@
 #include "engine/UserDefault.h"
 #include "util/SoundManager.h"
 
-bool SettingScene::bgSound = true;
-bool SettingScene::effectSound = true;
-bool SettingScene::goTips = true;
-bool SettingScene::bgSoundAndEffect = true;
-bool SettingScene::showLine = false;
-bool SettingScene::saveData = false;
-bool SettingScene::consultTime = false;
-bool SettingScene::vibrate = false;
-float SettingScene::sound = 50;
-float SettingScene::effect = 50;
-
 void SettingScene::loadSettingData() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     bgSound = store->getBoolForKey("bgSound", true);

@@ -1,20 +1,10 @@
 #pragma once
-// The user settings as the running program holds them; loaded once at start-up.
+// The user settings as the running program holds them; loaded once at start-up. The values
+// themselves live low (SettingValues) so that sound and board code read them downward.
+#include "env/SettingValues.h"
 
-class SettingScene {
+class SettingScene : public SettingValues {
   public:
-    // Values before the first load.
-    static bool bgSound;
-    static bool effectSound;
-    static bool goTips;
-    static bool bgSoundAndEffect;
-    static bool showLine;
-    static bool saveData;
-    static bool consultTime;
-    static bool vibrate;
-    static float sound;
-    static float effect;
-
     // Reads the stored settings into the statics and applies the two volumes.
     static void loadSettingData();
 };

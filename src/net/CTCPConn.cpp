@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "net/CNetManagerImp.h"
+#include "util/Utils.h"
 
-CTCPConn::CTCPConn(CNetManagerImp* manager, int slot) : m_manager(manager), m_slot(slot) {}
+CTCPConn::CTCPConn(INetManager* manager, int slot) : m_manager(manager), m_slot(slot) {}
 
 CTCPConn::~CTCPConn() = default;
 
@@ -69,7 +69,7 @@ int CTCPConn::NBConnectToServer() {
         m_failedConnects = 0;
         m_manager->CallConnConnected(this, true, 0);
     } else if (r == 1) {
-        m_connectStartMs = m_manager->NowMs();
+        m_connectStartMs = static_cast<int64_t>(Utils::getCurrentTime());
     }
     return r;
 }

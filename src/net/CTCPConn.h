@@ -7,8 +7,6 @@
 #include "net/CTCPSocket.h"
 #include "net/INetManager.h"
 
-class CNetManagerImp;
-
 class CTCPConn : public ITCPConnection {
   public:
     // A connect that is refused or stays pending longer than kConnectTimeoutMs counts as a
@@ -16,7 +14,7 @@ class CTCPConn : public ITCPConnection {
     static constexpr int kConnectAttempts = 3;
     static constexpr int64_t kConnectTimeoutMs = 5000;
 
-    CTCPConn(CNetManagerImp* manager, int slot);
+    CTCPConn(INetManager* manager, int slot);
     ~CTCPConn() override;
 
     int Initialize(unsigned long ip, unsigned short* ports, int count) override;
@@ -70,7 +68,7 @@ class CTCPConn : public ITCPConnection {
     unsigned long m_ip = 0;
     unsigned short m_port = 0;
     std::vector<unsigned short> m_ports;
-    CNetManagerImp* m_manager;
+    INetManager* m_manager;
     bool m_inUse = false;
     bool m_raw = false;
     int m_slot;

@@ -7,8 +7,14 @@ ManageTovik* ManageTovik::Get() {
     return &instance;
 }
 
-ManageTovik::ManageTovik() = default;
-ManageTovik::~ManageTovik() = default;
+// The first Get(), at start-up, makes the bridge the session's.
+ManageTovik::ManageTovik() {
+    IPlatformBridge::Set(this);
+}
+
+ManageTovik::~ManageTovik() {
+    if (IPlatformBridge::Get() == this) IPlatformBridge::Set(nullptr);
+}
 
 std::string ManageTovik::getChannelId() {
     return HostApp::XoGetChannelId();

@@ -1,30 +1,23 @@
 #pragma once
 // The game's side of the platform SDK: the current login type, the channel id and the reports
-// to the game activity that the session needs.
+// to the game activity that the session needs (through the session's IPlatformBridge, which
+// this object registers when it is created).
 #include <string>
 
-class ManageTovik {
+#include "session/IPlatformBridge.h"
+
+class ManageTovik : public IPlatformBridge {
   public:
-    // Login types: which messenger the player logged in with.
-    enum {
-        LOGIN_TYPE_NONE = 0,
-        LOGIN_TYPE_PIM = 100,
-        LOGIN_TYPE_SARVO = 101,
-        LOGIN_TYPE_GUEST = 102
-    };
-
     static ManageTovik* Get();
-    virtual ~ManageTovik();
+    ~ManageTovik() override;
 
-    int getLoginType() const { return m_loginType; }
+    int getLoginType() const override { return m_loginType; }
     void setLoginType(int type) { m_loginType = type; }
 
-    // The installation's channel id, put into every request envelope.
-    std::string getChannelId();
-    // Called by the session after a successful game-server login.
-    void processWakeupAfterLoginResponse();
+    std::string getChannelId() override;
+    void processWakeupAfterLoginResponse() override;
 
-    void TVLogoutReport(int type);
+    void TVLogoutReport(int type) override;
 
   private:
     ManageTovik();

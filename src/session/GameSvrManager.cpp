@@ -8,6 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
 #include "models/LoginModel.h"
@@ -15,8 +16,7 @@
 #include "models/RankUpInfoModel.h"
 #include "net/CBaseProtocolHandlerImp.h"
 #include "net/SdkAddr.h"
-#include "sdkbridge/ManageTovik.h"
-#include "session/ServerConfig.h"
+#include "session/IPlatformBridge.h"
 #include "util/CCrypt.h"
 #include "util/Utils.h"
 
@@ -223,7 +223,7 @@ void GameSvrManager::encodePackage(int cmd, const nuv::KroOutput& body, nuv::Kro
     }
     pkg.iTag10 = 0;
     pkg.sTag11.clear();
-    pkg.sChannelID = ManageTovik::Get()->getChannelId();
+    pkg.sChannelID = IPlatformBridge::Get()->getChannelId();
     pkg.sVersionName = Utils::getVersionName();
     pkg.writeTo(out);
 }
@@ -400,7 +400,7 @@ void GameSvrManager::requestLogin(int version) {
 }
 
 void GameSvrManager::requestLogout() {
-    ManageTovik::Get()->TVLogoutReport(1);
+    IPlatformBridge::Get()->TVLogoutReport(1);
     nuv::KroOutput body;
     body.write(0, 0);
     sendRequest(CMD_LOGOUT, body);
@@ -492,10 +492,11 @@ int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
         LOGD("login reply without a usable session key");
     PlayerInfoModel* players = PlayerInfoModel::Get();
     if (players->getMyInfo()->tUserID.uUin != uin) clearAccountModels();
-    login->setLoginStatus(ManageTovik::Get()->getLoginType() == ManageTovik::LOGIN_TYPE_GUEST
+    login->setLoginStatus(IPlatformBridge::Get()->getLoginType() ==
+                                  IPlatformBridge::LOGIN_TYPE_GUEST
                               ? LOGIN_STATUS_GUEST
                               : LOGIN_STATUS_LOGINED);
-    ManageTovik::Get()->processWakeupAfterLoginResponse();
+    IPlatformBridge::Get()->processWakeupAfterLoginResponse();
     login->setOnlineNumFlag(reply.bOnlineNumFlag);
     login->setShowADBtnFlag(reply.bShowAdBtn);
     ZorOdariZoneProto::TNotifyGameReplay notice;

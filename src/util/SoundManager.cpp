@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/AudioService.h"
-#include "lobby/SettingScene.h"
+#include "env/SettingValues.h"
 #include "util/HostVibrate.h"
 
 namespace {
@@ -61,7 +61,7 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::playEffect(const char* file) {
-    if (!SettingScene::effectSound) return;
+    if (!SettingValues::effectSound) return;
     audio()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/ZipReader.h"
-#include "lobby/ServerEnv.h"
+#include "env/ServerEnv.h"
 #include "util/CCrypt.h"
 #include "util/ImageConverter.h"
 #include "util/Utils.h"

@@ -8,5 +8,3 @@ if(NOT _zoro_key_len EQUAL 16)
 endif()
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/Utils_files.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "ZORO_RES_FILE_KEY=\"${ZORO_RES_FILE_KEY}\"")
-# The settings and the data-root value live with the lobby.
-target_link_libraries(${ZORO_LIB} PUBLIC zoro_lobby)

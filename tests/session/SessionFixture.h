@@ -12,6 +12,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
 #include "gameserver/GameProtocol.h"
@@ -21,7 +22,6 @@
 #include "net/CBaseProtocolHandlerImp.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/GameSvrManager.h"
-#include "session/ServerConfig.h"
 #include "util/Utils.h"
 
 namespace sessiontest {

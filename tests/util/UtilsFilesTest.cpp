@@ -6,7 +6,7 @@
 #include "UtilTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "lobby/ServerEnv.h"
+#include "env/ServerEnv.h"
 #include "util/Utils.h"
 
 using namespace utiltest;

@@ -23,12 +23,13 @@ BAD = {
     "field iX twice": "namespace N\nrecord A\n    0 iX int\n    1 iX int\n",
     "records hold each other": "namespace N\nrecord A\n    0 b B\nrecord B\n    0 a A\n",
     "namespace first": "record A\n    0 iX int\n",
+    "a schema file is named after its namespace": "namespace M\nrecord A\n    0 iX int\n",
 }
 
 
 def run(text):
     with tempfile.TemporaryDirectory() as d:
-        path = os.path.join(d, "s.kro")
+        path = os.path.join(d, "N.kro")
         with open(path, "w") as f:
             f.write(text)
         p = subprocess.run([sys.executable, GEN, d, path], capture_output=True, text=True)
@@ -43,7 +44,7 @@ def main():
         failures += 1
     for what, text in BAD.items():
         code, err = run(text)
-        if code == 0 or what not in err or "s.kro:" not in err:
+        if code == 0 or what not in err or "N.kro:" not in err:
             print(f"expected '{what}', got {code}: {err}")
             failures += 1
     return 1 if failures else 0

@@ -5,7 +5,7 @@ zoro_add_test(wire_tests
     ${CMAKE_CURRENT_LIST_DIR}/RecordKindsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KroFieldDumpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KrodumpTest.cpp
-  DEPS zoro_wire zoro_wire_tools krodump_lib)
+  DEPS zoro_wire zoro_wire_tools zoro_wire_samples krodump_lib)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME wire_generator_refuses_bad_schemas

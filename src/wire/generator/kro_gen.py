@@ -4,9 +4,10 @@
 For every namespace <ns> it writes wire/<ns>.h and wire/<ns>.cpp (records with their
 constructors, resetDefautlt, readFrom, writeTo and display), and for the whole protocol
 wire/KroRecordKinds.{h,cpp} (every record by name, for tools and the fuzzer) and
-wire/KroSamples.h (test helpers: sample values, required-only writes).
+wire/KroSamples.h (test helpers: sample values, required-only writes), under SAMPLESDIR when
+given, so that only the tests have it on their include path.
 
-Usage: kro_gen.py OUTDIR SCHEMA...
+Usage: kro_gen.py OUTDIR [--samples SAMPLESDIR] SCHEMA...
 """
 import os
 import re
@@ -78,6 +79,10 @@ def parse(path):
             if words[0] == "namespace" and len(words) == 2:
                 if ns is not None:
                     raise SchemaError(f"{where}: one namespace per file")
+                stem = os.path.splitext(os.path.basename(path))[0]
+                if words[1] != stem:
+                    raise SchemaError(f"{where}: namespace {words[1]} in a file named {stem}.kro:"
+                                      " a schema file is named after its namespace")
                 ns = Namespace(words[1], path)
             elif ns is None:
                 raise SchemaError(f"{where}: namespace first")
@@ -461,8 +466,16 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     outdir = os.path.join(argv[1], "wire")
+    schemas = argv[2:]
+    samplesdir = outdir
+    if schemas[:1] == ["--samples"]:
+        if len(schemas) < 3:
+            print(__doc__, file=sys.stderr)
+            return 2
+        samplesdir = os.path.join(schemas[1], "wire")
+        schemas = schemas[2:]
     try:
-        namespaces = [parse(p) for p in argv[2:]]
+        namespaces = [parse(p) for p in schemas]
         resolve(namespaces)
         # Namespaces in include order.
         byname = {ns.name: ns for ns in namespaces}
@@ -490,8 +503,10 @@ def main(argv):
         print(f"kro_gen: {e}", file=sys.stderr)
         return 1
     os.makedirs(outdir, exist_ok=True)
+    os.makedirs(samplesdir, exist_ok=True)
     for name, text in files.items():
-        write_if_changed(os.path.join(outdir, name), text)
+        where = samplesdir if name == "KroSamples.h" else outdir
+        write_if_changed(os.path.join(where, name), text)
     return 0
 
 

@@ -1,3 +1,0 @@
-#include "lobby/ServerEnv.h"
-
-std::string WRITEABLE_ROOT_DIR = ".ZorOdari/ok/";
