@@ -115,8 +115,6 @@ std::string RankRangeModel::getRankRange(long long score) {
     else
         fraction = (static_cast<double>(score) - static_cast<double>(r.low)) /
                    (static_cast<double>(r.high) - static_cast<double>(r.low));
-    if (fraction < 0) fraction = 0;
-    if (fraction > 1) fraction = 1;
     below += std::floor(fraction * r.count);
     double share = total > 0 ? below / total * 100.0 : 0.0;
     if (share < 0) share = 0;
