@@ -219,6 +219,7 @@ void GameMsg::sendCSMsg_Move(unsigned char man, unsigned char targetMan, unsigne
     msg[15] = static_cast<unsigned char>(t.y);
     MsgSDK::Get()->requestSendGameMsg(CS_MOVE, sizeof msg, msg);
     // A new move re-arms the time-out: it is measured from the last one.
+    cancelMoveTimeout();
     engine::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { sendCSMsg_MoveTimeout(dt); }, this, kMoveTimeout, false, kTimeoutKey);
 }

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "SessionFixture.h"
+#include "FacadeFixture.h"
 #include "models/FriendsInfoModel.h"
 #include "models/GameInfoModel.h"
 #include "models/PVEInfoModel.h"
@@ -25,39 +25,6 @@ namespace sessiontest {
 namespace {
 
 using gameserver::LoginScript;
-
-class FacadeFixture : public SessionFixture {
-  protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        GameSvrManager::clearAccountModels();
-        sdk = MsgSDK::Get();
-        sdk->Finalize();
-        sdk->Initialize();
-    }
-    void TearDown() override {
-        sdk->Finalize();
-        GameSvrManager::clearAccountModels();
-        SessionFixture::TearDown();
-    }
-    void tick() { sdk->OnTimer(MsgSDK::kTimerId); }
-    bool pumpFacade(const std::function<bool()>& pred, int rounds = 3000) {
-        for (int i = 0; i < rounds; ++i) {
-            if (pred()) return true;
-            server.Poll(1);
-            tick();
-        }
-        return pred();
-    }
-    void facadeLogin() {
-        sdk->initConnSvr(kOpenId, kToken, 1);
-        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-        ASSERT_GE(sdk->requestConnSvr(), 0);
-        ASSERT_TRUE(pumpFacade([&] { return sawCommand(89005); }));
-        ASSERT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGINED);
-    }
-    MsgSDK* sdk = nullptr;
-};
 
 TEST_F(FacadeFixture, InitializeTwiceKeepsOneTimerAndOneSession) {
     GameSvrManager* first = sdk->getSession();
