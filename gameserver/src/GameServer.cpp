@@ -3,16 +3,24 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 namespace gameserver {
 
 namespace {
+
+// What one peer may hand us in one round, so that a flood cannot starve the others.
+constexpr size_t kReadBudget = 256 * 1024;
+// The record of one peer stops growing here.
+constexpr size_t kMaxRecord = 8u << 20;
+// Closed peers kept in the record for the tests to read back.
+constexpr size_t kKeptClosed = 512;
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
@@ -22,21 +30,36 @@ bool wouldBlock() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 GameServer::GameServer() {
+    m_epoll = epoll_create1(EPOLL_CLOEXEC);
     if (pipe(m_wake) == 0) {
         setNonBlocking(m_wake[0]);
         setNonBlocking(m_wake[1]);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = m_wake[0];
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &ev);
     }
+    // Held back so that an accept can still take (and drop) a connection when out of fds.
+    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 GameServer::~GameServer() {
     Stop();
-    for (auto& [id, p] : m_peers) CloseFd(*p);
+    for (auto& [id, p] : m_peers)
+        if (p->fd >= 0) ::close(p->fd);
     if (m_listenFd >= 0) ::close(m_listenFd);
     for (int fd : m_wake)
         if (fd >= 0) ::close(fd);
+    if (m_spareFd >= 0) ::close(m_spareFd);
+    if (m_epoll >= 0) ::close(m_epoll);
 }
 
 unsigned long GameServer::LoopbackAddress() {
@@ -46,7 +69,7 @@ unsigned long GameServer::LoopbackAddress() {
 bool GameServer::Listen(uint16_t port) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     if (m_listenFd >= 0) return true;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
@@ -58,41 +81,51 @@ bool GameServer::Listen(uint16_t port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof(addr);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(fd, 16) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::listen(fd, 1024) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return false;
     }
     setNonBlocking(fd);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev);
     m_listenFd = fd;
     m_port = ntohs(addr.sin_port);
     return true;
 }
 
 void GameServer::Poll(int timeoutMs) {
-    std::vector<pollfd> fds;
+    epoll_event events[256];
+    int n = ::epoll_wait(m_epoll, events, 256, timeoutMs);
     {
         std::lock_guard<std::recursive_mutex> lock(m_mu);
-        if (m_wake[0] >= 0) fds.push_back({m_wake[0], POLLIN, 0});
-        if (m_listenFd >= 0) fds.push_back({m_listenFd, POLLIN, 0});
-        for (auto& [id, p] : m_peers) {
-            if (p->fd < 0 || p->silent) continue;
-            short events = POLLIN;
-            if (p->outSent < p->out.size()) events |= POLLOUT;
-            fds.push_back({p->fd, events, 0});
-        }
-    }
-    ::poll(fds.data(), fds.size(), timeoutMs);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mu);
-        char drain[64];
-        while (m_wake[0] >= 0 && ::read(m_wake[0], drain, sizeof(drain)) > 0) {
-        }
-        AcceptAll();
-        for (auto& [id, p] : m_peers) {
-            if (p->fd < 0 || p->silent) continue;
-            ReadFrom(*p);
+        for (int i = 0; i < n; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == m_wake[0]) {
+                char drain[64];
+                while (::read(m_wake[0], drain, sizeof(drain)) > 0) {
+                }
+                continue;
+            }
+            if (fd == m_listenFd) {
+                AcceptAll();
+                continue;
+            }
+            auto it = m_byFd.find(fd);
+            if (it == m_byFd.end()) continue;
+            Peer* p = Find(it->second);
+            if (!p || p->fd < 0 || p->silent) continue;
+            if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) ReadFrom(*p);
             if (p->fd >= 0) Flush(*p);
         }
+        const int64_t now = Now();
+        if (m_idleMs > 0 && now - m_lastIdleCheck >= 200) {
+            m_lastIdleCheck = now;
+            CheckIdle(now);
+        }
+        if (m_onTick) m_onTick(*this, now);
+        Sweep();
     }
     m_changed.notify_all();
 }
@@ -137,6 +170,61 @@ void GameServer::SetDefaultHandler(Handler handler) {
     m_default = std::move(handler);
 }
 
+void GameServer::SetRecording(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_recording = on;
+}
+
+void GameServer::SetMaxOutput(size_t bytes) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_maxOutput = bytes;
+}
+
+void GameServer::SetIdleTimeout(int64_t ms) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_idleMs = ms;
+}
+
+void GameServer::SetMaxPeers(size_t n) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_maxPeers = n;
+}
+
+void GameServer::SetClock(Clock clock) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_clock = std::move(clock);
+}
+
+void GameServer::SetCloseHandler(CloseHandler handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_onClose = std::move(handler);
+}
+
+void GameServer::SetTickHandler(TickHandler handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_onTick = std::move(handler);
+}
+
+int64_t GameServer::Now() const {
+    return m_clock ? m_clock() : steadyMs();
+}
+
+size_t GameServer::OpenPeerCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    return m_open;
+}
+
+size_t GameServer::KnownPeerCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    return m_peers.size();
+}
+
+CloseReason GameServer::ReasonClosed(int peer) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    const Peer* p = Find(peer);
+    return p ? p->reason : CloseReason::kByServer;
+}
+
 void GameServer::SendFrame(int peer, const Bytes& body) {
     SendRaw(peer, EncodeFrame(body));
 }
@@ -145,9 +233,15 @@ void GameServer::SendRaw(int peer, const Bytes& bytes) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     Peer* p = Find(peer);
     if (!p || p->fd < 0) return;
+    if (p->out.size() - p->outSent + bytes.size() > m_maxOutput) {
+        // It does not read what it is sent: drop it rather than hold its backlog.
+        CloseFd(*p, CloseReason::kOutputFull);
+        return;
+    }
     p->out.insert(p->out.end(), bytes.begin(), bytes.end());
     if (!p->silent) Flush(*p);
-    Wake();
+    if (p->fd >= 0) UpdateEvents(*p);
+    if (m_running) Wake();
 }
 
 void GameServer::ClosePeer(int peer) {
@@ -156,13 +250,16 @@ void GameServer::ClosePeer(int peer) {
     if (!p || p->fd < 0) return;
     // Take in what already arrived, so that the close is a plain end of stream.
     if (!p->silent) ReadFrom(*p);
-    CloseFd(*p);
+    if (p->fd >= 0) CloseFd(*p, CloseReason::kByServer);
     m_changed.notify_all();
 }
 
 void GameServer::SetSilent(int peer, bool silent) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
-    if (Peer* p = Find(peer)) p->silent = silent;
+    if (Peer* p = Find(peer)) {
+        p->silent = silent;
+        if (p->fd >= 0) UpdateEvents(*p);
+    }
     Wake();
 }
 
@@ -202,6 +299,12 @@ Bytes GameServer::RawReceived(int peer) const {
     return p ? p->raw : Bytes{};
 }
 
+size_t GameServer::RecordDropped(int peer) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    const Peer* p = Find(peer);
+    return p ? p->dropped : 0;
+}
+
 bool GameServer::SentBrokenFrame(int peer) const {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     const Peer* p = Find(peer);
@@ -238,36 +341,65 @@ const GameServer::Peer* GameServer::Find(int peer) const {
 void GameServer::AcceptAll() {
     if (m_listenFd < 0) return;
     for (;;) {
-        int fd = ::accept(m_listenFd, nullptr, nullptr);
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) continue;
+            if ((errno == EMFILE || errno == ENFILE) && m_spareFd >= 0) {
+                // Out of descriptors: take the connection with the spare one and drop it.
+                ::close(m_spareFd);
+                int dropped = ::accept(m_listenFd, nullptr, nullptr);
+                if (dropped >= 0) ::close(dropped);
+                m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                continue;
+            }
             return;
         }
-        setNonBlocking(fd);
+        if (m_open >= m_maxPeers) {
+            ::close(fd);
+            continue;
+        }
         auto p = std::make_unique<Peer>();
         p->id = m_nextPeer++;
         p->fd = fd;
+        p->lastRecv = Now();
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev);
+        m_byFd[fd] = p->id;
+        ++m_open;
         m_peers[p->id] = std::move(p);
     }
 }
 
 void GameServer::ReadFrom(Peer& p) {
-    uint8_t buf[65536];
-    for (;;) {
+    uint8_t buf[16384];
+    size_t budget = kReadBudget;
+    while (budget > 0) {
         ssize_t n = ::recv(p.fd, buf, sizeof(buf), 0);
         if (n > 0) {
-            p.raw.insert(p.raw.end(), buf, buf + n);
+            budget -= std::min(budget, static_cast<size_t>(n));
+            p.lastRecv = Now();
+            if (m_recording) {
+                const size_t room = kMaxRecord - std::min(kMaxRecord, p.raw.size());
+                const size_t keep = std::min(static_cast<size_t>(n), room);
+                p.raw.insert(p.raw.end(), buf, buf + keep);
+                p.dropped += static_cast<size_t>(n) - keep;
+            }
             p.reader.Feed(buf, static_cast<size_t>(n));
             Bytes body;
             FrameReader::Result r;
             while ((r = p.reader.Next(body)) == FrameReader::kFrame) {
-                p.frames.push_back(body);
+                if (m_recording && p.recorded + body.size() <= kMaxRecord) {
+                    p.recorded += body.size();
+                    p.frames.push_back(body);
+                }
                 Dispatch(p, body);
                 if (p.fd < 0) return;  // a handler closed it
             }
             if (r == FrameReader::kBroken) {
                 p.broken = true;
-                CloseFd(p);
+                CloseFd(p, CloseReason::kBrokenFrame);
                 return;
             }
             continue;
@@ -275,7 +407,7 @@ void GameServer::ReadFrom(Peer& p) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && wouldBlock()) return;
         p.peerClosed = true;
-        CloseFd(p);
+        CloseFd(p, n == 0 ? CloseReason::kPeerClosed : CloseReason::kError);
         return;
     }
 }
@@ -288,23 +420,65 @@ void GameServer::Flush(Peer& p) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && wouldBlock()) return;
-        CloseFd(p);
+        if (n < 0 && wouldBlock()) break;
+        CloseFd(p, CloseReason::kError);
         return;
     }
+    if (p.fd < 0) return;
     if (p.outSent == p.out.size()) {
         p.out.clear();
         p.outSent = 0;
+        if (p.out.capacity() > 65536) Bytes().swap(p.out);
+    } else if (p.outSent > 65536) {
+        p.out.erase(p.out.begin(), p.out.begin() + static_cast<long>(p.outSent));
+        p.outSent = 0;
+    }
+    UpdateEvents(p);
+}
+
+void GameServer::UpdateEvents(Peer& p) {
+    const bool want = !p.silent && p.outSent < p.out.size();
+    epoll_event ev{};
+    ev.events = p.silent ? 0u : (EPOLLIN | (want ? EPOLLOUT : 0u));
+    ev.data.fd = p.fd;
+    epoll_ctl(m_epoll, EPOLL_CTL_MOD, p.fd, &ev);
+    p.wantOut = want;
+}
+
+void GameServer::CloseFd(Peer& p, CloseReason reason) {
+    if (p.fd < 0) return;
+    epoll_ctl(m_epoll, EPOLL_CTL_DEL, p.fd, nullptr);
+    m_byFd.erase(p.fd);
+    ::close(p.fd);
+    p.fd = -1;
+    p.reason = reason;
+    Bytes().swap(p.out);
+    p.outSent = 0;
+    p.reader = FrameReader();
+    --m_open;
+    m_closedOrder.push_back(p.id);
+    if (m_onClose) m_onClose(*this, p.id);
+}
+
+void GameServer::Sweep() {
+    // Without the record nothing of a closed peer is kept; with it, the newest few.
+    const size_t keep = m_recording ? kKeptClosed : 0;
+    while (m_closedOrder.size() > keep) {
+        m_peers.erase(m_closedOrder.front());
+        m_closedOrder.pop_front();
     }
 }
 
-void GameServer::CloseFd(Peer& p) {
-    if (p.fd >= 0) ::close(p.fd);
-    p.fd = -1;
+void GameServer::CheckIdle(int64_t now) {
+    std::vector<Peer*> idle;
+    for (auto& [id, p] : m_peers)
+        if (p->fd >= 0 && now - p->lastRecv > m_idleMs) idle.push_back(p.get());
+    for (Peer* p : idle) CloseFd(*p, CloseReason::kIdle);
 }
 
 void GameServer::Dispatch(Peer& p, const Bytes& body) {
     const Request req{p.id, body};
+    m_dispatching = p.id;
     if (m_decoder) {
         if (std::optional<int> cmd = m_decoder(body)) {
             auto it = m_handlers.find(*cmd);
