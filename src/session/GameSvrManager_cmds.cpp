@@ -20,7 +20,7 @@
 #include "models/RankRangeModel.h"
 #include "models/RankUpInfoModel.h"
 #include "session/GameSvrManager.h"
-#include "session/UpdateDocument.h"
+#include "util/CUpdateGameHelper.h"
 #include "util/MD5Run.h"
 #include "util/Utils.h"
 #include "wire/ZorOdariPlayProto.h"
@@ -599,7 +599,7 @@ int GameSvrManager::HandleResourceRespData(nuv::KroInput& in) {
     const std::string xmlPath = Utils::getWritableDir(nullptr) + "UpdateGame.xml";
     if (reply.iResult == 11) {
         if (reply.sFileName == "UpdateGame.xml" && Utils::isFileExist(xmlPath))
-            UpdateDocument::parse(xmlPath);
+            CUpdateGameHelper::Get()->parseXml(xmlPath.c_str());
         return 1;
     }
     if (reply.iResult != 0) return 1;
@@ -617,10 +617,11 @@ int GameSvrManager::HandleResourceRespData(nuv::KroInput& in) {
             LOGD("update document could not be stored");
             return 1;
         }
-        UpdateDocument::parse(xmlPath);
+        // The digest goes beside it before the parse, which checks the pair.
         const std::string md5Path = Utils::getWritableDir(nullptr) + "UpdateGame.md5";
         Utils::saveToFile(reinterpret_cast<const unsigned char*>(reply.sMD5.data()),
                           reply.sMD5.size(), md5Path.c_str());
+        CUpdateGameHelper::Get()->parseXml(xmlPath.c_str());
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
+#include "models/CommConfigInfoModel.h"
 #include "models/FriendsInfoModel.h"
 #include "models/GameInfoModel.h"
 #include "models/LoginModel.h"
@@ -14,6 +15,7 @@
 #include "net/ApnService.h"
 #include "session/GameSvrManager.h"
 #include "session/IPlatformBridge.h"
+#include "util/CUpdateGameHelper.h"
 
 #define LOG_TAG "MsgSDK"
 #define LOGD(...) __android_log_print(ANDROID_LOG_DEBUG, LOG_TAG, __VA_ARGS__)
@@ -35,6 +37,9 @@ void MsgSDK::Initialize() {
     if (!m_session) m_session = new GameSvrManager(this);
     GameInfoModel::setLoginTypeSource([] { return IPlatformBridge::Get()->getLoginType(); });
     PveInfoManager::setEnergyRequester([] { MsgSDK::Get()->requestGetEnergyValue(); });
+    CUpdateGameHelper::setHeatLevelHandler([](const std::string& low, const std::string& high) {
+        CommConfigInfoModel::Get()->setHeatLevelArea(low, high);
+    });
 }
 
 void MsgSDK::Finalize() {

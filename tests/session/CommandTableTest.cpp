@@ -13,7 +13,7 @@
 #include "models/RankInfoModel.h"
 #include "models/RankRangeModel.h"
 #include "models/RankUpInfoModel.h"
-#include "session/UpdateDocument.h"
+#include "util/CUpdateGameHelper.h"
 #include "util/MD5Run.h"
 #include "wire/ZorOdariPlayProto.h"
 #include "wire/ZorOdariZoneProto.h"
@@ -731,22 +731,32 @@ TEST_F(CommandFixture, UpdateDocumentIsTrustedOnlyWhenItMatchesItsDigest) {
         r.writeTo(o);
         push(85018, o);
     };
-    const std::string first = "<MIC><a>1</a></MIC>";
-    int parsed = UpdateDocument::parsedCount();
+    auto doc = [](const char* version) {
+        return std::string("<MIC><xqUpdateInfoAndroid><CurrVersion>") + version +
+               "</CurrVersion></xqUpdateInfoAndroid></MIC>";
+    };
+    auto current = [] {
+        UpdateInfo* info = CUpdateGameHelper::Get()->getUpdateInfo();
+        return info ? info->currVersion : std::string();
+    };
+    const std::string first = doc("1.1");
     resource(0, first, md5Hex(first));
     EXPECT_EQ(readFile(dir + "UpdateGame.xml"), first);
     EXPECT_EQ(readFile(dir + "UpdateGame.md5"), md5Hex(first));
-    EXPECT_EQ(UpdateDocument::parsedCount(), parsed + 1);
+    EXPECT_EQ(current(), "1.1");
 
     // A document that does not match its digest leaves the old one and its digest.
-    resource(0, "<MIC><a>2</a></MIC>", md5Hex(first));
+    resource(0, doc("6.6"), md5Hex(first));
     EXPECT_EQ(readFile(dir + "UpdateGame.xml"), first);
     EXPECT_EQ(readFile(dir + "UpdateGame.md5"), md5Hex(first));
-    EXPECT_EQ(UpdateDocument::parsedCount(), parsed + 1);
+    EXPECT_EQ(current(), "1.1");
 
-    // "Current": the stored document is parsed again.
+    // "Current": the stored document is read again.
+    const std::string stored = doc("2.2");
+    std::ofstream(dir + "UpdateGame.xml", std::ios::binary) << stored;
+    std::ofstream(dir + "UpdateGame.md5", std::ios::binary) << md5Hex(stored);
     resource(11, "", "");
-    EXPECT_EQ(UpdateDocument::parsedCount(), parsed + 2);
+    EXPECT_EQ(current(), "2.2");
 }
 
 TEST_F(CommandFixture, ScoreDocumentReplyFillsTheDistribution) {

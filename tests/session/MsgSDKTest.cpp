@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FacadeFixture.h"
+#include "gameserver/ZoneServer.h"
 #include "models/FriendsInfoModel.h"
 #include "models/GameInfoModel.h"
 #include "models/PVEInfoModel.h"
@@ -240,8 +241,17 @@ class ServerRestart : public FacadeFixture {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> args = {ZORO_LOCAL_GAMESERVER, "--port", std::to_string(port),
-                                         "--uin", "3000000000"};
+        std::vector<std::string> args = {ZORO_LOCAL_GAMESERVER,
+                                         "--port",
+                                         std::to_string(port),
+                                         "--uin",
+                                         "3000000000",
+                                         "--data",
+                                         m_dir + "/server",
+                                         "--sdk-secret",
+                                         kSecret,
+                                         "--log-level",
+                                         "error"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -279,6 +289,14 @@ class ServerRestart : public FacadeFixture {
         }
         return pred();
     }
+    void loginToChild() {
+        sdk->initConnSvr(kOpenId, gameserver::SdkToken(kOpenId, kSecret), 1);
+        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
+        ASSERT_GE(sdk->requestConnSvr(), 0);
+        ASSERT_TRUE(pumpOnly([&] { return findMsg(MSG_LOGIN_RESULT) != nullptr; }));
+        ASSERT_EQ(findMsg(MSG_LOGIN_RESULT)->param, 0u);
+    }
+    static constexpr const char* kSecret = "restart-test-secret";
     pid_t m_pid = -1;
 };
 
@@ -286,15 +304,10 @@ TEST_F(ServerRestart, ClientReconnectsLogsInAgainAndKeepsItsModels) {
     int port = start(0);
     ASSERT_GT(port, 0);
     GAME_SVR_PORT = static_cast<unsigned short>(port);
-    sdk->initConnSvr(kOpenId, kToken, 1);
-    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-    ASSERT_GE(sdk->requestConnSvr(), 0);
-    ASSERT_TRUE(pumpOnly([&] { return findMsg(MSG_LOGIN_RESULT) != nullptr; }));
+    loginToChild();
     ASSERT_EQ(LoginModel::Get()->getUin(), 3000000000u);
-    ZorOdariCommProto::TPlayerInfo me;
-    me.tUserID.uUin = 3000000000u;
-    me.sName = "老将";
-    PlayerInfoModel::Get()->setPlayerInfoData(&me);
+    ASSERT_TRUE(pumpOnly([&] { return PlayerInfoModel::Get()->isMyPlayerInfoReady(); }));
+    const ZorOdariCommProto::TPlayerInfo before = *PlayerInfoModel::Get()->getMyInfo();
     ZorOdariZoneProto::TResponseFriends f;
     f.vecFriends.resize(3);
     FriendsInfoModel::Get()->setFriendsInfo(f);
@@ -306,7 +319,9 @@ TEST_F(ServerRestart, ClientReconnectsLogsInAgainAndKeepsItsModels) {
     EXPECT_EQ(findMsg(MSG_LOGIN_RESULT)->param, 0u);
     EXPECT_EQ(countMsg(MSG_NETWORK_LOST), 0);
     EXPECT_TRUE(LoginModel::Get()->isLogined());
-    EXPECT_EQ(PlayerInfoModel::Get()->getMyInfo()->sName, "老将");
+    EXPECT_EQ(LoginModel::Get()->getUin(), 3000000000u);
+    EXPECT_EQ(PlayerInfoModel::Get()->getMyInfo()->tUserID.uUin, before.tUserID.uUin);
+    EXPECT_EQ(PlayerInfoModel::Get()->getMyInfo()->sName, before.sName);
     EXPECT_EQ(FriendsInfoModel::Get()->getFriendsInfo()->vecFriends.size(), 3u);
 }
 
@@ -314,10 +329,7 @@ TEST_F(ServerRestart, ServerThatStaysDownEndsInOneLostNotice) {
     int port = start(0);
     ASSERT_GT(port, 0);
     GAME_SVR_PORT = static_cast<unsigned short>(port);
-    sdk->initConnSvr(kOpenId, kToken, 1);
-    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-    ASSERT_GE(sdk->requestConnSvr(), 0);
-    ASSERT_TRUE(pumpOnly([&] { return findMsg(MSG_LOGIN_RESULT) != nullptr; }));
+    loginToChild();
     stop(SIGKILL);
     ASSERT_TRUE(pumpOnly([&] { return countMsg(MSG_NETWORK_LOST) == 1; }));
     EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
