@@ -83,10 +83,11 @@ void GameInfoModel::onResponseSitDown(const ZorOdariZoneProto::TResponseSitDown&
 }
 
 void GameInfoModel::onGameEvent(const ZorOdariPlayProto::TGameEvent& event) {
-    std::vector<char> data = event.vecData;
-    ManageMsg::Get()->appendMsg(MSG_GAME_EVENT, static_cast<int>(data.size()),
-                                reinterpret_cast<unsigned char*>(data.data()),
-                                static_cast<unsigned int>(static_cast<int>(event.shType)));
+    // The queue copies the bytes.
+    ManageMsg::Get()->appendMsg(
+        MSG_GAME_EVENT, static_cast<int>(event.vecData.size()),
+        reinterpret_cast<unsigned char*>(const_cast<char*>(event.vecData.data())),
+        static_cast<unsigned int>(static_cast<int>(event.shType)));
 }
 
 void GameInfoModel::onResponseSwitchWatch(const ZorOdariZoneProto::TResponseSwitchWatch& reply) {

@@ -301,34 +301,41 @@ bool GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
 int GameSvrManager::HandleRespData(const void* body, int len) {
     if (!body || len < 0) return 0;
     m_lastRecvTime = Utils::getCurrentTime();
+    // The envelope and the plain body are kept between packages, so that their buffers are
+    // reused; a package handled inside a handler gets buffers of its own.
+    ZorOdariCommProto::TPackage nestedPkg;
+    std::vector<char> nestedPlain;
+    const bool nested = m_receiving;
+    ZorOdariCommProto::TPackage& pkg = nested ? nestedPkg : m_inPackage;
+    std::vector<char>& plain = nested ? nestedPlain : m_inPlain;
+    m_receiving = true;
+    int result = 0;
     try {
         nuv::KroInput in(body, static_cast<unsigned>(len));
-        ZorOdariCommProto::TMsg msg;
-        bool enciphered = false;
-        decodePackage(in, msg, enciphered);
-        const ZorOdariCommProto::TMsgHead& head = msg.stHead;
+        pkg.readFrom(in);
+        const ZorOdariCommProto::TMsgHead& head = pkg.stMsg.stHead;
         if (head.iResult == 3001) {
             ManageMsg::Get()->appendMsg(MSG_SESSION_EXPIRED, 0, nullptr, 3001);
-            return 0;
-        }
-        if (head.iResult == 3002) {
+        } else if (head.iResult == 3002) {
             ManageMsg::Get()->appendMsg(MSG_SERVER_ERROR, 0, nullptr, 3002);
-            return 0;
+        } else if ((pkg.iFlag & 1) == 0) {
+            result = dispatchCommand(head, pkg.stMsg.vecBody);
+        } else {
+            int plainLen = 0;
+            if (decryptBytes(pkg.stMsg.vecBody, plain, plainLen, m_sessionKey))
+                result = dispatchCommand(head, plain);
+            else
+                LOGD("cmd %d: body does not decipher, dropped", head.iCmd);
         }
-        if (!enciphered) return dispatchCommand(head, msg.vecBody);
-        std::vector<char> plain;
-        int plainLen = 0;
-        if (!decryptBytes(msg.vecBody, plain, plainLen, m_sessionKey)) {
-            LOGD("cmd %d: body does not decipher, dropped", head.iCmd);
-            return 0;
-        }
-        return dispatchCommand(head, plain);
     } catch (const std::exception& e) {
         LOGD("package dropped: %s", e.what());
+        result = 0;
     } catch (...) {
         LOGD("package dropped");
+        result = 0;
     }
-    return 0;
+    m_receiving = nested;
+    return result;
 }
 
 int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head,

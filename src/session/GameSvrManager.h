@@ -199,6 +199,9 @@ class GameSvrManager : public engine::Ref {
     uint32_t m_lastSvrAddr = 0;
     bool m_loginPending = false;
     bool m_disconnecting = false;
+    bool m_receiving = false;
+    ZorOdariCommProto::TPackage m_inPackage;
+    std::vector<char> m_inPlain;
     // The key the campaign results last sent are stored under.
     unsigned int m_pveResultUin = 0;
     int m_pveResultKind = 0;

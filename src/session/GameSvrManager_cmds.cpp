@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -448,13 +449,14 @@ int GameSvrManager::HandleCommandRespData(int cmd, int msgType, const std::vecto
             return 1;
         }
         case CMD_GAME_EVENT: {
-            ZorOdariPlayProto::TGameEvent event;
+            // Moves arrive often: the record's buffer is reused (engine thread only).
+            static ZorOdariPlayProto::TGameEvent event;
             event.readFrom(in);
             GameInfoModel::Get()->onGameEvent(event);
             return 1;
         }
         case CMD_ROOM_EVENT: {
-            ZorOdariPlayProto::TRoomEvent event;
+            static ZorOdariPlayProto::TRoomEvent event;
             event.readFrom(in);
             GameInfoModel::Get()->onRoomEvent(event);
             return 1;
@@ -523,7 +525,9 @@ int GameSvrManager::HandleCommandRespData(int cmd, int msgType, const std::vecto
 }
 
 int GameSvrManager::HandleFriendsRankRespData(nuv::KroInput& in) {
-    ZorOdariZoneProto::TResponseFriendsRank reply;
+    // Decoded into a kept reply that then trades places with the stored one, so that the
+    // next list reuses the buffers of the one it replaces (engine thread only).
+    static ZorOdariZoneProto::TResponseFriendsRank reply;
     reply.readFrom(in);
     if (reply.iResult != 0) return 1;
     RankInfoModel* ranks = RankInfoModel::Get();
@@ -533,30 +537,30 @@ int GameSvrManager::HandleFriendsRankRespData(nuv::KroInput& in) {
     if (type == 1) {
         if (!filter) return 1;
         if (filter->eFilterType == 3 && filter->iValue1 == 0 && filter->iValue2 == 2) {
-            ranks->setFriPVELevelData(reply);
+            std::swap(*ranks->getFriPVELevelData(), reply);
             post(MSG_FRIEND_PVE_LEVELS, 0);
         } else if (filter->eFilterType == 2 && filter->iValue1 == 0) {
-            ranks->setCurrentLevelFriendsInfo(reply);
+            std::swap(*ranks->getCurrentLevelFriendsInfo(), reply);
             post(MSG_CURRENT_LEVEL_FRIENDS, 0);
         } else if (filter->eFilterType == 1) {
-            ranks->setFriPVERankData(reply);
+            std::swap(*ranks->getFriPVERankData(), reply);
             post(MSG_FRIEND_PVE_RANK, 0);
         }
     } else if (type == 2) {
-        ranks->setFriChessRankData(reply);
+        std::swap(*ranks->getFriChessRankData(), reply);
         post(MSG_FRIEND_CHESS_RANK, 0);
     } else if (type >= 1000 && type <= 9999) {
-        ranks->setFriPVEInfoByLevel(reply);
+        std::swap(*ranks->getFriPVEInfoByLevel(), reply);
         post(MSG_FRIEND_PVE_LEVEL_INFO, type - 1000);
     } else if (type == 10000) {
-        ranks->setTodayMatchRank(reply);
+        std::swap(*ranks->getTodayMatchRank(), reply);
         post(MSG_TODAY_MATCH_RANK, 0);
     } else if (type == 10001) {
         if (filter && filter->eFilterType == 2 && filter->iValue1 == 0) {
-            ranks->setCurLevelFriMatchInfo(reply);
+            std::swap(*ranks->getCurLevelFriMatchInfo(), reply);
             post(MSG_LEVEL_FRIEND_MATCH_INFO, 0);
         } else {
-            ranks->setFriMatchInfo(reply);
+            std::swap(*ranks->getFriMatchInfo(), reply);
             post(MSG_FRIEND_MATCH_INFO, 0);
         }
     }
