@@ -96,10 +96,21 @@ function(zoro_add_test name)
 endfunction()
 
 # zoro_add_fuzzer(<name> SOURCES ... [DEPS ...])
-# A libFuzzer target (fuzz build) that in the normal builds becomes a CTest test replaying
-# every kept input of fuzz/regressions/<name>/ through the same entry point.
+# One pattern for every fuzz target: folder fuzz/<name>/ (what it decodes, in snake case)
+# holding <Name>Fuzz.cpp, target <name>, kept inputs in fuzz/regressions/<name>/ and seeds in
+# fuzz/seeds/<name>/. A libFuzzer target in the fuzz build; in the normal builds a CTest test
+# (fuzz_replay.<name>) replaying every kept input through the same entry point.
 function(zoro_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT name STREQUAL folder)
+    message(FATAL_ERROR "fuzz target ${name} must be named after its folder fuzz/${folder}/")
+  endif()
+  set(entry ${ARG_SOURCES})
+  list(FILTER entry INCLUDE REGEX "Fuzz\\.cpp$")
+  if(NOT entry)
+    message(FATAL_ERROR "fuzz target ${name}: its entry point is in a file named <Name>Fuzz.cpp")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(ZORO_FUZZ)

@@ -7,47 +7,44 @@
 #include "frame/MsgHandle.h"
 
 MsgDispatcher* MsgDispatcher::getInstance() {
-    static MsgDispatcher instance;
-    return &instance;
+    // Never destroyed: a scene that goes during the program's exit still unregisters safely.
+    static MsgDispatcher* const instance = new MsgDispatcher();
+    return instance;
 }
 
-MsgDispatcher::MsgDispatcher() : m_listeners(new std::vector<BaseScene*>()) {}
+MsgDispatcher::MsgDispatcher() = default;
 
-MsgDispatcher::~MsgDispatcher() {
-    delete m_listeners;
-    m_listeners = nullptr;
-}
+MsgDispatcher::~MsgDispatcher() = default;
 
 void MsgDispatcher::addSceneListener(BaseScene* scene) {
     insertSceneListener(scene, getScenesCount());
 }
 
 void MsgDispatcher::insertSceneListener(BaseScene* scene, int index) {
-    if (!scene || !m_listeners || getSceneIndexOf(scene) >= 0) return;
+    if (!scene || getSceneIndexOf(scene) >= 0) return;
     if (index >= 0 && index < getScenesCount())
-        m_listeners->insert(m_listeners->begin() + index, scene);
+        m_listeners.insert(m_listeners.begin() + index, scene);
     else
-        m_listeners->push_back(scene);
+        m_listeners.push_back(scene);
 }
 
 void MsgDispatcher::removeSceneListener(BaseScene* scene) {
-    if (!m_listeners) return;
-    auto it = std::find(m_listeners->begin(), m_listeners->end(), scene);
-    if (it != m_listeners->end()) m_listeners->erase(it);
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), scene);
+    if (it != m_listeners.end()) m_listeners.erase(it);
 }
 
 int MsgDispatcher::getScenesCount() const {
-    return m_listeners ? static_cast<int>(m_listeners->size()) : 0;
+    return static_cast<int>(m_listeners.size());
 }
 
 BaseScene* MsgDispatcher::getScene(int index) const {
     if (index < 0 || index >= getScenesCount()) return nullptr;
-    return (*m_listeners)[static_cast<size_t>(index)];
+    return m_listeners[static_cast<size_t>(index)];
 }
 
 int MsgDispatcher::getSceneIndexOf(BaseScene* scene) const {
     for (int i = getScenesCount() - 1; i >= 0; --i)
-        if ((*m_listeners)[static_cast<size_t>(i)] == scene) return i;
+        if (m_listeners[static_cast<size_t>(i)] == scene) return i;
     return -1;
 }
 

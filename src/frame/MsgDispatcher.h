@@ -29,6 +29,6 @@ class MsgDispatcher {
 
   private:
     MsgDispatcher();
-    std::vector<BaseScene*>* m_listeners;
+    std::vector<BaseScene*> m_listeners;
     MsgHandle* m_globalHandler = nullptr;
 };

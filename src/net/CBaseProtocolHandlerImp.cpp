@@ -115,9 +115,9 @@ int CBaseProtocolHandlerImp::SendPackage(unsigned char* body, int len) {
     frame[1] = static_cast<unsigned char>(frameLen & 0xFF);
     std::memcpy(frame.data() + 2, body, len);
     const int r = m_conn->SendData(static_cast<short>(frameLen), frame.data());
-    if (r == 0) return SEND_OK;
+    if (r == TCP_SEND_OK) return SEND_OK;
     m_conn->Shutup();
-    return r == -2 ? SEND_CONGESTED : r == -3 ? SEND_FAILED : SEND_CLOSED;
+    return r == TCP_SEND_PENDING ? SEND_CONGESTED : r == TCP_SEND_ERROR ? SEND_FAILED : SEND_CLOSED;
 }
 
 void CBaseProtocolHandlerImp::OnConnConnected(ITCPConnection* conn, bool ok, int code) {

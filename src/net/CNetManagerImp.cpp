@@ -61,8 +61,9 @@ void CNetManagerImp::Update(unsigned timeoutMicroseconds) {
         if (status == TCP_STATUS_CONNECTING) {
             FD_SET(fd, &wr);
         } else {
-            if ((sock.GetEvents() & 1) || status == TCP_STATUS_CONNECTED) FD_SET(fd, &rd);
-            if (sock.GetEvents() & 2) FD_SET(fd, &wr);
+            if ((sock.GetEvents() & CTCPSocket::EVENT_READ) || status == TCP_STATUS_CONNECTED)
+                FD_SET(fd, &rd);
+            if (sock.GetEvents() & CTCPSocket::EVENT_WRITE) FD_SET(fd, &wr);
         }
         polled[i] = {true, fd, sock.GetSerial()};
         highest = std::max(highest, fd);

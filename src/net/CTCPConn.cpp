@@ -29,7 +29,7 @@ int CTCPConn::Initialize(unsigned long ip, unsigned short* ports, int count) {
 int CTCPConn::ConnectToServer() {
     if (m_entityID < 0 || m_socket.CreateClient() != 0) return -1;
     m_socket.SetRawMode(m_raw);
-    if (m_socket.Connect(m_ip, m_port, true) == 0) return 0;
+    if (m_socket.Connect(m_ip, m_port, true) == TCP_CONNECT_OK) return 0;
     m_socket.Close();
     return -1;
 }
@@ -38,8 +38,8 @@ int CTCPConn::ConnectToServer(unsigned timeoutMicroseconds) {
     if (m_entityID < 0 || m_socket.CreateClient() != 0) return -1;
     m_socket.SetRawMode(m_raw);
     int r = m_socket.Connect(m_ip, m_port);
-    if (r == 0) return 0;
-    if (r != 1) {
+    if (r == TCP_CONNECT_OK) return 0;
+    if (r != TCP_CONNECT_PENDING) {
         m_socket.Close();
         return -1;
     }
@@ -61,14 +61,14 @@ int CTCPConn::ConnectToServer(unsigned timeoutMicroseconds) {
 }
 
 int CTCPConn::NBConnectToServer() {
-    if (m_entityID < 0) return -1;
-    if (m_socket.CreateClient() != 0) return -1;
+    if (m_entityID < 0) return TCP_CONNECT_NO_SOCKET;
+    if (m_socket.CreateClient() != 0) return TCP_CONNECT_NO_SOCKET;
     m_socket.SetRawMode(m_raw);
     int r = m_socket.Connect(m_ip, m_port);
-    if (r == 0) {
+    if (r == TCP_CONNECT_OK) {
         m_failedConnects = 0;
         m_manager->CallConnConnected(this, true, 0);
-    } else if (r == 1) {
+    } else if (r == TCP_CONNECT_PENDING) {
         m_connectStartMs = static_cast<int64_t>(Utils::getCurrentTime());
     }
     return r;
@@ -154,7 +154,7 @@ void CTCPConn::OnConnectFailed() {
         return;
     }
     const int r = ReConnect();
-    if (r != 0 && r != 1) {
+    if (r != TCP_CONNECT_OK && r != TCP_CONNECT_PENDING) {
         // No new socket, or refused at once: this was the last attempt after all.
         m_failedConnects = 0;
         m_socket.Shutup();

@@ -130,8 +130,8 @@ void CTCPSocket::EmptyBuffers() {
 int CTCPSocket::SetStatus(int status) {
     if (status < 0 || status > TCP_STATUS_SHUTUP) return -1;
     m_status = status;
-    if (status == TCP_STATUS_CONNECTING) m_events |= 2;
-    if (status == TCP_STATUS_CONNECTED) m_events |= 1;
+    if (status == TCP_STATUS_CONNECTING) m_events |= EVENT_WRITE;
+    if (status == TCP_STATUS_CONNECTED) m_events |= EVENT_READ;
     if (status == TCP_STATUS_NONE || status == TCP_STATUS_CREATED ||
         status == TCP_STATUS_SEND_FAILED)
         m_events = 0;
@@ -194,7 +194,7 @@ int CTCPSocket::Accept(int fd) {
 
 int CTCPSocket::Connect(unsigned long ipNetOrder, unsigned short port, bool wait) {
     m_events = 0;
-    if (m_status != TCP_STATUS_CREATED || m_fd < 0) return 2;
+    if (m_status != TCP_STATUS_CREATED || m_fd < 0) return TCP_CONNECT_WRONG_STATE;
     // A waiting connect turns non-blocking once connected: the poll expects that.
     if (!wait) fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
     EmptyBuffers();
@@ -206,14 +206,14 @@ int CTCPSocket::Connect(unsigned long ipNetOrder, unsigned short port, bool wait
     if (rc == 0) {
         if (wait) fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
         SetStatus(TCP_STATUS_CONNECTED);
-        return 0;
+        return TCP_CONNECT_OK;
     }
     if (!wait && errno == EINPROGRESS) {
         SetStatus(TCP_STATUS_CONNECTING);
-        return 1;
+        return TCP_CONNECT_PENDING;
     }
     Shutup();
-    return 3;
+    return TCP_CONNECT_REFUSED;
 }
 
 void CTCPSocket::Close() {
@@ -248,7 +248,7 @@ int CTCPSocket::RecvData() {
 }
 
 int CTCPSocket::SendOneCode(short len, unsigned char* bytes) {
-    if (!bytes || m_fd < 0 || m_status != TCP_STATUS_CONNECTED) return -1;
+    if (!bytes || m_fd < 0 || m_status != TCP_STATUS_CONNECTED) return TCP_SEND_NOT_CONNECTED;
     while (m_pendSent < m_pendLen) {
         ssize_t n = ::send(m_fd, m_pend.data() + m_pendSent, m_pendLen - m_pendSent, kSendFlags);
         if (n > 0) {
@@ -257,9 +257,9 @@ int CTCPSocket::SendOneCode(short len, unsigned char* bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || wouldBlock(errno)) return -2;
+        if (n == 0 || wouldBlock(errno)) return TCP_SEND_PENDING;
         SetStatus(TCP_STATUS_SEND_FAILED);
-        return -3;
+        return TCP_SEND_ERROR;
     }
     m_pendSent = m_pendLen = 0;
     int sent = 0;
@@ -277,8 +277,8 @@ int CTCPSocket::SendOneCode(short len, unsigned char* bytes) {
             break;
         }
         SetStatus(TCP_STATUS_SEND_FAILED);
-        return -3;
+        return TCP_SEND_ERROR;
     }
-    m_events |= 2;
-    return 0;
+    m_events |= EVENT_WRITE;
+    return TCP_SEND_OK;
 }

@@ -61,6 +61,12 @@ class CTCPSocket {
         RECV_ERROR = -4,
     };
 
+    // Bits of GetEvents: what the poll waits for besides a connected socket's input.
+    enum : int {
+        EVENT_READ = 1,
+        EVENT_WRITE = 2,  // a connect under way, or a rest to send
+    };
+
     CTCPSocket();
     ~CTCPSocket();
     CTCPSocket(const CTCPSocket&) = delete;

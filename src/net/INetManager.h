@@ -25,6 +25,23 @@ enum : int {
     TCP_STATUS_SHUTUP = 5,      // shut up, descriptor closed
 };
 
+// Results of a connect attempt (CTCPSocket::Connect; the connection's connects add -1).
+enum : int {
+    TCP_CONNECT_NO_SOCKET = -1,
+    TCP_CONNECT_OK = 0,
+    TCP_CONNECT_PENDING = 1,  // non-blocking connect under way
+    TCP_CONNECT_WRONG_STATE = 2,
+    TCP_CONNECT_REFUSED = 3,  // refused at once; the socket is shut up
+};
+
+// Results of sending one code (ITCPConnection::SendData, CTCPSocket::SendOneCode).
+enum : int {
+    TCP_SEND_OK = 0,              // sent; an unsent rest that would block goes first next time
+    TCP_SEND_NOT_CONNECTED = -1,  // or no bytes
+    TCP_SEND_PENDING = -2,        // the previous code's rest still cannot go; nothing sent
+    TCP_SEND_ERROR = -3,          // status 3
+};
+
 class ITCPConnection {
   public:
     // Stores the address (network order) and adds the ports; no ports means 443. Returns 0.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -17,6 +18,7 @@
 #include "net/CBaseProtocolHandlerImp.h"
 #include "net/SdkAddr.h"
 #include "session/IPlatformBridge.h"
+#include "session/StoredPveResults.h"
 #include "util/CCrypt.h"
 #include "util/Utils.h"
 
@@ -32,103 +34,32 @@ const int64_t kRefreshPeriodMs = 1799999;
 // A login without an answer by then has failed.
 const int64_t kLoginTimeoutMs = 15000;
 
-// One "%d" or "%lld" of a scan: blanks, a sign, digits. False when no number starts here.
-bool scanNumber(const char*& p, const char* end, long long lo, long long hi, long long& out) {
-    while (p < end &&
-           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    if (p >= end || *p < '0' || *p > '9') return false;
-    unsigned long long magnitude = 0;
-    bool overflow = false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (magnitude > (~0ull - 9) / 10)
-            overflow = true;
-        else
-            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    }
-    long long v;
-    if (overflow || magnitude > static_cast<unsigned long long>(hi) + (negative ? 1 : 0))
-        v = negative ? lo : hi;
-    else
-        v = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-    out = v < lo ? lo : (v > hi ? hi : v);
-    return true;
-}
+// Head results the server gives instead of an answer.
+const int kResultLoginAgain = 3001;
+const int kResultServerError = 3002;
 
-// "%d,%d,%d,%lld,%lld" of one stored result; numbers that do not scan stay 0.
-ZorOdariZoneProto::TPVEGameResult parsePveResult(const char* p, const char* end) {
-    ZorOdariZoneProto::TPVEGameResult r;
-    const long long intMin = -2147483647LL - 1, intMax = 2147483647LL;
-    const long long llMin = -9223372036854775807LL - 1, llMax = 9223372036854775807LL;
-    long long v = 0;
-    for (int field = 0; field < 5; ++field) {
-        bool wide = field >= 3;
-        if (!scanNumber(p, end, wide ? llMin : intMin, wide ? llMax : intMax, v)) break;
-        switch (field) {
-            case 0:
-                r.iTag0 = static_cast<int>(v);
-                break;
-            case 1:
-                r.iTag1 = static_cast<int>(v);
-                break;
-            case 2:
-                r.iTag2 = static_cast<int>(v);
-                break;
-            case 3:
-                r.lTag3 = v;
-                break;
-            default:
-                r.lTime = v;
-                break;
-        }
-        if (field < 4) {
-            if (p >= end || *p != ',') break;
-            ++p;
-        }
-    }
-    return r;
-}
-
-std::vector<ZorOdariZoneProto::TPVEGameResult> parsePveResults(const std::string& text) {
-    std::vector<ZorOdariZoneProto::TPVEGameResult> results;
-    size_t start = 0;
-    for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
-        results.push_back(parsePveResult(text.data() + start, text.data() + bar));
-        start = bar + 1;
-    }
-    return results;
-}
-
-std::string formatPveResults(const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
-    std::string text;
-    char piece[128];
-    for (const auto& r : results) {
-        std::snprintf(piece, sizeof piece, "%d,%d,%d,%lld,%lld|", r.iTag0, r.iTag1, r.iTag2,
-                      r.lTag3, r.lTime);
-        text += piece;
-    }
-    return text;
-}
+// Token kinds of the credentials; anything else is a guest.
+const int kTokenFirstMessenger = 1;
+const int kTokenSecondMessenger = 3;
+// Account kinds of the envelope.
+const int kAccountFirstMessenger = 1;
+const int kAccountSecondMessenger = 0;
+const int kAccountGuest = 2;
+// Platform ids of the envelope, by token kind.
+const int kPlatformFirstMessenger = 10002;
+const int kPlatformSecondMessenger = 10001;
+const int kPlatformGuest = 10003;
+// The client type code that the envelope reports as 0.
+const int kClientTypeZero = 64;
 
 }  // namespace
 
-std::string pveResultKey(unsigned int uin, int kind) {
-    char key[128];
-    std::snprintf(key, sizeof key, "%u|%d|%s", uin, kind, "USERDEFAULT_KEY_PVERESULT");
-    return key;
-}
-
-GameSvrManager::GameSvrManager(IProtocolEvent* event) {
-    m_handler = new CBaseProtocolHandlerImp();
+GameSvrManager::GameSvrManager(IProtocolEvent* event)
+    : m_handler(std::make_unique<CBaseProtocolHandlerImp>()) {
     m_handler->Initialize(event);
 }
 
-GameSvrManager::~GameSvrManager() {
-    delete m_handler;
-    m_handler = nullptr;
-}
+GameSvrManager::~GameSvrManager() = default;
 
 void GameSvrManager::InitReqInfo(const std::string& openId, const std::string& accessToken,
                                  int tokenKind) {
@@ -146,9 +77,9 @@ void GameSvrManager::ClearReqInfo() {
 }
 
 int GameSvrManager::getAccountKind() const {
-    if (m_tokenKind == 1) return 1;
-    if (m_tokenKind == 3) return 0;
-    return 2;
+    if (m_tokenKind == kTokenFirstMessenger) return kAccountFirstMessenger;
+    if (m_tokenKind == kTokenSecondMessenger) return kAccountSecondMessenger;
+    return kAccountGuest;
 }
 
 int GameSvrManager::requestConnSvr() {
@@ -202,11 +133,13 @@ void GameSvrManager::encodePackage(int cmd, const nuv::KroOutput& body, nuv::Kro
     ZorOdariCommProto::TPackage pkg;
     pkg.iVersion = Utils::getVersionNumber();
     pkg.iAccountType = getAccountKind();
-    pkg.iClientType = Utils::getClientType() != 64 ? 1 : 0;
+    pkg.iClientType = Utils::getClientType() != kClientTypeZero ? 1 : 0;
     pkg.uUin = LoginModel::Get()->getUin();
     pkg.sOpenID = m_openId;
     pkg.iZoneID = ZONEID;
-    pkg.iPlatform = m_tokenKind == 1 ? 10002 : (m_tokenKind == 3 ? 10001 : 10003);
+    pkg.iPlatform = m_tokenKind == kTokenFirstMessenger    ? kPlatformFirstMessenger
+                    : m_tokenKind == kTokenSecondMessenger ? kPlatformSecondMessenger
+                                                           : kPlatformGuest;
     pkg.iSeq = m_handler ? m_handler->GetNextSequenceID() : 0;
     pkg.iFlag = 0;
     pkg.stMsg.stHead.iMsgType = 0;
@@ -314,10 +247,10 @@ int GameSvrManager::HandleRespData(const void* body, int len) {
         nuv::KroInput in(body, static_cast<unsigned>(len));
         pkg.readFrom(in);
         const ZorOdariCommProto::TMsgHead& head = pkg.stMsg.stHead;
-        if (head.iResult == 3001) {
-            ManageMsg::Get()->appendMsg(MSG_SESSION_EXPIRED, 0, nullptr, 3001);
-        } else if (head.iResult == 3002) {
-            ManageMsg::Get()->appendMsg(MSG_SERVER_ERROR, 0, nullptr, 3002);
+        if (head.iResult == kResultLoginAgain) {
+            ManageMsg::Get()->appendMsg(MSG_SESSION_EXPIRED, 0, nullptr, kResultLoginAgain);
+        } else if (head.iResult == kResultServerError) {
+            ManageMsg::Get()->appendMsg(MSG_SERVER_ERROR, 0, nullptr, kResultServerError);
         } else if ((pkg.iFlag & 1) == 0) {
             result = dispatchCommand(head, pkg.stMsg.vecBody);
         } else {

@@ -3,10 +3,12 @@
 // the dispatch of every received package by command id. Engine thread only.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
+#include "session/StoredPveResults.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"
@@ -53,9 +55,6 @@ enum GameSvrCmd {
     CMD_GET_ENERGY_VALUE = 89005,
     CMD_ENERGY_ASK_STATUS = 89006,
 };
-
-// Unconfirmed campaign results are kept under this key of the stored settings.
-std::string pveResultKey(unsigned int uin, int kind);
 
 class GameSvrManager : public engine::Ref {
   public:
@@ -164,7 +163,7 @@ class GameSvrManager : public engine::Ref {
     int getTokenKind() const { return m_tokenKind; }
     const std::string& getOpenId() const { return m_openId; }
     bool hasSessionKey() const { return !m_sessionKey.empty(); }
-    CBaseProtocolHandlerImp* getProtocolHandler() const { return m_handler; }
+    CBaseProtocolHandlerImp* getProtocolHandler() const { return m_handler.get(); }
 
   private:
     int HandleHelloRespData(nuv::KroInput& in);
@@ -187,7 +186,7 @@ class GameSvrManager : public engine::Ref {
     bool sendRequest(int cmd, const nuv::KroOutput& body);
     bool shouldEncipher(int cmd) const;
 
-    CBaseProtocolHandlerImp* m_handler = nullptr;
+    std::unique_ptr<CBaseProtocolHandlerImp> m_handler;
     int m_tokenKind = 0;
     std::string m_accessToken;
     std::string m_openId;

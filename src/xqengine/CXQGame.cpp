@@ -43,37 +43,38 @@ constexpr bool onBoard(int x, int y) {
 
 constexpr bool normalPoint(int kind, int x, int y) {
     if (!onBoard(x, y)) return false;
+    constexpr int red = CXQGame::KIND_RED;
     switch (kind) {
-        case 0:
+        case CXQGame::KIND_KING:
             return x >= 4 && x <= 6 && y >= 8 && y <= 10;
-        case 7:
+        case red + CXQGame::KIND_KING:
             return x >= 4 && x <= 6 && y >= 1 && y <= 3;
-        case 1:
+        case CXQGame::KIND_ADVISOR:
             return (x == 4 && (y == 8 || y == 10)) || (x == 5 && y == 9) ||
                    (x == 6 && (y == 8 || y == 10));
-        case 8:
+        case red + CXQGame::KIND_ADVISOR:
             return (x == 4 && (y == 1 || y == 3)) || (x == 5 && y == 2) ||
                    (x == 6 && (y == 1 || y == 3));
-        case 2:
+        case CXQGame::KIND_ELEPHANT:
             return (y == 8 && (x == 1 || x == 5 || x == 9)) ||
                    ((y == 6 || y == 10) && (x == 3 || x == 7));
-        case 9:
+        case red + CXQGame::KIND_ELEPHANT:
             return (y == 3 && (x == 1 || x == 5 || x == 9)) ||
                    ((y == 1 || y == 5) && (x == 3 || x == 7));
-        case 6:
+        case CXQGame::KIND_PAWN:
             if (y <= 5) return true;
             if (y <= 7) return (x % 2) == 1;
             return false;
-        case 13:
+        case red + CXQGame::KIND_PAWN:
             if (y >= 6) return true;
             if (y >= 4) return (x % 2) == 1;
             return false;
-        case 3:
-        case 4:
-        case 5:
-        case 10:
-        case 11:
-        case 12:
+        case CXQGame::KIND_KNIGHT:
+        case CXQGame::KIND_ROOK:
+        case CXQGame::KIND_CANNON:
+        case red + CXQGame::KIND_KNIGHT:
+        case red + CXQGame::KIND_ROOK:
+        case red + CXQGame::KIND_CANNON:
             return true;
         default:
             return false;
@@ -95,6 +96,21 @@ constexpr NormalTable kNormal = makeNormalTable();
 constexpr int sign(int v) {
     return (v > 0) - (v < 0);
 }
+
+// The men on a line from a point (itself left out) by steps of (sx, sy), one at a time: the
+// first blocks a rook, the second stands behind the screen a cannon jumps. at(x, y) is the man
+// on a point.
+template <class At>
+struct LineWalk {
+    const At& at;
+    int x, y, sx, sy;
+    // The next man met, or kEmpty at the board's edge.
+    int next() {
+        for (x += sx, y += sy; onBoard(x, y); x += sx, y += sy)
+            if (const int m = at(x, y); m != kEmpty) return m;
+        return kEmpty;
+    }
+};
 
 }  // namespace
 
@@ -184,8 +200,9 @@ int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const 
 
     if (!kNormal.at[kind][to.x][to.y]) {
         // Off its own points a king may only take the other king across an open file.
-        if (kind != 0 && kind != 7) return RULE_REFUSED;
-        if (target != (colour == BLACK ? 16 : 0) || from.x != to.x) return RULE_REFUSED;
+        if (kind % KIND_RED != KIND_KING) return RULE_REFUSED;
+        if (target != (colour == BLACK ? RED_KING : BLACK_KING) || from.x != to.x)
+            return RULE_REFUSED;
         const int step = sign(to.y - from.y);
         for (int y = from.y + step; y != to.y; y += step)
             if (m_manMap[from.x][y] != kEmpty) return RULE_REFUSED;
@@ -197,18 +214,18 @@ int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const 
     const int dy = to.y - from.y;
     const int adx = std::abs(dx);
     const int ady = std::abs(dy);
-    switch (kind % 7) {
-        case 0:
+    switch (kind % KIND_RED) {
+        case KIND_KING:
             if (adx + ady != 1) return RULE_REFUSED;
             break;
-        case 1:
+        case KIND_ADVISOR:
             if (adx != 1 || ady != 1) return RULE_REFUSED;
             break;
-        case 2:
+        case KIND_ELEPHANT:
             if (adx != 2 || ady != 2) return RULE_REFUSED;
             if (m_manMap[from.x + dx / 2][from.y + dy / 2] != kEmpty) return RULE_REFUSED;
             break;
-        case 3:
+        case KIND_KNIGHT:
             if (!((adx == 1 && ady == 2) || (adx == 2 && ady == 1))) return RULE_REFUSED;
             if (ady == 2) {
                 if (m_manMap[from.x][from.y + dy / 2] != kEmpty) return RULE_REFUSED;
@@ -216,21 +233,21 @@ int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const 
                 return RULE_REFUSED;
             }
             break;
-        case 4:
-        case 5: {
+        case KIND_ROOK:
+        case KIND_CANNON: {
             if ((dx != 0) == (dy != 0)) return RULE_REFUSED;
             const int sx = sign(dx), sy = sign(dy);
             int between = 0;
             for (int x = from.x + sx, y = from.y + sy; x != to.x || y != to.y; x += sx, y += sy)
                 if (m_manMap[x][y] != kEmpty) ++between;
-            if (kind % 7 == 4 || target == kEmpty) {
+            if (kind % KIND_RED == KIND_ROOK || target == kEmpty) {
                 if (between != 0) return RULE_REFUSED;
             } else if (between != 1) {
                 return RULE_REFUSED;
             }
             break;
         }
-        case 6: {
+        case KIND_PAWN: {
             const int forward = colour == BLACK ? -1 : 1;
             const bool ahead = dx == 0 && dy == forward;
             const bool aside = dy == 0 && adx == 1;  // only where the pawn may stand, tested above
@@ -247,12 +264,15 @@ int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const 
 // Whether the kings would face each other after the move, as the red king sees it: from its
 // palace up its file, the first man met being a king.
 bool CXQGame::kingsFaceAfter(int man, const tagPOINT& from, const tagPOINT& to) const {
-    const tagPOINT red = man == 16 ? to : m_men[16];
-    const tagPOINT black = man == 0 ? to : m_men[0];
-    const bool known = (man == 16 || (onBoard(red.x, red.y) && m_manMap[red.x][red.y] == 16)) &&
-                       (man == 0 || (onBoard(black.x, black.y) && m_manMap[black.x][black.y] == 0));
+    const tagPOINT red = man == RED_KING ? to : m_men[RED_KING];
+    const tagPOINT black = man == BLACK_KING ? to : m_men[BLACK_KING];
+    const bool known =
+        (man == RED_KING || (onBoard(red.x, red.y) && m_manMap[red.x][red.y] == RED_KING)) &&
+        (man == BLACK_KING ||
+         (onBoard(black.x, black.y) && m_manMap[black.x][black.y] == BLACK_KING));
     if (known) {
-        if ((man != 16 && to == red) || (man != 0 && to == black)) return false;  // a king taken
+        if ((man != RED_KING && to == red) || (man != BLACK_KING && to == black))
+            return false;  // a king taken
         if (red.x < 4 || red.x > 6 || red.y < 1 || red.y > 3) return false;
         if (red.x != black.x || black.y < red.y) return false;
         const int x = red.x;
@@ -270,13 +290,9 @@ bool CXQGame::kingsFaceAfter(int man, const tagPOINT& from, const tagPOINT& to) 
     };
     for (int x = 4; x <= 6; ++x)
         for (int y = 1; y <= 3; ++y) {
-            if (after(x, y) != 16) continue;
-            for (int up = y + 1; up <= 10; ++up) {
-                const int m = after(x, up);
-                if (m == kEmpty) continue;
-                return m == 0 || m == 16;
-            }
-            return false;
+            if (after(x, y) != RED_KING) continue;
+            const int m = LineWalk<decltype(after)>{after, x, y, 0, 1}.next();
+            return m == BLACK_KING || m == RED_KING;
         }
     return false;
 }
@@ -284,23 +300,22 @@ bool CXQGame::kingsFaceAfter(int man, const tagPOINT& from, const tagPOINT& to) 
 bool CXQGame::IsKingAttacked(int king) {
     const tagPOINT k = m_men[king];
     if (k.x == 0 || !onBoard(k.x, k.y) || m_manMap[k.x][k.y] != king) return false;
-    const int base = s_manColour[king] == RED ? 0 : 7;  // kind codes of the attackers
-    const int rook = base + 4, cannon = base + 5, knight = base + 3, pawn = base + 6;
+    // Kind codes of the attackers.
+    const int base = s_manColour[king] == RED ? 0 : KIND_RED;
+    const int rook = base + KIND_ROOK, cannon = base + KIND_CANNON;
+    const int knight = base + KIND_KNIGHT, pawn = base + KIND_PAWN;
 
     // Lines: a rook first met, the king across the file, a cannon over one screen.
-    auto line = [&](int x, int y, int sx, int sy, bool file) {
-        x += sx, y += sy;
-        while (onBoard(x, y) && m_manMap[x][y] == kEmpty) x += sx, y += sy;
-        if (!onBoard(x, y)) return false;
-        const int first = s_manKind[m_manMap[x][y]];
-        if (first == rook || (file && first == base)) return true;
-        x += sx, y += sy;
-        while (onBoard(x, y) && m_manMap[x][y] == kEmpty) x += sx, y += sy;
-        return onBoard(x, y) && s_manKind[m_manMap[x][y]] == cannon;
+    auto board = [&](int x, int y) { return m_manMap[x][y]; };
+    auto line = [&](int sx, int sy) {
+        LineWalk<decltype(board)> walk{board, k.x, k.y, sx, sy};
+        const int first = walk.next();
+        if (first == kEmpty) return false;
+        const int kind = s_manKind[first];
+        return kind == rook || (sx == 0 && kind == base + KIND_KING) ||
+               s_manKind[walk.next()] == cannon;
     };
-    if (line(k.x, k.y, 0, 1, true) || line(k.x, k.y, 0, -1, true) || line(k.x, k.y, 1, 0, false) ||
-        line(k.x, k.y, -1, 0, false))
-        return true;
+    if (line(0, 1) || line(0, -1) || line(1, 0) || line(-1, 0)) return true;
     // Knights: the leg is the king's diagonal neighbour on the knight's side.
     for (int d = 0; d < 4; ++d) {
         const int sx = kOffsetsS[d].x, sy = kOffsetsS[d].y;
@@ -311,7 +326,7 @@ bool CXQGame::IsKingAttacked(int king) {
     }
     // Pawns: one step forward onto the king, or sideways where the pawn may stand.
     if (kNormal.at[pawn][k.x][k.y]) {
-        const int behind = base == 7 ? -1 : 1;
+        const int behind = base == KIND_RED ? -1 : 1;
         if (s_manKind[manAt(k.x, k.y + behind)] == pawn) return true;
         if (s_manKind[manAt(k.x - 1, k.y)] == pawn) return true;
         if (s_manKind[manAt(k.x + 1, k.y)] == pawn) return true;
@@ -350,40 +365,43 @@ bool CXQGame::attackedAfter(int man, const tagPOINT& to, int king) {
 unsigned CXQGame::KingExposureLines(int king) {
     const tagPOINT k = m_men[king];
     if (k.x == 0 || !onBoard(k.x, k.y)) return 0xFF;
-    const int base = s_manColour[king] == RED ? 0 : 7;
+    const int base = s_manColour[king] == RED ? 0 : KIND_RED;
+    const int rook = base + KIND_ROOK, cannon = base + KIND_CANNON, knight = base + KIND_KNIGHT;
     unsigned lines = 0;
     // One move takes at most one man off a line and puts at most one on it, so only a rook
     // or king behind at most one man, or a cannon behind at most two, can come to attack.
+    auto board = [&](int x, int y) { return m_manMap[x][y]; };
     for (int d = 0; d < 4; ++d) {
         const int sx = kOffsetsKB[d].x, sy = kOffsetsKB[d].y;
-        int before = 0;
-        for (int x = k.x + sx, y = k.y + sy; onBoard(x, y) && before <= 2; x += sx, y += sy) {
-            const int m = m_manMap[x][y];
-            if (m == kEmpty) continue;
+        LineWalk<decltype(board)> walk{board, k.x, k.y, sx, sy};
+        for (int before = 0; before <= 2; ++before) {
+            const int m = walk.next();
+            if (m == kEmpty) break;
             const int kind = s_manKind[m];
-            if (((kind == base + 4 || (sx == 0 && kind == base)) && before <= 1) ||
-                kind == base + 5) {
+            if (((kind == rook || (sx == 0 && kind == base + KIND_KING)) && before <= 1) ||
+                kind == cannon) {
                 lines |= 1u << d;
                 break;
             }
-            ++before;
         }
     }
     for (int d = 0; d < 4; ++d) {
         const int lx = k.x + kOffsetsS[d].x, ly = k.y + kOffsetsS[d].y;
-        if (s_manKind[manAt(lx + kOffsetsS[d].x, ly)] == base + 3 ||
-            s_manKind[manAt(lx, ly + kOffsetsS[d].y)] == base + 3)
+        if (s_manKind[manAt(lx + kOffsetsS[d].x, ly)] == knight ||
+            s_manKind[manAt(lx, ly + kOffsetsS[d].y)] == knight)
             lines |= 16u << d;
     }
     return lines;
 }
 
 bool CXQGame::ExposesKing(int man, const tagPOINT& to, int king, unsigned lines) {
-    if (m_manMap[to.x][to.y] == (king == 16 ? 0 : 16)) return false;  // the game is over
+    // Taking the other king ends the game.
+    if (m_manMap[to.x][to.y] == (king == RED_KING ? BLACK_KING : RED_KING)) return false;
     const tagPOINT k = m_men[king];
     const tagPOINT from = m_men[man];
-    const int base = s_manColour[king] == RED ? 0 : 7;  // kind codes of the attackers
-    const int rook = base + 4, cannon = base + 5, knight = base + 3;
+    // Kind codes of the attackers.
+    const int base = s_manColour[king] == RED ? 0 : KIND_RED;
+    const int rook = base + KIND_ROOK, cannon = base + KIND_CANNON, knight = base + KIND_KNIGHT;
     auto after = [&](int x, int y) {
         if (x == to.x && y == to.y) return man;
         if (x == from.x && y == from.y) return kEmpty;
@@ -397,14 +415,12 @@ bool CXQGame::ExposesKing(int man, const tagPOINT& to, int king, unsigned lines)
         const tagPOINT d = kOffsetsKB[i];
         if (!(lines & (1u << i))) continue;
         if (!onLine(from, d.x, d.y) && !onLine(to, d.x, d.y)) continue;
-        int x = k.x + d.x, y = k.y + d.y;
-        while (onBoard(x, y) && after(x, y) == kEmpty) x += d.x, y += d.y;
-        if (!onBoard(x, y)) continue;
-        const int first = s_manKind[after(x, y)];
-        if (first == rook || (d.x == 0 && first == base)) return true;
-        x += d.x, y += d.y;
-        while (onBoard(x, y) && after(x, y) == kEmpty) x += d.x, y += d.y;
-        if (onBoard(x, y) && s_manKind[after(x, y)] == cannon) return true;
+        LineWalk<decltype(after)> walk{after, k.x, k.y, d.x, d.y};
+        const int first = walk.next();
+        if (first == kEmpty) continue;
+        const int kind = s_manKind[first];
+        if (kind == rook || (d.x == 0 && kind == base + KIND_KING)) return true;
+        if (s_manKind[walk.next()] == cannon) return true;
     }
     // A knight's leg freed by the move.
     const int lx = from.x - k.x, ly = from.y - k.y;
@@ -417,13 +433,13 @@ bool CXQGame::ExposesKing(int man, const tagPOINT& to, int king, unsigned lines)
 }
 
 bool CXQGame::Test4Check(int man, const tagPOINT& /*from*/, const tagPOINT& to, bool flag) {
-    return attackedAfter(man, to, flag ? 0 : 16);
+    return attackedAfter(man, to, flag ? BLACK_KING : RED_KING);
 }
 
 bool CXQGame::isMyCheck(int man, const tagPOINT& to, bool flag) {
     // Taking the other king ends the game, whatever it leaves behind.
-    if (onBoard(to.x, to.y) && m_manMap[to.x][to.y] == (flag ? 0 : 16)) return false;
-    return attackedAfter(man, to, flag ? 16 : 0);
+    if (onBoard(to.x, to.y) && m_manMap[to.x][to.y] == (flag ? BLACK_KING : RED_KING)) return false;
+    return attackedAfter(man, to, flag ? RED_KING : BLACK_KING);
 }
 
 bool CXQGame::ExistingSolutionMove(int man, bool flag, const tagPOINT* offsets, int count) {
@@ -454,22 +470,22 @@ bool CXQGame::ExistingSolutionMoveKB(int man, bool flag) {
 }
 
 bool CXQGame::Check4BeKilled(bool flag) {
-    const int first = flag ? 0 : 16;
+    const int first = flag ? BLACK_KING : RED_KING;
     for (int man = first; man < first + 16; ++man) {
         if (m_men[man].x == 0) continue;
         bool escape = false;
-        switch (s_manKind[man] % 7) {
-            case 1:
+        switch (s_manKind[man] % KIND_RED) {
+            case KIND_ADVISOR:
                 escape = ExistingSolutionMoveS(man, flag);
                 break;
-            case 2:
+            case KIND_ELEPHANT:
                 escape = ExistingSolutionMoveX(man, flag);
                 break;
-            case 3:
+            case KIND_KNIGHT:
                 escape = ExistingSolutionMoveM(man, flag);
                 break;
-            case 4:
-            case 5:
+            case KIND_ROOK:
+            case KIND_CANNON:
                 escape = ExistingSolutionMovePJ(man, flag);
                 break;
             default:
@@ -490,12 +506,13 @@ int CXQGame::CheckDanger(tagPOINT men[32]) {
     auto attacked = [&](int king, int firstAttacker) {
         const tagPOINT k = men[king];
         if (k.x == 0) return false;
-        if (men == m_men && inPalace(k, king == 16)) return IsKingAttacked(king);
+        if (men == m_men && inPalace(k, king == RED_KING)) return IsKingAttacked(king);
         for (int m = firstAttacker; m < firstAttacker + 16; ++m)
             if (men[m].x != 0 && CanGo(m, men[m], k)) return true;
         return false;
     };
-    return (attacked(16, 0) ? 1 : 0) | (attacked(0, 16) ? 2 : 0);
+    return (attacked(RED_KING, BLACK_KING) ? DANGER_RED_KING : 0) |
+           (attacked(BLACK_KING, RED_KING) ? DANGER_BLACK_KING : 0);
 }
 
 int CXQGame::CalaDiffMan(int* list, int count, int window) {
@@ -514,10 +531,10 @@ int CXQGame::CalaDiffMan(int* list, int count, int window) {
 }
 
 int CXQGame::Go(int man, tagPOINT to, int& result) {
-    result = 0;
-    if (man < 0 || man > 31) return 2;
+    result = RESULT_NONE;
+    if (man < 0 || man > 31) return GO_ILLEGAL;
     const tagPOINT from = m_men[man];
-    if (!CanGo(man, from, to)) return 2;
+    if (!CanGo(man, from, to)) return GO_ILLEGAL;
 
     // Everything a refusal must give back.
     const int savedQuiet = m_quietCount;
@@ -556,13 +573,13 @@ int CXQGame::Go(int man, tagPOINT to, int& result) {
     const bool redToMove = m_sideToMove == 0;
     int* list = redToMove ? m_redChecks : m_blackChecks;
     int& count = redToMove ? m_redCheckCount : m_blackCheckCount;
-    if (flags & (redToMove ? 2 : 1)) {
+    if (flags & (redToMove ? DANGER_BLACK_KING : DANGER_RED_KING)) {
         if (count < 0 || count >= 20) count = 0;
         list[count++] = man;
         if ((count > 6 && CalaDiffMan(list, count, 7) == 1) ||
             (count > 12 && CalaDiffMan(list, count, 13) == 2) || count >= 18) {
             undo();
-            return 3;
+            return GO_PERPETUAL_CHECK;
         }
     } else {
         count = 0;
@@ -573,18 +590,18 @@ int CXQGame::Go(int man, tagPOINT to, int& result) {
         s_manColour[man] == ownColour ? CheckLongCatch(man, m_men) : CheckLongCatch2(man, m_men);
     if (chase) {
         undo();
-        return 4;
+        return GO_PERPETUAL_CHASE;
     }
 
-    if (flags != 3) {
-        if (redToMove && (flags & 2)) {
-            if (Check4BeKilled(true)) result = 1;
-        } else if (!redToMove && (flags & 1)) {
-            if (Check4BeKilled(false)) result = 2;
+    if (flags != (DANGER_RED_KING | DANGER_BLACK_KING)) {
+        if (redToMove && (flags & DANGER_BLACK_KING)) {
+            if (Check4BeKilled(true)) result = RESULT_RED_MATES;
+        } else if (!redToMove && (flags & DANGER_RED_KING)) {
+            if (Check4BeKilled(false)) result = RESULT_BLACK_MATES;
         }
     }
     m_sideToMove = redToMove ? 1 : 0;
-    return 0;
+    return GO_PLAYED;
 }
 
 // Facing kings for every move of one man at once: while the kings stay on their points, a
@@ -600,10 +617,11 @@ struct CXQGame::KingsGuard {
 
     void lookAtKings() {
         file = -1;
-        const tagPOINT red = g.m_men[16], black = g.m_men[0];
+        const tagPOINT red = g.m_men[RED_KING], black = g.m_men[BLACK_KING];
         const tagPOINT from = g.m_men[man];
-        if (man == 0 || man == 16 || !onBoard(red.x, red.y) || !onBoard(black.x, black.y) ||
-            g.m_manMap[red.x][red.y] != 16 || g.m_manMap[black.x][black.y] != 0)
+        if (man == BLACK_KING || man == RED_KING || !onBoard(red.x, red.y) ||
+            !onBoard(black.x, black.y) || g.m_manMap[red.x][red.y] != RED_KING ||
+            g.m_manMap[black.x][black.y] != BLACK_KING)
             return;
         if (red.x < 4 || red.x > 6 || red.y > 3 || red.x != black.x || black.y < red.y) {
             file = 0;
@@ -643,24 +661,24 @@ int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
         if (!onBoard(to.x, to.y)) continue;
         int rule;
         if (!kNormal.at[kind][to.x][to.y]) {
-            if (kind % 7 != 0) continue;
+            if (kind % KIND_RED != KIND_KING) continue;
             rule = pieceRule(man, from, to);  // only a king taking the other may go on
         } else {
             // The offsets already have the shape of the piece; what is left of its rule:
             const int target = m_manMap[to.x][to.y];
             bool ok = target == kEmpty || s_manColour[target] != colour;
-            switch (kind % 7) {
-                case 2:
+            switch (kind % KIND_RED) {
+                case KIND_ELEPHANT:
                     ok = ok && m_manMap[from.x + d.x / 2][from.y + d.y / 2] == kEmpty;
                     break;
-                case 3: {
+                case KIND_KNIGHT: {
                     const bool longY = d.y == 2 || d.y == -2;
                     const int leg = longY ? m_manMap[from.x][from.y + d.y / 2]
                                           : m_manMap[from.x + d.x / 2][from.y];
                     ok = ok && leg == kEmpty;
                     break;
                 }
-                case 6:
+                case KIND_PAWN:
                     ok = ok && d.y != -forward;
                     break;
                 default:
@@ -681,7 +699,7 @@ int CXQGame::listMoves(int* out, int man, const tagPOINT* offsets, int count) {
 int CXQGame::listLineMoves(int* out, int man) {
     const tagPOINT from = m_men[man];
     KingsGuard kings(*this, man);
-    const bool rook = s_manKind[man] % 7 == 4;
+    const bool rook = s_manKind[man] % KIND_RED == KIND_ROOK;
     const int colour = s_manColour[man];
     const int fromCode = from.x + 16 * from.y;
     int n = 0;
@@ -721,15 +739,15 @@ int CXQGame::GenerateMoves(int* out, int man, int /*flag*/) {
     if (man < 0 || man > 31) return 0;
     const tagPOINT p = m_men[man];
     if (p.x == 0 || !onBoard(p.x, p.y)) return 0;
-    switch (s_manKind[man] % 7) {
-        case 1:
+    switch (s_manKind[man] % KIND_RED) {
+        case KIND_ADVISOR:
             return ExistingSolutionMoveS_ex(out, man);
-        case 2:
+        case KIND_ELEPHANT:
             return ExistingSolutionMoveX_ex(out, man);
-        case 3:
+        case KIND_KNIGHT:
             return ExistingSolutionMoveM_ex(out, man);
-        case 4:
-        case 5:
+        case KIND_ROOK:
+        case KIND_CANNON:
             return ExistingSolutionMovePJ_ex(out, man);
         default:
             return ExistingSolutionMoveKB_ex(out, man);

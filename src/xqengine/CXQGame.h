@@ -34,6 +34,25 @@ class CXQGame {
     static constexpr int NO_MAN = 32;
     static constexpr int BLACK = 0;  // colour codes of the man tables
     static constexpr int RED = 1;
+    // Kinds of the man tables: black 0..6, red the same plus KIND_RED.
+    enum : int {
+        KIND_KING = 0,
+        KIND_ADVISOR = 1,
+        KIND_ELEPHANT = 2,
+        KIND_KNIGHT = 3,
+        KIND_ROOK = 4,
+        KIND_CANNON = 5,
+        KIND_PAWN = 6,
+        KIND_RED = 7,
+    };
+    // The kings' men.
+    static constexpr int BLACK_KING = 0;
+    static constexpr int RED_KING = 16;
+    // Bits of CheckDanger: which king is attacked.
+    enum : int { DANGER_RED_KING = 1, DANGER_BLACK_KING = 2 };
+    // Answers of Go, and the game result it gives.
+    enum : int { GO_PLAYED = 0, GO_ILLEGAL = 2, GO_PERPETUAL_CHECK = 3, GO_PERPETUAL_CHASE = 4 };
+    enum : int { RESULT_NONE = 0, RESULT_RED_MATES = 1, RESULT_BLACK_MATES = 2 };
     static const int s_manColour[33];
     static const int s_manKind[33];
     static const int s_emptyMap[11][12];
@@ -61,8 +80,8 @@ class CXQGame {
     int CheckDanger(tagPOINT men[32]);
     int CalaDiffMan(int* list, int count, int window);
 
-    // 0 played (result 0, 1 red mates, 2 black mates), 2 illegal, 3 perpetual check, 4 perpetual
-    // chase.
+    // GO_PLAYED (result RESULT_NONE, RESULT_RED_MATES or RESULT_BLACK_MATES), GO_ILLEGAL,
+    // GO_PERPETUAL_CHECK or GO_PERPETUAL_CHASE.
     int Go(int man, tagPOINT to, int& result);
 
     int GenerateMoves(int* out, int man, int flag);
@@ -76,8 +95,8 @@ class CXQGame {
     void Regret();
     void End() {}
 
-    // Whether the given king (0 or 16) is attacked by the other colour on the current map;
-    // the same answer as trying every opposing man with CanGo, without the trials.
+    // Whether the given king (BLACK_KING or RED_KING) is attacked by the other colour on the
+    // current map; the same answer as trying every opposing man with CanGo, without the trials.
     bool IsKingAttacked(int king);
     // For a king that is not attacked now and a move by another man of its colour: whether the
     // move leaves it attacked (isMyCheck's answer), looking only at what the move can change

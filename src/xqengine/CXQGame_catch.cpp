@@ -68,7 +68,7 @@ bool CXQGame::lookForTarget(tagPOINT p, int chaserColour, int chaserKind, bool f
     const int man = m_manMap[p.x][p.y];
     const int slot = man - firstTarget(chaserColour);
     if (man == kEmpty || slot < 0 || slot > 5) return false;
-    if (s_manKind[man] % 7 == chaserKind % 7) return false;
+    if (s_manKind[man] % KIND_RED == chaserKind % KIND_RED) return false;
     flags[slot] = true;
     return true;
 }
@@ -129,14 +129,14 @@ bool CXQGame::isCatchFor(int man, int side, int chaserColour, bool flags[6]) {
     if (man < 0 || man > 31 || s_manColour[man] != chaserColour) return false;
     if (m_men[man].x == 0) return false;
     bool any = false;
-    switch (s_manKind[man] % 7) {
-        case 3:
+    switch (s_manKind[man] % KIND_RED) {
+        case KIND_KNIGHT:
             any = knightLooks(man, chaserColour, flags);
             break;
-        case 4:
+        case KIND_ROOK:
             any = rookLooks(man, chaserColour, flags);
             break;
-        case 5:
+        case KIND_CANNON:
             any = cannonLooks(man, chaserColour, flags);
             break;
         default:
@@ -200,7 +200,7 @@ bool CXQGame::checkLongCatchFor(int man, int chaserColour) {
 
 bool CXQGame::CheckHasMProtected(int man, int defender) {
     const tagPOINT t = m_men[man];
-    const int knight = defender == RED ? 10 : 3;
+    const int knight = (defender == RED ? KIND_RED : 0) + KIND_KNIGHT;
     for (const tagPOINT& d : kDiagonals) {
         const int lx = t.x + d.x, ly = t.y + d.y;
         if (!onBoard(lx, ly) || m_manMap[lx][ly] != kEmpty) continue;
@@ -213,7 +213,7 @@ bool CXQGame::CheckHasMProtected(int man, int defender) {
 bool CXQGame::CheckHasXProtected(int man, int defender) {
     const tagPOINT t = m_men[man];
     if (!onPoints(t.x, t.y, kBishopPoints[defender == RED ? 1 : 0], 7)) return false;
-    const int bishop = defender == RED ? 9 : 2;
+    const int bishop = (defender == RED ? KIND_RED : 0) + KIND_ELEPHANT;
     for (const tagPOINT& d : kDiagonals) {
         const int ex = t.x + d.x, ey = t.y + d.y;
         if (!onBoard(ex, ey) || m_manMap[ex][ey] != kEmpty) continue;
@@ -225,7 +225,7 @@ bool CXQGame::CheckHasXProtected(int man, int defender) {
 bool CXQGame::CheckHasSProtected(int man, int defender) {
     const tagPOINT t = m_men[man];
     if (!onPoints(t.x, t.y, kAdvisorPoints[defender == RED ? 1 : 0], 5)) return false;
-    const int advisor = defender == RED ? 8 : 1;
+    const int advisor = (defender == RED ? KIND_RED : 0) + KIND_ADVISOR;
     for (const tagPOINT& d : kDiagonals)
         if (s_manKind[manAt(t.x + d.x, t.y + d.y)] == advisor) return true;
     return false;
@@ -236,7 +236,7 @@ bool CXQGame::CheckHasKProtected(int man, int defender) {
     const bool inPalace = t.x >= 4 && t.x <= 6 &&
                           (defender == RED ? (t.y >= 1 && t.y <= 3) : (t.y >= 8 && t.y <= 10));
     if (!inPalace) return false;
-    const int king = defender == RED ? 16 : 0;
+    const int king = defender == RED ? RED_KING : BLACK_KING;
     for (const tagPOINT& d : kLines)
         if (manAt(t.x + d.x, t.y + d.y) == king) return true;
     return false;
@@ -244,7 +244,7 @@ bool CXQGame::CheckHasKProtected(int man, int defender) {
 
 bool CXQGame::CheckHasBProtected(int man, int defender) {
     const tagPOINT t = m_men[man];
-    const int pawn = defender == RED ? 13 : 6;
+    const int pawn = (defender == RED ? KIND_RED : 0) + KIND_PAWN;
     // Behind the target on its file: a lower rank for red, a higher one for black.
     if (s_manKind[manAt(t.x, t.y + (defender == RED ? -1 : 1))] == pawn) return true;
     const bool crossed = defender == RED ? t.y >= 6 : t.y <= 5;
@@ -257,8 +257,8 @@ bool CXQGame::CheckHasBProtected(int man, int defender) {
 
 bool CXQGame::CheckHasJPProtected(int man, int defender) {
     const tagPOINT t = m_men[man];
-    const int rook = defender == RED ? 11 : 4;
-    const int cannon = defender == RED ? 12 : 5;
+    const int rook = (defender == RED ? KIND_RED : 0) + KIND_ROOK;
+    const int cannon = (defender == RED ? KIND_RED : 0) + KIND_CANNON;
     for (const tagPOINT& d : kLines) {
         int met = 0;
         for (int x = t.x + d.x, y = t.y + d.y; onBoard(x, y); x += d.x, y += d.y) {

@@ -84,7 +84,8 @@ unsigned touchedLines(tagPOINT k, tagPOINT from, tagPOINT to) {
 // that is not attacked now only the moves that can change that are looked at.
 int legalMoves(CXQGame& game, PointMove* out) {
     const bool red = game.m_sideToMove == 0;
-    const int first = red ? 16 : 0;
+    const int first =
+        red ? CXQGame::RED_KING : CXQGame::BLACK_KING;  // the king is a side's first man
     const int king = first;
     const tagPOINT k = game.m_men[king];
     const bool inCheck = game.IsKingAttacked(king);
