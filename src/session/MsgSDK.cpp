@@ -26,6 +26,8 @@ MsgSDK* MsgSDK::Get() {
 }
 
 MsgSDK::~MsgSDK() {
+    // At process exit the timer manager, made after this object, is already gone.
+    m_timerManager = nullptr;
     Finalize();
 }
 
