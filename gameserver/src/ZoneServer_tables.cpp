@@ -759,6 +759,9 @@ void ZoneServer::BotMove(Table& t) {
             static_cast<unsigned char>((m >= 16 ? 8 : 16) + kind);
     }
     const bool blackToMove = t.game.m_sideToMove == 1;
+    // The search hashes positions: its Zobrist tables are filled before each use, as the
+    // single-player scenes do before play.
+    CXQAI::Pos()->InitZobrist();
     CXQAI::AIStartByData(squares, blackToMove);
     CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(std::clamp(m_cfg.botDifficulty, 1, 8)));
     CXQAI::SetThinkOverTime(1);

@@ -1,10 +1,13 @@
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -57,13 +60,16 @@ bool isSafeEntryName(const std::string& name) {
 uint64_t g_unzipTotalLimit = 256ull << 20;
 uint64_t g_unzipEntryLimit = 64ull << 20;
 
+constexpr char kStagingPrefix[] = ".unzip.";
+
 // A uniquely named folder inside the target, removed with whatever is left in it.
 class StagingDir {
   public:
     explicit StagingDir(const std::string& dest) {
+        removeStale(dest);
         static std::atomic<unsigned> serial{0};
         for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
-            std::string dir = dest + ".unzip." + std::to_string(::getpid()) + "." +
+            std::string dir = dest + kStagingPrefix + std::to_string(::getpid()) + "." +
                               std::to_string(serial.fetch_add(1));
             if (::mkdir(dir.c_str(), 0777) == 0) m_path = dir + "/";
         }
@@ -88,6 +94,25 @@ class StagingDir {
     }
 
   private:
+    // Folders of unpackings that were killed before they finished ("<prefix><pid>.<n>" of a
+    // process that is gone).
+    static void removeStale(const std::string& dest) {
+        DIR* dir = ::opendir(dest.c_str());
+        if (!dir) return;
+        std::vector<std::string> stale;
+        const size_t prefixLen = sizeof(kStagingPrefix) - 1;
+        while (dirent* e = ::readdir(dir)) {
+            const char* name = e->d_name;
+            if (std::strncmp(name, kStagingPrefix, prefixLen) != 0) continue;
+            char* end = nullptr;
+            const long pid = std::strtol(name + prefixLen, &end, 10);
+            if (end == name + prefixLen || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(name);
+        }
+        ::closedir(dir);
+        for (const std::string& name : stale) files()->removeDirectory(dest + name);
+    }
+
     std::string m_path;
 };
 
@@ -292,6 +317,15 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
             if (declared < 0 || static_cast<uint64_t>(declared) > entryLimit ||
                 static_cast<uint64_t>(declared) > totalLimit - total)
                 return false;
+            // A folder the target already has holds entries even without an entry of its own.
+            const size_t slash = name.find_last_of('/');
+            if (slash != std::string::npos) {
+                const std::string folder = name.substr(0, slash);
+                if (!files()->isDirectoryExist(staging.path() + folder) &&
+                    files()->isDirectoryExist(dest + folder) &&
+                    !files()->createDirectory(staging.path() + folder))
+                    return false;
+            }
             if (!zip.openCurrentEntry()) return false;
             atomicfile::Writer out(target);
             bool ok = out.isOpen();

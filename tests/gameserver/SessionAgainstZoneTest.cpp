@@ -7,6 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
 #include "gameserver/GameProtocol.h"
@@ -17,7 +18,6 @@
 #include "net/CBaseProtocolHandlerImp.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/GameSvrManager.h"
-#include "session/ServerConfig.h"
 #include "util/Utils.h"
 
 namespace {

@@ -442,16 +442,27 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
     Ready(*a);
     now += 10000;
     ASSERT_FALSE(NextRecord(*a, 63).empty());
-    // The human plays the first legal move of its own copy of the game each turn.
+    // The human plays the first move its own copy of the game takes, each turn.
     CXQGame mine;
     mine.OnGameBegin();
     auto toPoint = [](int sq) { return tagPOINT{(sq & 15) - 2, 13 - (sq >> 4)}; };
     bool over = false;
-    for (int ply = 0; ply < 400 && !over; ++ply) {
+    // The server ends every game by move 600 at the latest.
+    for (int ply = 0; ply < 700 && !over; ++ply) {
         if (ply % 2 == 0) {
+            // The first that the rules take here, perpetual rules included, as the
+            // server's copy of the game has seen the same moves.
             int moves[128];
-            ASSERT_GT(xqpoint::LegalMailboxMoves(mine, moves), 0);
-            SendMove(*a, sa.shTableID, 0, toPoint(moves[0] & 255), toPoint(moves[0] >> 8));
+            const int n = xqpoint::LegalMailboxMoves(mine, moves);
+            int pick = -1;
+            for (int k = 0; k < n && pick < 0; ++k) {
+                CXQGame trial = mine;
+                const tagPOINT f = toPoint(moves[k] & 255);
+                int res = 0;
+                if (trial.Go(trial.m_manMap[f.x][f.y], toPoint(moves[k] >> 8), res) == 0) pick = k;
+            }
+            ASSERT_GE(pick, 0) << "ply " << ply;
+            SendMove(*a, sa.shTableID, 0, toPoint(moves[pick] & 255), toPoint(moves[pick] >> 8));
         } else {
             now += 1000;
         }
@@ -476,7 +487,8 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
                        t = SeatView(tagPOINT{mv[12], mv[13]}, 0);
         int result = 0;
         ASSERT_EQ(mine.Go(mine.m_manMap[f.x][f.y], t, result), 0) << "ply " << ply;
-        if (result != 0) {
+        int replies[128];
+        if (result != 0 || xqpoint::LegalMailboxMoves(mine, replies) == 0) {
             Bytes end = NextRecord(*a, 65);
             ASSERT_EQ(end.size(), 88u);
             over = true;

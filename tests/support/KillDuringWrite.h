@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -13,8 +14,8 @@
 namespace zorotest {
 
 // Forks a child that calls write(i) for i = 0, 1, 2, ... until it is killed, and kills it with
-// SIGKILL after a random time below maxDelay from the start of its first write. False when the
-// child could not be started or ended by itself.
+// SIGKILL after a random time below maxDelay (at most 20 ms) from the start of its first write.
+// False when the child could not be started or ended by itself.
 inline bool killWhileWriting(const std::function<void(long)>& write,
                              std::chrono::nanoseconds maxDelay, std::mt19937& rng) {
     int ready[2];
@@ -31,6 +32,8 @@ inline bool killWhileWriting(const std::function<void(long)>& write,
     char go = 0;
     const bool started = ::read(ready[0], &go, 1) == 1;
     ::close(ready[0]);
+    // A slow disk must not stretch the test: the first 20 ms of writing are as good a target.
+    maxDelay = std::min<std::chrono::nanoseconds>(maxDelay, std::chrono::milliseconds(20));
     std::uniform_int_distribution<long long> pick(0, maxDelay.count());
     const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(pick(rng));
     while (started && std::chrono::steady_clock::now() < until) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -112,11 +114,11 @@ TEST_F(UtilsFiles, IsFileExistHealsTheCache) {
         {"png_img", makePng(16, 16), true, true, true},
         {"cut_png_img", pngHeader().substr(0, 12), true, false, false},
         // The header reads well, the pixels stop short or are damaged.
-        {"header_only_png_img", pngHeader(), true, false, false},
+        {"header_only_png_img", pngHeaderOnly(), true, false, false},
         {"truncated_png_img", makePng(64, 64).substr(0, makePng(64, 64).size() - 20), true, false,
          false},
         {"truncated_jpg_img", truncatedJpeg(), true, false, false},
-        {"header_only_png_plain", pngHeader(), false, true, true},
+        {"header_only_png_plain", pngHeaderOnly(), false, true, true},
     };
     for (const Case& c : cases) {
         std::string path = tmp.path() + c.name;
@@ -235,6 +237,13 @@ TEST_F(UtilsFiles, SmallFileOperations) {
     EXPECT_EQ(readText(b), "wxyz");
     EXPECT_FALSE(Utils::copyFile((tmp.path() + "missing").c_str(), b.c_str()));
     EXPECT_FALSE(Utils::copyFile(nullptr, b.c_str()));
+    // A copy whose reading fails half way keeps the old file whole, and leaves nothing else.
+    std::filesystem::create_directories(tmp.path() + "unreadable");
+    EXPECT_FALSE(Utils::copyFile((tmp.path() + "unreadable").c_str(), b.c_str()));
+    EXPECT_EQ(readText(b), "wxyz");
+    // Replacing writes never touch anything but a regular file.
+    EXPECT_FALSE(Utils::saveToFile(bytes("wxyz"), 4, "/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
     EXPECT_TRUE(Utils::deleteFile(b.c_str()));
     EXPECT_FALSE(Utils::deleteFile(b.c_str()));
@@ -391,10 +400,15 @@ TEST_F(UtilsZip, FailsWithoutArchiveOrFolder) {
     EXPECT_FALSE(Utils::unCompressFile((tmp.path() + "junk.zip").c_str(), d.c_str()));
     EXPECT_FALSE(Utils::unCompressFile(nullptr, d.c_str()));
 
-    // A file inside a folder that no entry created has nowhere to go.
+    // A file inside a folder that no entry created and the target lacks has nowhere to go;
+    // one the target has takes it.
     std::string zip = tmp.path() + "nodir.zip";
     ASSERT_TRUE(writeZip(zip, {{"missing/file.txt", "x"}}));
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    std::filesystem::create_directories(d + "missing");
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(readText(d + "missing/file.txt"), "x");
+    std::filesystem::remove_all(d + "missing");
 
     // Names are not cut: one over 512 bytes is refused.
     std::string longName = std::string(300, 'd') + "/" + std::string(250, 'f');
@@ -440,6 +454,15 @@ TEST_F(UtilsZip, RefusedArchiveLeavesTheTargetAsItWas) {
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
     EXPECT_EQ(listing(d), std::vector<std::string>{"Version.txt"});
     EXPECT_EQ(readText(d + "Version.txt"), "6");
+
+    // What an unpacking killed half way left behind goes with the next one.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = d + ".unzip." + std::to_string(gone) + ".3/";
+    std::filesystem::create_directories(stale + "pve");
+    writeText(stale + "pve/half.conf", "half");
 
     // A good archive replaces the old file and adds the new ones; nothing else is left.
     ASSERT_TRUE(writeZip(tmp.path() + "good.zip",
