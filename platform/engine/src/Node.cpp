@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Action.h"
+#include "engine/Component.h"
 #include "engine/Director.h"
 
 namespace engine {
@@ -19,6 +21,10 @@ const Size Size::ZERO{0, 0};
 Node::Node() = default;
 
 Node::~Node() {
+    for (Component* c : m_components) {
+        c->m_owner = nullptr;
+        c->release();
+    }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -249,6 +255,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
     for (Node* c : m_children) c->cleanup();
@@ -259,6 +266,22 @@ void Node::visit() {
     std::vector<Node*> kids(getChildren());
     for (Node* c : kids) c->visit();
 }
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint8_t parentOpacity) {
+    if (!m_visible) return;
+    const AffineTransform t = parentToTarget.concat(getNodeToParentTransform());
+    const auto opacity = static_cast<uint8_t>((m_opacity * parentOpacity + 127) / 255);
+    // A child may leave the tree while it is drawn: keep them all alive for the pass.
+    std::vector<Node*> kids(getChildren());
+    for (Node* c : kids) c->retain();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) kids[i]->visit(renderer, t, opacity);
+    draw(renderer, t, opacity);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, t, opacity);
+    for (Node* c : kids) c->release();
+}
+
+void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}
 
 void Node::update(float) {}
 
@@ -315,6 +338,75 @@ void Node::resume() {
         d->getScheduler()->resumeTarget(this);
         d->getEventDispatcher()->resumeEventListenersForTarget(this);
     }
+}
+
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+
+Action* Node::runAction(Action* action) {
+    getActionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    Director* d = Director::peekInstance();
+    return d ? d->getActionManager()->getActionByTag(tag, this) : nullptr;
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    Director* d = Director::peekInstance();
+    return d ? static_cast<ssize_t>(d->getActionManager()->getNumberOfRunningActionsInTarget(this))
+             : 0;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->m_owner || getComponent(component->getName())) return false;
+    component->retain();
+    component->m_owner = this;
+    m_components.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : m_components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [&](Component* c) { return c->getName() == name; });
+    if (it == m_components.end()) return false;
+    Component* c = *it;
+    m_components.erase(it);
+    c->onRemove();
+    c->m_owner = nullptr;
+    c->release();
+    return true;
+}
+
+void Node::removeAllComponents() {
+    while (!m_components.empty()) removeComponent(m_components.back()->getName());
 }
 
 Scene::Scene() {

@@ -8,9 +8,6 @@
 
 namespace engine::ui {
 
-// Where a picture comes from: a file, or a frame of a loaded sprite sheet.
-enum class TextureResType { LOCAL, PLIST };
-
 class RichElement : public Ref {
   public:
     enum class Type { TEXT, IMAGE };
