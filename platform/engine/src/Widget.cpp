@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "WidgetImage.h"
 #include "engine/Director.h"
 #include "engine/Utf8.h"
 
@@ -312,6 +313,8 @@ Layout::Layout() {
     m_anchorPoint = Vec2::ZERO;
 }
 
+Layout::~Layout() = default;
+
 Layout* Layout::create() {
     return createWithInit<Layout>();
 }
@@ -339,6 +342,9 @@ void Layout::copySpecialProperties(Widget* model) {
 
 // ---------------------------------------------------------------- ImageView
 
+ImageView::ImageView() : m_image(std::make_unique<WidgetImage>()) {}
+ImageView::~ImageView() = default;
+
 ImageView* ImageView::create() {
     return createWithInit<ImageView>();
 }
@@ -352,6 +358,9 @@ ImageView* ImageView::create(const std::string& file, TextureResType type) {
 void ImageView::loadTexture(const std::string& file, TextureResType type) {
     m_texture = file;
     m_texType = type;
+    // A view without a size of its own takes the picture's.
+    if (m_image->load(file, type) && (m_contentSize.width <= 0 || m_contentSize.height <= 0))
+        setContentSize(m_image->size());
 }
 
 Widget* ImageView::createCloneInstance() {
@@ -411,6 +420,9 @@ void Text::copySpecialProperties(Widget* model) {
 
 // ---------------------------------------------------------------- Button
 
+Button::Button() = default;
+Button::~Button() = default;
+
 Button* Button::create() {
     return createWithInit<Button>();
 }
@@ -434,11 +446,19 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     m_pressed = pressed;
     m_disabled = disabled;
     m_texType = type;
+    adoptTextureSize();
 }
 
 void Button::loadTextureNormal(const std::string& f, TextureResType type) {
     m_normal = f;
     m_texType = type;
+    adoptTextureSize();
+}
+
+void Button::adoptTextureSize() {
+    if (m_contentSize.width > 0 && m_contentSize.height > 0) return;
+    WidgetImage img;
+    if (img.load(m_normal, m_texType)) setContentSize(img.size());
 }
 void Button::loadTexturePressed(const std::string& f, TextureResType type) {
     m_pressed = f;

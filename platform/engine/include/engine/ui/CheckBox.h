@@ -16,6 +16,7 @@ class CheckBox : public Widget {
                             TextureResType type = TextureResType::LOCAL);
     bool init() override;
     std::string getDescription() const override { return "CheckBox"; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
     void loadTextures(const std::string& backGround, const std::string& backGroundSelected,
                       const std::string& cross, const std::string& backGroundDisabled,

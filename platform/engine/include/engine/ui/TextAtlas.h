@@ -11,6 +11,7 @@ class TextAtlas : public Widget {
     static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                              int itemHeight, const std::string& startChar);
     std::string getDescription() const override { return "TextAtlas"; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
     void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                      int itemHeight, const std::string& startChar);
     void setString(const std::string& text);

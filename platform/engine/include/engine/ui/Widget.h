@@ -3,6 +3,7 @@
 // also handed up to the widgets above it (interceptTouchEvent), so that a scroll view scrolls
 // while the finger is on a button inside it, and a list learns which item was picked.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/EventDispatcher.h"
@@ -12,6 +13,8 @@ namespace engine::ui {
 
 // Where a picture comes from: a file, or a frame of a loaded sprite sheet.
 enum class TextureResType { LOCAL, PLIST };
+
+class WidgetImage;
 
 // Where a widget sits in a relative layout (kept for the screens that read it back).
 class LayoutParameter : public Ref {
@@ -135,6 +138,10 @@ class Widget : public Node {
     const Vec2& getTouchEndPosition() const { return m_touchEnded; }
 
     void onEnter() override;
+    // Clipping widgets clip their children to their rectangle.
+    void visit(Renderer* renderer, const AffineTransform& parentToTarget,
+               uint8_t parentOpacity) override;
+    using Node::visit;
 
   public:
     Widget();
@@ -188,7 +195,9 @@ class Layout : public Widget {
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
 
     static Layout* create();
+    ~Layout() override;
     std::string getDescription() const override { return "Panel"; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
     void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getBackGroundImage() const { return m_backGroundImage; }
     TextureResType getBackGroundImageResType() const { return m_backGroundResType; }
@@ -224,13 +233,17 @@ class Layout : public Widget {
     Color3B m_backGroundEndColor;
     uint8_t m_backGroundOpacity = 255;
     Type m_layoutType = Type::ABSOLUTE;
+    std::unique_ptr<WidgetImage> m_bgImage;
+    std::string m_bgLoaded;
 };
 
 class ImageView : public Widget {
   public:
     static ImageView* create();
     static ImageView* create(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    ~ImageView() override;
     std::string getDescription() const override { return "ImageView"; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
     void loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getTextureFile() const { return m_texture; }
     TextureResType getTextureResType() const { return m_texType; }
@@ -240,7 +253,7 @@ class ImageView : public Widget {
     const Rect& getCapInsets() const { return m_capInsets; }
 
   public:
-    ImageView() = default;
+    ImageView();
 
   protected:
     Widget* createCloneInstance() override;
@@ -250,6 +263,7 @@ class ImageView : public Widget {
     TextureResType m_texType = TextureResType::LOCAL;
     bool m_scale9 = false;
     Rect m_capInsets;
+    std::unique_ptr<WidgetImage> m_image;
 };
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
@@ -315,7 +329,9 @@ class Button : public Widget {
                           const std::string& disabled = "",
                           TextureResType type = TextureResType::LOCAL);
     bool init() override;
+    ~Button() override;
     std::string getDescription() const override { return "Button"; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
     void loadTextures(const std::string& normal, const std::string& pressed,
                       const std::string& disabled, TextureResType type = TextureResType::LOCAL);
     void loadTextureNormal(const std::string& f, TextureResType type = TextureResType::LOCAL);
@@ -342,11 +358,12 @@ class Button : public Widget {
     bool isScale9Enabled() const { return m_scale9; }
 
   public:
-    Button() = default;
+    Button();
 
   protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
+    void adoptTextureSize();
 
     std::string m_normal, m_pressed, m_disabled, m_title, m_titleFontName;
     TextureResType m_texType = TextureResType::LOCAL;
@@ -354,6 +371,8 @@ class Button : public Widget {
     Color3B m_titleColor;
     bool m_pressedAction = false;
     bool m_scale9 = false;
+    std::unique_ptr<WidgetImage> m_image;
+    std::string m_imageLoaded;
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
