@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <random>
 
 #include "util/CCrypt.h"
 #include "wire/KroStream.h"
@@ -26,68 +27,136 @@ Bytes toBytes(const nuv::KroOutput& out) {
 
 GameProtocol::GameProtocol(GameServer& server) : m_server(server), m_sessionKey(kDefaultKey, 16) {
     m_server.SetCommandDecoder([this](const Bytes& body) { return Decode(body); });
-    m_server.SetDefaultHandler([this](GameServer&, const Request& req) { Record(req.peer); });
+    m_server.SetDefaultHandler([this](GameServer&, const Request& req) {
+        ProtoRequest copy;
+        ProtoHandler unhandled;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mu);
+            copy = m_last;
+            copy.peer = req.peer;
+            unhandled = m_unhandled;
+        }
+        Record(req.peer);
+        if (unhandled) unhandled(*this, copy);
+    });
+    m_server.SetCloseHandler([this](GameServer&, int peer) { Forget(peer); });
     On(kCmdLogin, [](GameProtocol& proto, const ProtoRequest& req) { proto.HandleLogin(req); });
     On(kCmdHello, [](GameProtocol& proto, const ProtoRequest& req) { proto.HandleHello(req); });
 }
 
 void GameProtocol::On(int cmd, ProtoHandler handler) {
     m_server.On(cmd, [this, handler](GameServer&, const Request& req) {
-        Record(req.peer);
         ProtoRequest copy;
         {
-            std::lock_guard<std::mutex> lock(m_mu);
-            copy = m_requests.back();
+            std::lock_guard<std::recursive_mutex> lock(m_mu);
+            copy = m_last;
+            copy.peer = req.peer;
         }
+        Record(req.peer);
         if (handler) handler(*this, copy);
     });
 }
 
+void GameProtocol::SetLoginDecider(LoginDecider decider) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_decider = std::move(decider);
+}
+
+void GameProtocol::SetLoggedInHandler(std::function<void(int, unsigned int)> handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_onLoggedIn = std::move(handler);
+}
+
+void GameProtocol::SetClosedHandler(PeerHandler handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_onClosed = std::move(handler);
+}
+
+void GameProtocol::SetUnhandled(ProtoHandler handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_unhandled = std::move(handler);
+}
+
+void GameProtocol::SetRecordRequests(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_record = on;
+    if (!on) m_requests.clear();
+}
+
+unsigned int GameProtocol::UinOf(int peer) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    auto it = m_loggedIn.find(peer);
+    return it == m_loggedIn.end() ? 0 : it->second;
+}
+
+std::string GameProtocol::KeyOf(int peer) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    auto it = m_peerKeys.find(peer);
+    return it == m_peerKeys.end() ? m_sessionKey : it->second;
+}
+
+void GameProtocol::ForgetLogin(int peer) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_loggedIn.erase(peer);
+    m_peerKeys.erase(peer);
+}
+
+void GameProtocol::Forget(int peer) {
+    PeerHandler closed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
+        m_loggedIn.erase(peer);
+        m_peerKeys.erase(peer);
+        closed = m_onClosed;
+    }
+    if (closed) closed(peer);
+}
+
 void GameProtocol::SetLoginScript(const LoginScript& script) {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_login = script;
 }
 
 void GameProtocol::SetAnswerHello(bool answer) {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_answerHello = answer;
 }
 
 void GameProtocol::SetSessionKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_sessionKey = key;
 }
 
 std::string GameProtocol::SessionKey() const {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     return m_sessionKey;
 }
 
 bool GameProtocol::LoggedIn(int peer) const {
-    std::lock_guard<std::mutex> lock(m_mu);
-    return std::find(m_loggedIn.begin(), m_loggedIn.end(), peer) != m_loggedIn.end();
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    return m_loggedIn.count(peer) != 0;
 }
 
 std::vector<ProtoRequest> GameProtocol::Requests() const {
-    std::lock_guard<std::mutex> lock(m_mu);
-    return m_requests;
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    return std::vector<ProtoRequest>(m_requests.begin(), m_requests.end());
 }
 
 std::vector<int> GameProtocol::Commands() const {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     std::vector<int> cmds;
     for (const ProtoRequest& r : m_requests) cmds.push_back(r.cmd);
     return cmds;
 }
 
 void GameProtocol::ClearRequests() {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_requests.clear();
 }
 
 std::optional<int> GameProtocol::Decode(const Bytes& body) {
     ProtoRequest req;
-    std::string key = SessionKey();
+    std::string key = KeyOf(m_server.CurrentPeer());
     try {
         nuv::KroInput in(body.data(), static_cast<unsigned>(body.size()));
         ZorOdariCommProto::TPackage pkg;
@@ -119,16 +188,19 @@ std::optional<int> GameProtocol::Decode(const Bytes& body) {
     } catch (const std::exception&) {
         req = ProtoRequest();
     }
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_last = req;
     if (!req.decoded) return std::nullopt;
     return req.cmd;
 }
 
 void GameProtocol::Record(int peer) {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_last.peer = peer;
-    m_requests.push_back(m_last);
+    if (m_record) {
+        m_requests.push_back(std::move(m_last));
+        if (m_requests.size() > kMaxRecorded) m_requests.pop_front();
+    }
     m_last = ProtoRequest();
 }
 
@@ -158,7 +230,18 @@ void GameProtocol::Reply(int peer, int cmd, const Bytes& body, int headResult, i
 
 void GameProtocol::Push(int peer, int cmd, const Bytes& body, bool encipher, int headResult,
                         int msgType) {
-    m_server.SendFrame(peer, MakePackage(cmd, body, encipher, headResult, msgType));
+    ZorOdariCommProto::TPackage pkg;
+    pkg.iVersion = 1;
+    pkg.iSeq = 0;
+    pkg.stMsg.stHead.iMsgType = msgType;
+    pkg.stMsg.stHead.iCmd = cmd;
+    pkg.stMsg.stHead.iResult = headResult;
+    Bytes payload = encipher ? Encipher(body, KeyOf(peer)) : body;
+    pkg.iFlag = encipher ? 1 : 0;
+    pkg.stMsg.vecBody.assign(payload.begin(), payload.end());
+    nuv::KroOutput out;
+    pkg.writeTo(out);
+    m_server.SendFrame(peer, toBytes(out));
 }
 
 Bytes GameProtocol::Encipher(const Bytes& plain, const std::string& key) {
@@ -199,10 +282,30 @@ std::string GameProtocol::UinKey(unsigned int uin) {
 void GameProtocol::HandleLogin(const ProtoRequest& req) {
     LoginScript script;
     std::string key;
+    LoginDecider decider;
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
         script = m_login;
         key = m_sessionKey;
+        decider = m_decider;
+    }
+    if (decider) {
+        LoginRequest login;
+        try {
+            nuv::KroInput in(req.body.data(), static_cast<unsigned>(req.body.size()));
+            in.read(login.version, 0, true);
+            in.read(login.token, 1, true);
+            login.ok = true;
+        } catch (const std::exception&) {
+            login = LoginRequest();
+        }
+        script = decider(req, login);
+        if (script.kind == LoginScript::kSuccess) {
+            // A fresh key for every login, from the system's entropy source.
+            std::random_device rd;
+            key.assign(16, '\0');
+            for (char& c : key) c = static_cast<char>(rd() & 0xFF);
+        }
     }
     if (script.kind == LoginScript::kSilent) return;
     ZorOdariZoneProto::TResponseLogin reply;
@@ -224,17 +327,20 @@ void GameProtocol::HandleLogin(const ProtoRequest& req) {
     }
     nuv::KroOutput out;
     reply.writeTo(out);
+    std::function<void(int, unsigned int)> loggedIn;
     if (reply.iResult == 0) {
-        std::lock_guard<std::mutex> lock(m_mu);
-        if (std::find(m_loggedIn.begin(), m_loggedIn.end(), req.peer) == m_loggedIn.end())
-            m_loggedIn.push_back(req.peer);
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
+        m_loggedIn[req.peer] = script.uin;
+        m_peerKeys[req.peer] = key;
+        loggedIn = m_onLoggedIn;
     }
     Reply(req.peer, kCmdLogin, toBytes(out));
+    if (loggedIn) loggedIn(req.peer, script.uin);
 }
 
 void GameProtocol::HandleHello(const ProtoRequest& req) {
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
         if (!m_answerHello) return;
     }
     int seconds = 0, millis = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // The game server's protocol on top of the framing: every frame body is an envelope
 // (ZorOdariCommProto::TPackage); after a successful login the bodies travel enciphered with the
-// session key. Answers the login (85001) and the hello (85000) as scripted, records every
-// request in order with its cipher flag, and builds replies and pushes for the tests.
+// session key. Answers the login (85001) and the hello (85000) as scripted (or as a login
+// decider says, each login then getting a fresh random key), records the requests in order with
+// their cipher flag (bounded; can be turned off), and builds replies and pushes for the tests.
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,6 +65,16 @@ struct LoginScript {
 class GameProtocol {
   public:
     using ProtoHandler = std::function<void(GameProtocol& proto, const ProtoRequest& req)>;
+    // Decides a login from its envelope and its body (version, access token); a body that
+    // does not decode arrives with ok false.
+    struct LoginRequest {
+        bool ok = false;
+        int version = 0;
+        std::string token;
+    };
+    using LoginDecider =
+        std::function<LoginScript(const ProtoRequest& req, const LoginRequest& login)>;
+    using PeerHandler = std::function<void(int peer)>;
 
     // Installs the envelope decoder and the handlers of 85001 and 85000 on server.
     explicit GameProtocol(GameServer& server);
@@ -74,12 +87,29 @@ class GameProtocol {
     void On(int cmd, ProtoHandler handler);
 
     void SetLoginScript(const LoginScript& script);
+    // Replaces the script: every login is decided by the decider; on success the peer gets a
+    // fresh random session key of its own.
+    void SetLoginDecider(LoginDecider decider);
+    // Runs after a successful login reply was queued to the peer.
+    void SetLoggedInHandler(std::function<void(int peer, unsigned int uin)> handler);
+    // Runs when a peer's connection ends (after its login state is forgotten).
+    void SetClosedHandler(PeerHandler handler);
+    // Sees every frame that no handler took (req.decoded false: not an envelope).
+    void SetUnhandled(ProtoHandler handler);
+    // Keep the request record (the default) or not; it holds the newest kMaxRecorded.
+    void SetRecordRequests(bool on);
+    static constexpr size_t kMaxRecorded = 20000;
     void SetAnswerHello(bool answer);
     // The 16-byte key handed out at the next successful login.
     void SetSessionKey(const std::string& key);
     std::string SessionKey() const;
     // Whether a peer has logged in successfully (its replies then travel enciphered).
     bool LoggedIn(int peer) const;
+    unsigned int UinOf(int peer) const;
+    // The peer stays connected but is no longer logged in (after a logout).
+    void ForgetLogin(int peer);
+    // The key of a logged-in peer (the scripted key for others).
+    std::string KeyOf(int peer) const;
 
     // Requests received so far, oldest first.
     std::vector<ProtoRequest> Requests() const;
@@ -107,14 +137,21 @@ class GameProtocol {
     void Record(int peer);
     void HandleLogin(const ProtoRequest& req);
     void HandleHello(const ProtoRequest& req);
+    void Forget(int peer);
 
     GameServer& m_server;
-    mutable std::mutex m_mu;
+    mutable std::recursive_mutex m_mu;
     LoginScript m_login;
+    LoginDecider m_decider;
+    std::function<void(int, unsigned int)> m_onLoggedIn;
+    PeerHandler m_onClosed;
+    ProtoHandler m_unhandled;
     bool m_answerHello = true;
+    bool m_record = true;
     std::string m_sessionKey;
-    std::vector<int> m_loggedIn;
-    std::vector<ProtoRequest> m_requests;
+    std::map<int, unsigned int> m_loggedIn;  // peer -> uin
+    std::map<int, std::string> m_peerKeys;
+    std::deque<ProtoRequest> m_requests;
     ProtoRequest m_last;
 };
 

@@ -1,13 +1,18 @@
 #pragma once
 // The local game server: a TCP server on 127.0.0.1 that speaks the game server's framing.
+// Sockets are non-blocking under one epoll set; every peer's input and output is bounded, and
+// a peer that overflows its output, sends a bad length or stays silent past the idle window is
+// closed and, unless the record is kept, forgotten at once.
 // Tests script it (send frames whole, split, glued or broken; close; fall silent) and read
-// back every frame it received. It runs either driven by Poll() from the caller's thread,
-// which keeps a test deterministic, or on its own thread (Start/Stop).
+// back the frames it received (the record is on by default and bounded; the program turns it
+// off). It runs either driven by Poll() from the caller's thread, which keeps a test
+// deterministic, or on its own thread (Start/Stop).
 //
 // The protocol grows on top: a command decoder turns a frame body into a command id, and a
 // handler per command id answers it; frames without a handler go to the default handler.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +36,12 @@ struct Request {
 
 using Handler = std::function<void(GameServer& server, const Request& req)>;
 using CommandDecoder = std::function<std::optional<int>(const Bytes& body)>;
+using CloseHandler = std::function<void(GameServer& server, int peer)>;
+using TickHandler = std::function<void(GameServer& server, int64_t nowMs)>;
+using Clock = std::function<int64_t()>;
+
+// Why the server closed a peer (or kOpen while it is open).
+enum class CloseReason { kOpen, kPeerClosed, kBrokenFrame, kOutputFull, kIdle, kByServer, kError };
 
 class GameServer {
   public:
@@ -68,6 +79,30 @@ class GameServer {
     // Makes accepted sockets' receive buffers small (before Listen), to fill them quickly.
     void SetReceiveBuffer(int bytes) { m_rcvBuf = bytes; }
 
+    // --- limits and housekeeping
+    // Keep (true, the default) or skip the record of received bytes and frames. Without the
+    // record a closed peer is forgotten at once.
+    void SetRecording(bool on);
+    // A peer whose unsent output would pass this many bytes is closed (default 1 MiB).
+    void SetMaxOutput(size_t bytes);
+    // A peer that sends nothing for this long is closed; 0 (the default) never.
+    void SetIdleTimeout(int64_t ms);
+    // Connections beyond this number are accepted and closed at once (default 20000).
+    void SetMaxPeers(size_t n);
+    // The clock of the idle window and the tick (default: a steady millisecond clock).
+    void SetClock(Clock clock);
+    // Called once for every peer when its connection ends, whoever ended it.
+    void SetCloseHandler(CloseHandler handler);
+    // Called at the end of every Poll round.
+    void SetTickHandler(TickHandler handler);
+    int64_t Now() const;
+    size_t OpenPeerCount() const;
+    // Peers known (open, or closed and kept in the record).
+    size_t KnownPeerCount() const;
+    CloseReason ReasonClosed(int peer) const;
+    // The peer whose frame is being decoded or handled.
+    int CurrentPeer() const { return m_dispatching; }
+
     // --- reading back
     std::vector<int> Peers() const;
     int LastPeer() const;
@@ -76,6 +111,8 @@ class GameServer {
     size_t FrameCount(int peer) const;
     // Every byte received from the peer, framing included.
     Bytes RawReceived(int peer) const;
+    // Bytes the record dropped past its bound.
+    size_t RecordDropped(int peer) const;
     // The peer sent a bad length (the server then closed it).
     bool SentBrokenFrame(int peer) const;
     // The peer closed its side.
@@ -93,9 +130,14 @@ class GameServer {
         bool silent = false;
         bool broken = false;
         bool peerClosed = false;
+        bool wantOut = false;  // EPOLLOUT registered
+        CloseReason reason = CloseReason::kOpen;
+        int64_t lastRecv = 0;
         FrameReader reader;
         Bytes raw;
         std::vector<Bytes> frames;
+        size_t recorded = 0;
+        size_t dropped = 0;
         Bytes out;
         size_t outSent = 0;
     };
@@ -105,9 +147,12 @@ class GameServer {
     void AcceptAll();
     void ReadFrom(Peer& p);
     void Flush(Peer& p);
-    void CloseFd(Peer& p);
+    void CloseFd(Peer& p, CloseReason reason = CloseReason::kByServer);
     void Dispatch(Peer& p, const Bytes& body);
     void Wake();
+    void UpdateEvents(Peer& p);
+    void Sweep();
+    void CheckIdle(int64_t now);
 
     mutable std::recursive_mutex m_mu;
     std::condition_variable_any m_changed;
@@ -115,8 +160,22 @@ class GameServer {
     uint16_t m_port = 0;
     int m_rcvBuf = 0;
     int m_wake[2] = {-1, -1};
+    int m_epoll = -1;
+    int m_spareFd = -1;
     int m_nextPeer = 1;
     std::map<int, std::unique_ptr<Peer>> m_peers;
+    std::map<int, int> m_byFd;
+    std::deque<int> m_closedOrder;  // kept closed peers, oldest first
+    bool m_recording = true;
+    size_t m_maxOutput = 1u << 20;
+    int64_t m_idleMs = 0;
+    int64_t m_lastIdleCheck = 0;
+    size_t m_maxPeers = 20000;
+    size_t m_open = 0;
+    int m_dispatching = 0;
+    Clock m_clock;
+    CloseHandler m_onClose;
+    TickHandler m_onTick;
     CommandDecoder m_decoder;
     std::map<int, Handler> m_handlers;
     Handler m_default;
