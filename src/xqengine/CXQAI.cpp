@@ -136,7 +136,24 @@ int SortStructTest::NextTest(const PositionStruct& position) {
 
 // ---- set-up and settings
 
+namespace {
+
+// A search still inside SearchMain reads and writes pos: a new position waits until it has
+// left. The search is told to quit (its answer belongs to the old position), which also ends
+// it quickly; the worker clears the flag again on its way out.
+void waitSearchLeftPosition() {
+    WorkerState& w = worker();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (!w.searching) return;
+    CXQAI::s_threadNeedQuit.store(true);
+    searchClock().Wake();
+    w.changed.wait(lock, [&w] { return !w.searching; });
+}
+
+}  // namespace
+
 void CXQAI::AIStart(bool blackToMove) {
+    waitSearchLeftPosition();
     pos.Startup();
     if (blackToMove) {
         pos.ChangeSide();
@@ -145,6 +162,7 @@ void CXQAI::AIStart(bool blackToMove) {
 }
 
 void CXQAI::AIStartByData(unsigned char squares[256], bool blackToMove) {
+    waitSearchLeftPosition();
     pos.StartupByData(squares);
     if (blackToMove) {
         pos.ChangeSide();
@@ -153,6 +171,7 @@ void CXQAI::AIStartByData(unsigned char squares[256], bool blackToMove) {
 }
 
 void CXQAI::startNetGame(bool mirrored) {
+    waitSearchLeftPosition();
     pos.StartupNetGmae(mirrored);
 }
 
@@ -253,13 +272,16 @@ void CXQAI::RunWorker(SearchResponder* scene, std::uint64_t generation) {
         w.searching = false;
         w.changed.notify_all();
     }
-    for (std::int64_t elapsed = clock.NowMs() - start; elapsed < SEARCH_MIN_MS;
-         elapsed = clock.NowMs() - start) {
-        clock.Pause(SEARCH_MIN_MS - elapsed);
-        // Told to quit, cancelled or overtaken by a newer request: nobody waits for this answer.
+    // Told to quit, cancelled or overtaken by a newer request: nobody waits for this answer.
+    // The check comes before every pause, and a wake that comes between the check and the
+    // pause is kept by the clock, so no quit is missed.
+    auto unwanted = [&w, generation] {
         std::lock_guard<std::mutex> lock(w.mutex);
-        if (s_threadNeedQuit.load() || generation != w.generation) break;
-    }
+        return s_threadNeedQuit.load() || generation != w.generation;
+    };
+    for (std::int64_t elapsed = clock.NowMs() - start; elapsed < SEARCH_MIN_MS && !unwanted();
+         elapsed = clock.NowMs() - start)
+        clock.Pause(SEARCH_MIN_MS - elapsed);
 
     std::lock_guard<std::mutex> lock(w.mutex);
     if (generation == w.generation && scene != nullptr) {

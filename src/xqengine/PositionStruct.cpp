@@ -317,6 +317,8 @@ int PositionStruct::CountLegalMoves() {
 }
 
 bool PositionStruct::LegalMove(int mv) const {
+    // A move is a source and a destination byte; anything wider names no square.
+    if (mv < 0 || mv > 0xFFFF) return false;
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
     if (!cf::IN_BOARD(src) || !cf::IN_BOARD(dst)) return false;

@@ -10,14 +10,14 @@ std::int64_t SteadySearchClock::NowMs() {
 
 void SteadySearchClock::Pause(std::int64_t remainingMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const std::uint64_t seen = m_wakes;
     m_woken.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(remainingMs, 1)),
-                     [&] { return m_wakes != seen; });
+                     [&] { return m_wakePending; });
+    m_wakePending = false;
 }
 
 void SteadySearchClock::Wake() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_wakes;
+    m_wakePending = true;
     m_woken.notify_all();
 }
 

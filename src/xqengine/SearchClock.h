@@ -13,7 +13,8 @@ class SearchClock {
     // Lets time pass while the worker waits out its minimum; `remainingMs` is what is left.
     // May return early when Wake is called.
     virtual void Pause(std::int64_t remainingMs) = 0;
-    // Ends a Pause in progress: the worker's answer is no longer wanted.
+    // Ends a Pause in progress, or the next one when none is: the worker's answer is no longer
+    // wanted. (A wake kept for a later pause only makes the worker look at the time again.)
     virtual void Wake() {}
 };
 
@@ -28,5 +29,5 @@ class SteadySearchClock : public SearchClock {
   private:
     std::mutex m_mutex;
     std::condition_variable m_woken;
-    std::uint64_t m_wakes = 0;
+    bool m_wakePending = false;
 };

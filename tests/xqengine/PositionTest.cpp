@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -126,6 +127,15 @@ TEST(Position, StartPositionMoves) {
     pos->ChangeSide();
     EXPECT_EQ(Generated(*pos).size(), 44u);
     EXPECT_EQ(Generated(*pos, true).size(), 2u);
+}
+
+TEST(Position, MoveValuesWiderThanSixteenBitsAreNeverLegal) {
+    auto pos = MakePosition("startpos");
+    const int knight = Mv("b0", "c2");
+    ASSERT_TRUE(pos->LegalMove(knight));
+    // The low sixteen bits name a legal move; the rest would point MakeMove past the board.
+    for (int mv : {0x133c3, knight | 0x10000, knight | (1 << 30), -1, -knight, INT_MIN})
+        EXPECT_FALSE(pos->LegalMove(mv)) << std::hex << mv;
 }
 
 TEST(Position, PerftFromStart) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -102,9 +104,7 @@ TEST_F(SearchTest, QuitDuringSearchGivesNoReportAndClearsTheFlag) {
     CXQAI::RequestAISearch(&scene);
     scoped.clock.WaitForReads(2);  // the worker has started and SearchMain is under way
     CXQAI::setThreadNeedQuit(true);
-    scoped.clock.WaitForPauses(1);
-    scoped.clock.Advance(SEARCH_MIN_MS);
-    CXQAI::WaitWorkerIdle();
+    CXQAI::WaitWorkerIdle();  // the unwanted answer's second is not waited out
     EXPECT_EQ(scene.reports, 0);
     EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
     EXPECT_EQ(CXQAI::pos.m_zobrist, before);  // every move taken back
@@ -165,6 +165,126 @@ TEST_F(SearchTest, QuitEndsTheOneSecondWaitAtOnce) {
     CXQAI::WaitWorkerIdle();
     EXPECT_EQ(scene.reports, 0);
     EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
+}
+
+// Time stands still; the read numbered gateRead blocks until Wake() (a quit or a cancel), and
+// so do pauses.
+class GatedSearchClock : public SearchClock {
+  public:
+    explicit GatedSearchClock(int gateRead) : m_gate(gateRead) {}
+    std::int64_t NowMs() override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (++m_reads == m_gate) {
+            m_blocked = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_woken; });
+            m_blocked = false;
+        }
+        return 7'000'000;
+    }
+    void Pause(std::int64_t) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_woken; });
+    }
+    void Wake() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_woken = true;
+        m_changed.notify_all();
+    }
+    void WaitUntilBlocked() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_blocked; });
+    }
+    bool Blocked() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_blocked;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const int m_gate;
+    int m_reads = 0;
+    bool m_blocked = false;
+    bool m_woken = false;
+};
+
+TEST_F(SearchTest, NewPositionWaitsUntilTheSearchHasLeftIt) {
+    CXQAI::AIStart(false);
+    const ZobristStruct start = CXQAI::pos.m_zobrist;
+    struct Setup {
+        const char* name;
+        void (*run)();
+    } setups[] = {
+        {"AIStart", [] { CXQAI::AIStart(false); }},
+        {"AIStartByData",
+         [] {
+             XqFenBoard board;
+             ASSERT_TRUE(ParseXqFen("startpos", board));
+             unsigned char squares[256];
+             board.ToMailbox(squares);
+             CXQAI::AIStartByData(squares, false);
+         }},
+    };
+    for (const Setup& setup : setups) {
+        // Reads: the worker's start, SearchMain's start, then the first depth's end, where
+        // the worker stops inside SearchMain with pos in its hands.
+        GatedSearchClock clock(3);
+        CXQAI::SetSearchClock(&clock);
+        Load(kMiddleGame);
+        CXQAI::SetDifficulty(AI_DIFFICULTY_8);
+        RecordingResponder scene;
+        CXQAI::RequestAISearch(&scene);
+        clock.WaitUntilBlocked();
+        setup.run();
+        EXPECT_FALSE(clock.Blocked()) << setup.name << " set up pos while the search held it";
+        CXQAI::setThreadNeedQuit(true);
+        clock.Wake();
+        CXQAI::WaitWorkerIdle();
+        CXQAI::SetSearchClock(nullptr);
+        EXPECT_EQ(scene.reports, 0) << setup.name;  // an answer for the old position is no answer
+        EXPECT_EQ(CXQAI::pos.m_zobrist, start) << setup.name;
+        EXPECT_EQ(CXQAI::pos.m_moveCount, 1) << setup.name;
+        EXPECT_EQ(CXQAI::pos.m_distance, 0) << setup.name;
+        CXQAI::setThreadNeedQuit(false);
+    }
+}
+
+// The wait's clock raises the quit just before the worker starts its pause, as a scene that
+// is left at that moment would.
+class QuitBeforePauseClock : public ManualSearchClock {
+  public:
+    std::int64_t NowMs() override {
+        const std::int64_t now = ManualSearchClock::NowMs();
+        // Reads: the worker's start, SearchMain's start, the first look at the elapsed time.
+        if (++m_reads == 3) CXQAI::setThreadNeedQuit(true);
+        return now;
+    }
+
+  private:
+    std::atomic<int> m_reads{0};
+};
+
+TEST_F(SearchTest, QuitJustBeforeTheWaitEndsItAtOnce) {
+    QuitBeforePauseClock clock;  // time never moves: only the quit can end the wait
+    CXQAI::SetSearchClock(&clock);
+    Load(kOneMove);
+    RecordingResponder scene;
+    CXQAI::RequestAISearch(&scene);
+    CXQAI::WaitWorkerIdle();
+    CXQAI::SetSearchClock(nullptr);
+    EXPECT_EQ(scene.reports, 0);
+    EXPECT_FALSE(CXQAI::s_threadNeedQuit.load());
+}
+
+TEST(SteadySearchClock, WakeBeforeThePauseEndsIt) {
+    SteadySearchClock clock;
+    clock.Wake();
+    clock.Pause(3'600'000);  // returns at once, or the test times out
+    // The wake was used up: a later pause waits out its time.
+    const std::int64_t before = clock.NowMs();
+    clock.Pause(5);
+    EXPECT_GE(clock.NowMs() - before, 4);
 }
 
 TEST_F(SearchTest, WorkerLeftBehindStaysSilentWhenTheNextSearchStarts) {

@@ -19,14 +19,15 @@ class ManualSearchClock : public SearchClock {
     void Pause(std::int64_t) override {
         std::unique_lock<std::mutex> lock(m_mutex);
         const std::int64_t seen = m_now;
-        const int wakes = m_wakes;
         ++m_pauses;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_now != seen || m_wakes != wakes; });
+        m_changed.wait(lock, [&] { return m_now != seen || m_wakePending; });
+        m_wakePending = false;
     }
+    // Kept for the next pause when none is in progress, as the steady clock does.
     void Wake() override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_wakes;
+        m_wakePending = true;
         m_changed.notify_all();
     }
     void Advance(std::int64_t ms) {
@@ -51,7 +52,7 @@ class ManualSearchClock : public SearchClock {
     std::int64_t m_now = 5'000'000;
     int m_pauses = 0;
     int m_reads = 0;
-    int m_wakes = 0;
+    bool m_wakePending = false;
 };
 
 // A clock that moves on by a fixed step at every read.
