@@ -87,7 +87,7 @@ TEST(SAXParserTest, DoctypeWithoutEntitiesIsAccepted) {
     Recorder rec;
     EXPECT_TRUE(
         parseText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
-                  "\"-//Apple//DTD PLIST 1.0//EN\" \"http://example.invalid/x.dtd\">\n"
+                  "\"-//Zoro//DTD LIST 1.0//EN\" \"http://example.invalid/x.dtd\">\n"
                   "<plist version=\"1.0\"><dict/></plist>",
                   rec));
     EXPECT_EQ(rec.events.front(), "<plist version=1.0");
