@@ -1,0 +1,14 @@
+#pragma once
+// What the single-player screens ask of the layers above them: the game-server notices of
+// free play and the login screen. Installed at start-up; until then nothing is sent and no
+// login screen can be made.
+#include <functional>
+
+class BaseScene;
+
+struct SingleServices {
+    std::function<void(unsigned level)> requestEnterPVE;
+    std::function<void()> requestLeavePVE;
+
+    static SingleServices& get();
+};
