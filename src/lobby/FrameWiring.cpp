@@ -1,7 +1,9 @@
 // What the frame asks of the layers above it, answered by the models and the platform login
-// manager; installed when the library loads. Requests of the session facade and the start-up
-// screens keep their defaults until those exist.
+// manager and the start-up screens; installed when the library loads. Requests of the session
+// facade keep their defaults until it exists.
 #include "frame/FrameServices.h"
+#include "lobby/LoginScene.h"
+#include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
@@ -20,6 +22,21 @@ class LobbyFrameServices : public FrameServices {
     }
     void clearPlayerInfoData() override { PlayerInfoModel::Get()->clearPlayerInfoData(); }
     int getLoginType() override { return ManageTovik::Get()->getLoginType(); }
+
+    BaseScene* createLogoScene() override { return LogoScene::create(); }
+    BaseScene* createLoginScene() override { return LoginScene::create(); }
+    void loginShowErrorTips(BaseScene* login, const std::string& text) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->showErrorTips(text);
+    }
+    void loginTryLogin(BaseScene* login) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->tryLogin();
+    }
+    void loginAutoLoginFromWakeupPlatform(BaseScene* login) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->autoLoginFromWakeupPlatform();
+    }
+    bool isLogoOrStartScene(engine::Scene* scene) override {
+        return dynamic_cast<LogoScene*>(scene) != nullptr;
+    }
 };
 
 LobbyFrameServices g_services;

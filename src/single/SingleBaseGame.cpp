@@ -332,7 +332,7 @@ void SingleBaseGame::initSpotV(int n) {
         engine::Sprite* spot = engine::Sprite::create("chess_gamebg_new/movesTips.png");
         if (!spot) continue;
         // The picture's centre sits on the grid point (the spot position is 1 and 11 px off it).
-        spot->setAnchorPoint(engine::Vec2(0.5f - 1.0f / 24, 0.5f + 11.0f / 24));
+        spot->setAnchorPoint(engine::Vec2(0.5f + 1.0f / 24, 0.5f + 11.0f / 24));
         spot->setPosition(static_cast<float>(LEFTBAR + 45 + 68 * (f - FILE_LEFT)),
                           static_cast<float>(TOPBAR + 55 + 68 * (r - RANK_TOP)));
         addChild(spot, 5, kSpotTagBase + i);

@@ -142,8 +142,11 @@ TEST_F(ActionTest, ANodeOffStageWaitsAndCleanupStops) {
     EXPECT_EQ(loose->getPositionX(), 10);
 
     loose->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    loose->retain();
     loose->removeFromParent();  // with clean-up: the endless action goes too
     EXPECT_EQ(loose->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(loose->getReferenceCount(), 1u);  // the actions held it no longer
+    loose->release();
 }
 
 TEST_F(ActionTest, FadeBlinkAndProgressReachTheirValues) {
@@ -213,6 +216,8 @@ TEST_F(ActionTest, CloneRunsIndependently) {
     scene->addChild(other);
     auto* seq = Sequence::create(MoveTo::create(0.1f, Vec2(5, 5)), Hide::create());
     node->runAction(seq);
+    other->runAction(seq);  // already running on node: refused
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0);
     other->runAction(seq->clone());
     for (int i = 0; i < 6; ++i) frame();
     EXPECT_EQ(node->getPosition(), Vec2(5, 5));

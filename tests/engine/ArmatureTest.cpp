@@ -154,6 +154,7 @@ TEST_F(ArmatureTest, CallbacksMayReplayOrRemoveTheArmature) {
             else
                 a->removeFromParent();
         });
+    flag->retain();
     flag->getAnimation()->play("wave");
     step(30);
     EXPECT_EQ(completes, 1);
@@ -161,6 +162,8 @@ TEST_F(ArmatureTest, CallbacksMayReplayOrRemoveTheArmature) {
     EXPECT_EQ(completes, 2);
     EXPECT_EQ(flag->getParent(), nullptr);
     step(5);
+    EXPECT_EQ(completes, 2);  // off stage: no longer stepped
+    flag->release();
 }
 
 TEST_F(ArmatureTest, BonesTakeNodesAsDisplaysAndNewBonesGoUnderTheirParent) {

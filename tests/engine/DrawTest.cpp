@@ -4,6 +4,8 @@
 
 #include "../support/ImageFiles.h"
 #include "EngineTestSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageCodec.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -145,6 +147,115 @@ TEST_F(DrawTest, DesignSpaceIsMappedToAnyTargetSize) {
     EXPECT_EQ(px(54, 400 - 55), kRed);
     EXPECT_EQ(px(44, 400 - 50), kBlack);
     EXPECT_EQ(px(55, 400 - 50), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenshotTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_dir = std::make_unique<zorotest::ScopedSearchDir>();
+        FileUtils::getInstance()->setWritablePath(m_dir->path(""));
+        m_scene = Scene::create();
+        director()->runWithScene(m_scene);
+        Sprite* s = Sprite::createWithTexture(
+            Texture2D::createWithPixels(zorotest::solidPixels(100, 50, {255, 0, 0, 255})));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(200, 100);
+        m_scene->addChild(s);
+    }
+    void TearDown() override {
+        FileUtils::getInstance()->setWritablePath("");
+        EngineTest::TearDown();
+        m_dir.reset();
+    }
+    static PixelData decode(const std::string& path) {
+        std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+        PixelData p;
+        EXPECT_TRUE(decodePicture(bytes.data(), bytes.size(), p)) << path;
+        return p;
+    }
+    std::unique_ptr<zorotest::ScopedSearchDir> m_dir;
+    Scene* m_scene = nullptr;
+};
+
+TEST_F(ScreenshotTest, WholeScreenAndRectangleDecodeToTheDrawnPixels) {
+    // No renderer was started: the capture draws the frame off screen by itself.
+    std::vector<std::string> paths;
+    auto keep = [&](const std::string& p) { paths.push_back(p); };
+    director()->captureScreen(keep, "image-0.jpg");
+    director()->captureScreen(Rect(190, 90, 40, 20), keep, "part.png");
+    frame();
+    EXPECT_TRUE(paths.empty());  // handed over on the engine thread, in the next frame
+    frame();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], m_dir->path("image-0.jpg"));
+    EXPECT_EQ(paths[1], m_dir->path("part.png"));
+
+    PixelData whole = decode(paths[0]);
+    EXPECT_EQ(whole.width, 1400);
+    EXPECT_EQ(whole.height, 800);
+    auto px = [](const PixelData& p, int x, int y) {
+        return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    };
+    // JPEG: red within its loss, black around (rows from the top: design y 100..150 is 650..700).
+    EXPECT_GT(px(whole, 250, 675)[0], 240);
+    EXPECT_LT(px(whole, 250, 675)[1], 20);
+    EXPECT_LT(px(whole, 150, 675)[0], 20);
+
+    PixelData part = decode(paths[1]);
+    ASSERT_EQ(part.width, 40);
+    ASSERT_EQ(part.height, 20);
+    // Design (190..230, 90..110): the sprite fills the top-right 30 x 10 exactly (PNG).
+    EXPECT_EQ(px(part, 10, 9)[0], 255);
+    EXPECT_EQ(px(part, 39, 0)[0], 255);
+    EXPECT_EQ(px(part, 9, 9)[0], 0);
+    EXPECT_EQ(px(part, 10, 10)[0], 0);
+    EXPECT_EQ(director()->getRenderer(), nullptr);  // the temporary target is gone
+}
+
+TEST_F(ScreenshotTest, AFileThatCannotBeWrittenGivesAnEmptyPath) {
+    std::string got = "unset";
+    director()->captureScreen([&](const std::string& p) { got = p; }, "no/such/dir/x.jpg");
+    frame();
+    frame();
+    EXPECT_EQ(got, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesignResolution, WindowPointsMapBackToDesignCoordinates) {
+    Director::destroyInstance();
+    GLView* view = GLView::createWithRect("t", Rect(0, 0, 1920, 1080));
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::SHOW_ALL);
+    // 1920 x 1080 shows 1400 x 800 scaled by 1.35 (1890 x 1080), 15 pixels of border each side.
+    Vec2 p = view->convertFramePointToDesign(Vec2(15, 1080));
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    EXPECT_NEAR(p.y, 0, 1e-3);
+    p = view->convertFramePointToDesign(Vec2(960, 540));
+    EXPECT_NEAR(p.x, 700, 1e-3);
+    EXPECT_NEAR(p.y, 400, 1e-3);
+    p = view->convertFramePointToDesign(Vec2(1905, 0));
+    EXPECT_NEAR(p.x, 1400, 1e-3);
+    EXPECT_NEAR(p.y, 800, 1e-3);
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::EXACT_FIT);
+    p = view->convertFramePointToDesign(Vec2(1920, 0));
+    EXPECT_NEAR(p.x, 1400, 1e-3);
+    EXPECT_NEAR(p.y, 800, 1e-3);
+    // Drawn off screen at that size, a design point lands where the mouse maps from.
+    view->setDesignResolutionSize(1400, 800, ResolutionPolicy::SHOW_ALL);
+    Director* d = Director::getInstance();
+    d->setOpenGLView(view);
+    ASSERT_TRUE(d->startOffscreenRendering(1920, 1080));
+    Vec2 target = d->getDesignToTargetTransform().apply(Vec2(700, 400));
+    EXPECT_NEAR(target.x, 960, 1e-3);
+    EXPECT_NEAR(target.y, 540, 1e-3);
+    Director::destroyInstance();
 }
 
 }  // namespace

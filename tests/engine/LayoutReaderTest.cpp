@@ -163,7 +163,7 @@ TEST_F(LayoutReaderTest, ReadsEveryKindWithItsOwnKeys) {
     EXPECT_EQ(num->getContentSize(), Size(44, 32));
     auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(root, "label"));
     EXPECT_EQ(label->getTextColor(), Color3B(255, 0, 0));
-    EXPECT_EQ(label->getTextHorizontalAlignment(), ui::TextHAlignment::RIGHT);
+    EXPECT_EQ(label->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
     auto* btn = dynamic_cast<ui::Button*>(ui::seekWidgetByName(root, "btn"));
     EXPECT_EQ(btn->getTextureResType(), ui::TextureResType::PLIST);
     EXPECT_FALSE(btn->isBright());

@@ -169,6 +169,18 @@ TEST_F(WidgetTest, ListSelectionAndScrollEvents) {
     EXPECT_EQ(list->getIndex(seekWidgetByName(list, "row0")), 1);
 }
 
+TEST_F(WidgetTest, AListTakenOffAndPutBackStillScrolls) {
+    std::vector<std::string> log;
+    ListView* list = makeList(10, log);
+    list->retain();
+    list->removeFromParent();  // with clean-up
+    scene->addChild(list);
+    list->release();
+    list->scrollToBottom(0.1f, false);
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_EQ(list->getInnerContainerPosition().y, 0);
+}
+
 TEST_F(WidgetTest, InertiaGlidesOnAfterAFastDrag) {
     std::vector<std::string> log;
     ListView* list = makeList(20, log);

@@ -633,7 +633,8 @@ const ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    // One action object runs on one node at a time (clone it for another).
+    if (!action || !target || action->getTarget()) return;
     Entry* e = find(target);
     if (!e) {
         for (Entry& free : m_entries)

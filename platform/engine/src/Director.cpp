@@ -207,7 +207,9 @@ void Director::render(Renderer* renderer) {
 }
 
 void Director::drawScene() {
-    if (m_renderer) render(m_renderer.get());
+    if (!m_renderer) return;
+    render(m_renderer.get());
+    m_renderer->present();
 }
 
 Color4B Director::readPixel(float x, float y) {
@@ -372,7 +374,9 @@ void Director::mainLoop(float dt) {
             // A window without a scene shows the clear colour.
             render(m_renderer.get());
         }
+        // Captures read the frame before a window shows it.
         takeCaptures();
+        if (m_renderer) m_renderer->present();
     }
     AutoreleasePool::getInstance()->clear();
     ++m_frames;

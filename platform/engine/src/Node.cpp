@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/Action.h"
 #include "engine/Component.h"
@@ -261,10 +262,41 @@ void Node::cleanup() {
     for (Node* c : m_children) c->cleanup();
 }
 
+namespace {
+// The children of a node as its visit began, kept alive for the pass, in a buffer per depth
+// that frames reuse: visiting a steady scene allocates nothing.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : m_kids(take()) {
+        m_kids.assign(children.begin(), children.end());
+        for (Node* c : m_kids) c->retain();
+    }
+    ~ChildSnapshot() {
+        for (Node* c : m_kids) c->release();
+        m_kids.clear();
+        --s_depth;
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<Node*>& kids() const { return m_kids; }
+
+  private:
+    static std::vector<Node*>& take() {
+        if (s_depth == s_pool.size()) s_pool.emplace_back();  // a deque keeps the others in place
+        return s_pool[s_depth++];
+    }
+    static thread_local std::deque<std::vector<Node*>> s_pool;
+    static thread_local size_t s_depth;
+    std::vector<Node*>& m_kids;
+};
+thread_local std::deque<std::vector<Node*>> ChildSnapshot::s_pool;
+thread_local size_t ChildSnapshot::s_depth = 0;
+}  // namespace
+
 void Node::visit() {
     if (!m_visible) return;
-    std::vector<Node*> kids(getChildren());
-    for (Node* c : kids) c->visit();
+    ChildSnapshot snapshot(getChildren());
+    for (Node* c : snapshot.kids()) c->visit();
 }
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint8_t parentOpacity) {
@@ -272,13 +304,12 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint
     const AffineTransform t = parentToTarget.concat(getNodeToParentTransform());
     const auto opacity = static_cast<uint8_t>((m_opacity * parentOpacity + 127) / 255);
     // A child may leave the tree while it is drawn: keep them all alive for the pass.
-    std::vector<Node*> kids(getChildren());
-    for (Node* c : kids) c->retain();
+    ChildSnapshot snapshot(getChildren());
+    const std::vector<Node*>& kids = snapshot.kids();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) kids[i]->visit(renderer, t, opacity);
     draw(renderer, t, opacity);
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, t, opacity);
-    for (Node* c : kids) c->release();
 }
 
 void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}

@@ -47,17 +47,18 @@ struct Parser {
         }
         Value* parent = stack.back();
         if (parent->type == Value::Type::ARRAY) {
-            parent->array.emplace_back();
-            return &parent->array.back();
+            parent->values.emplace_back();
+            return &parent->values.back();
         }
         std::optional<std::string>& key = pendingKeys[stack.size() - 1];
         if (!key) {
             stop("dictionary value without a key");
             return nullptr;
         }
-        parent->dict.emplace_back(std::move(*key), Value());
+        parent->keys.push_back(std::move(*key));
+        parent->values.emplace_back();
         key.reset();
-        return &parent->dict.back().second;
+        return &parent->values.back();
     }
 
     void start(const char* name) {
@@ -154,8 +155,9 @@ struct Parser {
 }  // namespace
 
 const Value* Value::find(const std::string& key) const {
-    for (const auto& [k, v] : dict)
-        if (k == key) return &v;
+    if (type != Type::DICT) return nullptr;
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i)
+        if (keys[i] == key) return &values[i];
     return nullptr;
 }
 

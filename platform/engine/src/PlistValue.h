@@ -13,8 +13,9 @@ struct Value {
     Type type = Type::NONE;
     std::string text;  // strings, and numbers as written
     bool boolean = false;
-    std::vector<std::pair<std::string, Value>> dict;
-    std::vector<Value> array;
+    // Dictionaries: keys[i] names values[i]; arrays use values alone.
+    std::vector<std::string> keys;
+    std::vector<Value> values;
 
     const Value* find(const std::string& key) const;
     std::string asString() const;

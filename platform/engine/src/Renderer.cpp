@@ -133,11 +133,25 @@ void Renderer::beginFrame(const Color4B& clear) {
 
 void Renderer::endFrame() {
     flush();
+}
+
+void Renderer::present() {
+    flush();
     if (m_window) SDL_RenderPresent(m_renderer);
 }
 
 void Renderer::flush() {
     if (m_indices.empty()) return;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (m_batchTexture) {
+        if (m_batchOpaque)
+            blend = SDL_BLENDMODE_NONE;
+        else if (m_premultiplied)
+            blend = static_cast<SDL_BlendMode>(m_premultipliedBlend);
+        SDL_SetTextureBlendMode(m_batchTexture, blend);
+    }
+    if (m_recorder)
+        m_recorder->push_back({m_batchTexture, static_cast<int>(blend), m_vertices, m_indices});
     SDL_RenderGeometry(m_renderer, m_batchTexture, reinterpret_cast<SDL_Vertex*>(m_vertices.data()),
                        static_cast<int>(m_vertices.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
@@ -147,11 +161,12 @@ void Renderer::flush() {
     m_indices.clear();
 }
 
-void Renderer::append(SDL_Texture* texture, const DrawVertex* v, int n, const int* idx, int ni,
-                      float texW, float texH) {
-    if (texture != m_batchTexture) {
+void Renderer::append(SDL_Texture* texture, bool opaque, const DrawVertex* v, int n, const int* idx,
+                      int ni, float texW, float texH) {
+    if (texture != m_batchTexture || opaque != m_batchOpaque) {
         flush();
         m_batchTexture = texture;
+        m_batchOpaque = opaque;
     }
     const int base = static_cast<int>(m_vertices.size());
     const bool pre = texture && m_premultiplied;
@@ -188,12 +203,13 @@ void Renderer::drawTriangles(Texture2D* texture, const DrawVertex* vertices, int
     if (texture) {
         sdl = texture->sdlTexture(m_renderer, m_serial, m_premultiplied);
         if (!sdl) return;
-        if (m_premultiplied)
-            SDL_SetTextureBlendMode(sdl, static_cast<SDL_BlendMode>(m_premultipliedBlend));
         w = static_cast<float>(texture->getPixelsWide());
         h = static_cast<float>(texture->getPixelsHigh());
     }
-    append(sdl, vertices, vertexCount, indices, indexCount, w, h);
+    // An opaque texture at full opacity is copied, not blended (a large saving in software).
+    bool opaque = texture && texture->isOpaque();
+    for (int i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].color.a == 255;
+    append(sdl, opaque, vertices, vertexCount, indices, indexCount, w, h);
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const Rect& q,
@@ -230,8 +246,18 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const 
         tex[2] = tl;
         tex[3] = trr;
     }
-    DrawVertex v[4];
+    DrawVertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = {t.apply(local[i]), color, tex[i]};
+    if (rotated) {
+        // SDL's software renderer takes two triangles forming a rectangle for a plain copy and
+        // loses a quarter turn of the texture coordinates; a fan round the centre is drawn as
+        // triangles.
+        v[4] = {t.apply(Vec2((q.getMinX() + q.getMaxX()) / 2, (q.getMinY() + q.getMaxY()) / 2)),
+                color, Vec2((tex[0].x + tex[3].x) / 2, (tex[0].y + tex[3].y) / 2)};
+        static const int fan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+        drawTriangles(texture, v, 5, fan, 12);
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
     drawTriangles(texture, v, 4, idx, 6);
 }

@@ -27,8 +27,19 @@ bool ScrollView::init() {
     m_inner = Layout::create();
     insertChild(m_inner, 1);  // not through our addChild, which forwards to the container
     setTouchEnabled(true);
-    scheduleUpdate();  // auto-scroll and inertia; paused until on stage
     return true;
+}
+
+// Auto-scroll and inertia tick while on stage (also after a removal with clean-up).
+void ScrollView::onEnter() {
+    Layout::onEnter();
+    scheduleUpdate();
+}
+
+void ScrollView::onExit() {
+    unscheduleUpdate();
+    m_autoScrolling = false;
+    Layout::onExit();
 }
 
 void ScrollView::setContentSize(const Size& size) {

@@ -172,7 +172,9 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
     }
     const Rect bounds(0, 0, static_cast<float>(texture->getPixelsWide()),
                       static_cast<float>(texture->getPixelsHigh()));
-    for (const auto& [name, d] : frames->dict) {
+    for (size_t i = 0; i < frames->keys.size() && i < frames->values.size(); ++i) {
+        const std::string& name = frames->keys[i];
+        const plist::Value& d = frames->values[i];
         if (d.type != plist::Value::Type::DICT || name.empty()) continue;
         Rect rect;
         bool rotated = false;
@@ -213,6 +215,11 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
         if (names) names->insert(name);
     }
     return true;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = m_frames.find(name);
+    return it != m_frames.end() ? it->second : nullptr;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistFile) const {

@@ -28,7 +28,20 @@ bool Texture2D::initWithPixels(PixelData pixels) {
     return true;
 }
 
+bool Texture2D::isOpaque() const {
+    if (m_opaque < 0) {
+        m_opaque = 1;
+        for (size_t i = 3; i < m_pixels.rgba.size(); i += 4)
+            if (m_pixels.rgba[i] != 255) {
+                m_opaque = 0;
+                break;
+            }
+    }
+    return m_opaque == 1;
+}
+
 void Texture2D::updateWithPixels(PixelData pixels) {
+    m_opaque = -1;
     m_pixels = std::move(pixels);
     dropUpload();
 }

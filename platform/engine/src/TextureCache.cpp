@@ -1,6 +1,7 @@
 #include "engine/TextureCache.h"
 
 #include <android/log.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -50,19 +51,40 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     auto hit = m_textures.find(path);
     if (hit != m_textures.end()) return hit->second;
+    auto alias = m_aliases.find(path);
+    if (alias != m_aliases.end()) {
+        hit = m_textures.find(alias->second);
+        if (hit != m_textures.end()) return hit->second;
+        m_aliases.erase(alias);
+    }
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         logOnce(path, "not found");
         return nullptr;
     }
     hit = m_textures.find(full);
-    if (hit != m_textures.end()) return hit->second;
+    if (hit != m_textures.end()) {
+        m_aliases[path] = full;
+        return hit->second;
+    }
+    // A file that did not decode is tried again only once it has changed.
+    struct stat st {};
+    std::pair<long long, long long> stamp{-1, -1};
+    if (::stat(full.c_str(), &st) == 0)
+        stamp = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime)};
+    auto bad = m_undecodable.find(full);
+    if (bad != m_undecodable.end() && bad->second == stamp) return nullptr;
     PixelData pixels;
-    if (!loadPixels(full, pixels)) return nullptr;
+    if (!loadPixels(full, pixels)) {
+        m_undecodable[full] = stamp;
+        return nullptr;
+    }
+    m_undecodable.erase(full);
     auto* t = new Texture2D();
     t->initWithPixels(std::move(pixels));
     t->setKey(full);
     m_textures[full] = t;
+    m_aliases[path] = full;
     return t;
 }
 
@@ -91,6 +113,7 @@ bool TextureCache::reloadTexture(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) full = path;
     auto it = m_textures.find(full);
+    m_undecodable.erase(full);
     PixelData pixels;
     if (!loadPixels(full, pixels)) {
         if (it != m_textures.end()) removeTextureForKey(full);

@@ -1,7 +1,7 @@
 #include "engine/ui/Widget.h"
 
-#include "WidgetImage.h"
 #include "engine/Director.h"
+#include "engine/Picture.h"
 #include "engine/Utf8.h"
 
 namespace engine::ui {
@@ -342,7 +342,7 @@ void Layout::copySpecialProperties(Widget* model) {
 
 // ---------------------------------------------------------------- ImageView
 
-ImageView::ImageView() : m_image(std::make_unique<WidgetImage>()) {}
+ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
 ImageView* ImageView::create() {
@@ -359,8 +359,9 @@ void ImageView::loadTexture(const std::string& file, TextureResType type) {
     m_texture = file;
     m_texType = type;
     // A view without a size of its own takes the picture's.
-    if (m_image->load(file, type) && (m_contentSize.width <= 0 || m_contentSize.height <= 0))
-        setContentSize(m_image->size());
+    Picture p;
+    if ((m_contentSize.width <= 0 || m_contentSize.height <= 0) && findPicture(file, p))
+        setContentSize(p.size);
 }
 
 Widget* ImageView::createCloneInstance() {
@@ -457,8 +458,8 @@ void Button::loadTextureNormal(const std::string& f, TextureResType type) {
 
 void Button::adoptTextureSize() {
     if (m_contentSize.width > 0 && m_contentSize.height > 0) return;
-    WidgetImage img;
-    if (img.load(m_normal, m_texType)) setContentSize(img.size());
+    Picture p;
+    if (findPicture(m_normal, p)) setContentSize(p.size);
 }
 void Button::loadTexturePressed(const std::string& f, TextureResType type) {
     m_pressed = f;
@@ -470,7 +471,7 @@ void Button::loadTextureDisabled(const std::string& f, TextureResType type) {
 }
 
 const std::string& Button::getCurrentTexture() const {
-    if (!m_bright && !m_disabled.empty()) return m_disabled;
+    if ((!m_bright || !m_enabled) && !m_disabled.empty()) return m_disabled;
     if (m_bright && m_highlighted && !m_pressed.empty()) return m_pressed;
     return m_normal;
 }

@@ -48,3 +48,20 @@ def text(x, y, s, size, fill, weight="bold", anchor="middle", extra=""):
     return ('<text x="%g" y="%g" font-family="%s" font-size="%g" font-weight="%s" '
             'text-anchor="%s" fill="%s" %s>%s</text>'
             % (x, y + 0.36 * size, FONT, size, weight, anchor, fill, extra, s))
+
+
+def write_json(out_dir, name, obj):
+    """Writes a generated description (armature, scene file, layout) as <out_dir>/<name>; the
+    build copies it into the resources as it is."""
+    import json
+
+    path = os.path.join(out_dir, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)

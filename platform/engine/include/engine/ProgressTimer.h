@@ -1,5 +1,7 @@
 #pragma once
-// A sprite shown in part: radially (a clock hand sweeping) or as a bar, by percentage.
+// A sprite shown in part: radial (a sector swept clockwise from twelve o'clock, counter-clockwise
+// when reversed, around the midpoint) or bar (a rectangle growing from the midpoint along the
+// change rate), by percentage 0..100.
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -7,29 +9,32 @@ namespace engine {
 class ProgressTimer : public Node {
   public:
     enum class Type { RADIAL, BAR };
-
+    // Null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
     ~ProgressTimer() override;
-    using Node::init;
-    bool init(Sprite* sprite);
 
-    void setType(Type t) { m_type = t; }
+    void setSprite(Sprite* sprite);
+    Sprite* getSprite() const { return m_sprite; }
+    void setType(Type type) { m_type = type; }
     Type getType() const { return m_type; }
-    // Kept within 0..100.
-    void setPercentage(float percent);
+    // Clamped to 0..100.
+    void setPercentage(float percentage);
     float getPercentage() const { return m_percentage; }
     void setReverseDirection(bool reverse) { m_reverse = reverse; }
+    void setReverseProgress(bool reverse) { m_reverse = reverse; }
     bool isReverseDirection() const { return m_reverse; }
-    void setMidpoint(const Vec2& p) { m_midpoint = p; }
+    // In the sprite's unit square (0.5, 0.5 by default).
+    void setMidpoint(const Vec2& p);
     const Vec2& getMidpoint() const { return m_midpoint; }
-    void setBarChangeRate(const Vec2& r) { m_barChangeRate = r; }
+    void setBarChangeRate(const Vec2& rate) { m_barChangeRate = rate; }
     const Vec2& getBarChangeRate() const { return m_barChangeRate; }
-    Sprite* getSprite() const { return m_sprite; }
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     ProgressTimer();
 
-  protected:
+  private:
     Sprite* m_sprite = nullptr;
     Type m_type = Type::RADIAL;
     float m_percentage = 0;

@@ -32,6 +32,20 @@ struct DrawVertex {
 
 class Renderer {
   public:
+    // A vertex as SDL_RenderGeometry takes it (same layout as SDL_Vertex).
+    struct GeometryVertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    // One SDL_RenderGeometry call, as sent (benchmarks replay a frame with bare SDL calls).
+    struct RecordedCall {
+        SDL_Texture* texture;
+        int blendMode;  // SDL_BlendMode of the texture for the call
+        std::vector<GeometryVertex> vertices;
+        std::vector<int> indices;
+    };
+
     // Software renderer on a width x height surface; null when SDL cannot make one.
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
     // The window's renderer: accelerated when the system has one, else software.
@@ -53,8 +67,10 @@ class Renderer {
     static bool isAlive(uint64_t serial);
 
     void beginFrame(const Color4B& clear);
-    // Sends what is batched; a window's frame is shown.
+    // Sends what is batched; the frame can then be read back.
     void endFrame();
+    // Shows a window's frame (its pixels cannot be read afterwards); nothing off screen.
+    void present();
     void flush();
 
     // A picture region (texRect in texture pixels, rows from the top; rotated: stored turned
@@ -80,13 +96,15 @@ class Renderer {
         unsigned triangles = 0;
     };
     const Stats& getFrameStats() const { return m_stats; }
+    // While set, every call sent is also appended there.
+    void setRecorder(std::vector<RecordedCall>* recorder) { m_recorder = recorder; }
 
   private:
     Renderer() = default;
     bool setUp();
     void applyClip();
-    void append(SDL_Texture* texture, const DrawVertex* v, int n, const int* idx, int ni,
-                float texW, float texH);
+    void append(SDL_Texture* texture, bool opaque, const DrawVertex* v, int n, const int* idx,
+                int ni, float texW, float texH);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -96,12 +114,10 @@ class Renderer {
     int m_premultipliedBlend = 0;
     uint64_t m_serial = 0;
     SDL_Texture* m_batchTexture = nullptr;
-    struct SdlVertex {
-        float x, y;
-        uint8_t r, g, b, a;
-        float u, v;
-    };
+    bool m_batchOpaque = false;  // drawn as a plain copy, no blending
+    using SdlVertex = GeometryVertex;
     std::vector<SdlVertex> m_vertices;
+    std::vector<RecordedCall>* m_recorder = nullptr;
     std::vector<int> m_indices;
     std::vector<Rect> m_clips;  // target pixels
     Stats m_stats;

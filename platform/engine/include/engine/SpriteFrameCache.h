@@ -27,6 +27,8 @@ class SpriteFrameCache {
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null (logged once per name) when no loaded sheet holds the name.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // The same without logging (callers that fall back to a file of that name).
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
     // The frames the atlas names.
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);

@@ -27,10 +27,18 @@ class Texture2D : public Ref {
         return Size(static_cast<float>(m_pixels.width), static_cast<float>(m_pixels.height));
     }
     const PixelData& getPixelData() const { return m_pixels; }
+    // Every pixel fully opaque (drawn at full opacity it needs no blending).
+    bool isOpaque() const;
     // Straight RGBA of a pixel, rows from the top; transparent outside the picture.
     Color4B getPixel(int x, int y) const;
     // Replaces the pixels (the next draw uploads them again).
     void updateWithPixels(PixelData pixels);
+    // The pixels to change in place, same size (the next draw uploads them again).
+    PixelData& editPixels() {
+        m_dirty = true;
+        m_opaque = -1;
+        return m_pixels;
+    }
     // Smooth (linear) or sharp (nearest) scaling.
     void setAntiAliasTexParameters() { setLinear(true); }
     void setAliasTexParameters() { setLinear(false); }
@@ -52,6 +60,7 @@ class Texture2D : public Ref {
     SDL_Texture* m_sdl = nullptr;
     uint64_t m_serial = 0;  // of the renderer m_sdl belongs to
     bool m_dirty = true;
+    mutable int m_opaque = -1;  // unknown until asked
 };
 
 }  // namespace engine

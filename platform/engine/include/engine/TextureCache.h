@@ -38,6 +38,10 @@ class TextureCache {
   private:
     std::string keyFor(const std::string& path) const;
     std::map<std::string, Texture2D*> m_textures;
+    // Names as callers gave them -> keys of m_textures (a draw asks every frame).
+    std::map<std::string, std::string> m_aliases;
+    // Files that did not decode, by full path, with the size and time they had then.
+    std::map<std::string, std::pair<long long, long long>> m_undecodable;
 };
 
 }  // namespace engine

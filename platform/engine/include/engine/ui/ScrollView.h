@@ -86,6 +86,8 @@ class ScrollView : public Layout {
     void onTouchCancelled(Touch* touch, Event* event) override;
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
     void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
 
   public:
     ScrollView();

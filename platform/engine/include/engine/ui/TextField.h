@@ -55,6 +55,7 @@ class TextField : public Widget {
     bool getAttachWithIME() const { return s_attached == this; }
     bool getDetachWithIME() const { return s_attached != this; }
     static TextField* getAttachedField() { return s_attached; }
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
     // Typed text; beyond the maximum length the rest is dropped. An insert event is sent
     // also when nothing fitted, so that the screen can tell the player.

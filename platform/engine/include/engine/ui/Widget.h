@@ -3,18 +3,16 @@
 // also handed up to the widgets above it (interceptTouchEvent), so that a scroll view scrolls
 // while the finger is on a button inside it, and a list learns which item was picked.
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 namespace engine::ui {
 
 // Where a picture comes from: a file, or a frame of a loaded sprite sheet.
 enum class TextureResType { LOCAL, PLIST };
-
-class WidgetImage;
 
 // Where a widget sits in a relative layout (kept for the screens that read it back).
 class LayoutParameter : public Ref {
@@ -233,8 +231,6 @@ class Layout : public Widget {
     Color3B m_backGroundEndColor;
     uint8_t m_backGroundOpacity = 255;
     Type m_layoutType = Type::ABSOLUTE;
-    std::unique_ptr<WidgetImage> m_bgImage;
-    std::string m_bgLoaded;
 };
 
 class ImageView : public Widget {
@@ -263,11 +259,7 @@ class ImageView : public Widget {
     TextureResType m_texType = TextureResType::LOCAL;
     bool m_scale9 = false;
     Rect m_capInsets;
-    std::unique_ptr<WidgetImage> m_image;
 };
-
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Text : public Widget {
   public:
@@ -301,6 +293,9 @@ class Text : public Widget {
     const Color3B& getOutlineColor() const { return m_outlineColor; }
     void enableShadow(bool on = true) { m_shadow = on; }
     bool isShadowEnabled() const { return m_shadow; }
+    // The size the text draws at.
+    Size getTextSize() const;
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     Text() = default;
@@ -320,7 +315,6 @@ class Text : public Widget {
     int m_outlineSize = 0;
     bool m_shadow = false;
 };
-using Label = Text;
 
 class Button : public Widget {
   public:
@@ -343,6 +337,7 @@ class Button : public Widget {
     TextureResType getTextureResType() const { return m_texType; }
     // The picture the button shows now: disabled when not bright, pressed while highlighted.
     const std::string& getCurrentTexture() const;
+    const std::string& getShownTexture() const { return getCurrentTexture(); }
     void setTitleText(const std::string& text) { m_title = text; }
     const std::string& getTitleText() const { return m_title; }
     void setTitleFontSize(float s) { m_titleFontSize = s; }
@@ -371,8 +366,6 @@ class Button : public Widget {
     Color3B m_titleColor;
     bool m_pressedAction = false;
     bool m_scale9 = false;
-    std::unique_ptr<WidgetImage> m_image;
-    std::string m_imageLoaded;
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
