@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/Action.h"
@@ -747,12 +748,12 @@ void DanjiGameScene::ayncGameOver() {
 
 void DanjiGameScene::saveScreenShotImage(const engine::Rect& rect, const std::string& name) {
     std::string file = name.empty() ? "image-0.jpg" : name;
-    retain();  // the answer comes a frame later
+    // The answer comes a frame later, to a table that may be gone by then.
+    std::weak_ptr<bool> alive = m_alive;
     Director::getInstance()->captureScreen(
         rect,
-        [this](const std::string& path) {
-            screenShotCallBack(this, path);
-            release();
+        [this, alive](const std::string& path) {
+            if (!alive.expired()) screenShotCallBack(this, path);
         },
         file);
 }

@@ -2,6 +2,7 @@
 // Free play against the built-in engine: the player is red and moves first, the engine answers
 // on its worker; a local score file keeps points, wins and games.
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "single/SingleBaseGame.h"
@@ -132,4 +133,5 @@ class DanjiGameScene : public SingleBaseGame {
     engine::ui::Widget* m_beginFocus = nullptr;
     engine::ui::Widget* m_menuBtn = nullptr;
     engine::ui::Widget* m_board = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
