@@ -80,6 +80,7 @@ void LoginScene::getAppUpdate() {
 }
 
 int LoginScene::getButtonPosition() {
+    if (LoginServices::get().buttonPosition) return LoginServices::get().buttonPosition();
     return androidjni::JniHelper::callStaticIntMethod(kActivity, "getButtonPosition", "()I")
         .value_or(1);
 }

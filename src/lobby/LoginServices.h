@@ -23,5 +23,8 @@ struct LoginServices {
     // The official messenger group number of the quota notice (a setting).
     std::function<std::string()> officialGroup;
 
+    // The host's button order, asked of the activity when not set.
+    std::function<int()> buttonPosition;
+
     static LoginServices& get();
 };
