@@ -495,6 +495,9 @@ void DanjiGameScene::beginGame() {
     // AIStart waits for a search still unwinding inside the position before it resets it.
     InitZobrist();
     CXQAI::AIStart(false);
+    unsigned char prepared[256];
+    if (SingleServices::get().startPosition && SingleServices::get().startPosition(prepared))
+        CXQAI::AIStartByData(prepared, false);
     CXQAI::SetFirstStepReset(false);
     delSpotV();
     backUpUcPcSquares();

@@ -9,6 +9,9 @@ class BaseScene;
 struct SingleServices {
     std::function<void(unsigned level)> requestEnterPVE;
     std::function<void()> requestLeavePVE;
+    // A start position of free play other than the standard one (scripted runs of the desktop
+    // host); false keeps the standard start.
+    std::function<bool(unsigned char (&board)[256])> startPosition;
 
     static SingleServices& get();
 };
