@@ -30,7 +30,9 @@ RadialProgress::~RadialProgress() {
 
 void RadialProgress::setData(const TProgressInfo& info) {
     m_stages.push_back(info);
-    ProgressTimer* timer = ProgressTimer::create(engine::Sprite::create(info.imageFile));
+    // A missing picture still takes its stage (shown empty), so stages and pictures stay paired.
+    engine::Sprite* picture = engine::Sprite::create(info.imageFile);
+    ProgressTimer* timer = ProgressTimer::create(picture ? picture : engine::Sprite::create());
     timer->setPosition(0, 0);
     timer->setType(ProgressTimer::Type::RADIAL);
     timer->setPercentage(100);

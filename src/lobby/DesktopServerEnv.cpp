@@ -1,5 +1,6 @@
 // The desktop host chooses the game server at start-up, before any scene runs.
 #include <android/JniHelper.h>
+#include <android/log.h>
 #include <jni.h>
 
 #include <climits>
@@ -16,4 +17,6 @@ extern "C" JNIEXPORT void JNICALL Java_zoro_host_DesktopHost_nativeSetServerEnv(
     }
     if (port > 0 && port <= 65535) GAME_SVR_PORT = static_cast<unsigned short>(port);
     if (zone != INT_MIN) ZONEID = zone;
+    __android_log_print(ANDROID_LOG_DEBUG, "main", "game server %s:%u zone %d",
+                        GAME_SVR_DOMAIN.c_str(), static_cast<unsigned>(GAME_SVR_PORT), ZONEID);
 }

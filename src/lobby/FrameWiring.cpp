@@ -1,6 +1,9 @@
 // What the frame asks of the layers above it, answered by the models and the platform login
-// manager and the start-up screens; installed when the library loads. Requests of the session
-// facade keep their defaults until it exists.
+// manager and the start-up screens (createLogoScene is the first scene GameCtr::begGame runs);
+// installed when the library loads. The session facade's requests and the update prompt keep
+// the defaults until those exist here.
+#include "lobby/FrameWiring.h"
+
 #include "frame/FrameServices.h"
 #include "lobby/LoginScene.h"
 #include "lobby/LogoScene.h"
@@ -42,8 +45,12 @@ class LobbyFrameServices : public FrameServices {
 LobbyFrameServices g_services;
 
 [[maybe_unused]] const bool g_installed = [] {
-    FrameServices::install(&g_services);
+    installLobbyFrameServices();
     return true;
 }();
 
 }  // namespace
+
+void installLobbyFrameServices() {
+    FrameServices::install(&g_services);
+}

@@ -3,6 +3,7 @@
 
 #include "DialogTestSupport.h"
 #include "engine/Application.h"
+#include "engine/AudioService.h"
 #include "frame/AppMain.h"
 #include "frame/GameApplication.h"
 #include "frame/GameCtr.h"
@@ -219,13 +220,20 @@ TEST_F(AppTest, BackgroundAndForeground) {
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     frame();
+    engine::AudioService* audio = engine::AudioService::getInstance();
+    audio->playBackgroundMusic("bg.mp3", true);
     app.applicationDidEnterBackground();
     EXPECT_TRUE(director()->isPaused());
     EXPECT_FALSE(director()->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    EXPECT_TRUE(audio->areAllEffectsPaused());
     EXPECT_EQ(ManageMsg::Get()->getMsgsCount(), 0);
     app.applicationWillEnterForeground();
     EXPECT_FALSE(director()->isPaused());
     EXPECT_TRUE(director()->isAnimating());
+    EXPECT_FALSE(audio->isBackgroundMusicPaused());
+    EXPECT_FALSE(audio->areAllEffectsPaused());
+    engine::AudioService::destroyInstance();
     ASSERT_EQ(ManageMsg::Get()->getMsgsCount(), 1);
     Msg* m = ManageMsg::Get()->getMsg(0);
     EXPECT_EQ(m->id, MSG_ENTER_FOREGROUND);

@@ -14,7 +14,7 @@ class DialogTest : public DialogFixture {};
 
 std::vector<std::string> namesOf(int style) {
     std::string path = DialogNewScene::layoutPath(style);
-    path.replace(path.size() - std::string(".ExportJson").size(), std::string::npos, ".names");
+    path += ".names";
     std::ifstream in(std::string(ZORO_SOURCE_DIR) + "/resources/" + path);
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
@@ -350,4 +350,23 @@ TEST(DialogTime, TimeToStr) {
     EXPECT_EQ(DialogNewScene::timeToStr(65), "01:05");
     EXPECT_EQ(DialogNewScene::timeToStr(3599), "59:59");
     EXPECT_EQ(DialogNewScene::timeToStr(3661), "01:01");
+}
+
+TEST_F(DialogTest, TheFocusFrameOutlinesTheFocusedButton) {
+    ASSERT_TRUE(director()->startOffscreenRendering(1400, 800));
+    DialogNewScene* d = show(101, 201, 0, "对方请求和棋，是否同意？");
+    frame();
+    // The panel is centred; the frames sit on the buttons 170 px either side of its middle,
+    // 80 px above its bottom, their outline 4 px inside their 264 px width.
+    auto isFocusColour = [](engine::Color4B c) {
+        return c.r < 120 && c.g > 180 && c.b > 200 && c.a > 200;
+    };
+    const float y = 190 + 80;
+    const float left1 = 320 + 380 - 170 - 132 + 4, left2 = 320 + 380 + 170 - 132 + 4;
+    EXPECT_TRUE(isFocusColour(director()->readPixel(left1, y)));
+    EXPECT_FALSE(isFocusColour(director()->readPixel(left2, y)));
+    d->receiveKeyCode(22);
+    frame();
+    EXPECT_FALSE(isFocusColour(director()->readPixel(left1, y)));
+    EXPECT_TRUE(isFocusColour(director()->readPixel(left2, y)));
 }

@@ -90,8 +90,10 @@ class DialogFixture : public FrameTest {
   protected:
     void SetUp() override {
         FrameTest::SetUp();
+        // The packaged files as the build makes them, then their sources.
         engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(ZORO_SOURCE_DIR) + "/resources/"});
+            {std::string(ZORO_BUILD_RESOURCES) + "/",
+             std::string(ZORO_SOURCE_DIR) + "/resources/"});
         g_fakeNowMs = 1'000'000;
         Utils::setTimeSource(&fakeNow);
         services.log = &log;
@@ -101,6 +103,8 @@ class DialogFixture : public FrameTest {
         frame();
     }
     void TearDown() override {
+        for (DialogNewScene* d : m_held) d->release();
+        m_held.clear();
         FrameServices::install(nullptr);
         Utils::setTimeSource(nullptr);
         FrameTest::TearDown();
@@ -110,6 +114,9 @@ class DialogFixture : public FrameTest {
     DialogNewScene* show(int style, int id, int seconds = 0, const std::string& text = "text") {
         DialogNewScene* d = DialogNewScene::create(style, id, seconds, text);
         if (!d) return nullptr;
+        // Held by the test, so that one that removed itself can still be asked.
+        d->retain();
+        m_held.push_back(d);
         d->m_notifyTarget = screen;
         screen->addChild(d, 10, kDialogTag);
         return d;
@@ -134,4 +141,5 @@ class DialogFixture : public FrameTest {
 
   private:
     double m_elapsedMs = 0;
+    std::vector<DialogNewScene*> m_held;
 };

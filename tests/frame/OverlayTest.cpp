@@ -291,7 +291,7 @@ TEST_F(OverlayTest, CardLayoutsHoldTheNamesLookedUp) {
             std::string("chess_animation_new/") + name + ".ExportJson");
         ASSERT_NE(root, nullptr);
         std::ifstream in(std::string(ZORO_SOURCE_DIR) + "/resources/chess_animation_new/" + name +
-                         ".names");
+                         ".ExportJson.names");
         int count = 0;
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;

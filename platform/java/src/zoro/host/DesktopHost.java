@@ -169,6 +169,9 @@ public final class DesktopHost {
     }
 
     static int loop(Options o, File data) {
+        // The device the game asks about is this window.
+        HostState.set("GetDeviceWidth", Integer.toString(o.width));
+        HostState.set("GetDeviceHeight", Integer.toString(o.height));
         ActivityMain.onCreate(o.library);
         EngineBridge.nativeSetWritablePath(data.getAbsolutePath());
         for (String dir : o.resources) EngineBridge.nativeAddSearchPath(dir);

@@ -5,7 +5,7 @@ after changing the tables below."""
 import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "chess_animation_new")
 
 
 def bone(name, frames, parent=None, x=0, y=0, z=0):
@@ -136,7 +136,7 @@ def main():
         write(os.path.join(HERE, base + ".ExportJson"), doc)
     for name, (layout, names) in LAYOUTS.items():
         write(os.path.join(HERE, name + ".ExportJson"), layout)
-        with open(os.path.join(HERE, name + ".names"), "w", encoding="utf-8") as f:
+        with open(os.path.join(HERE, name + ".ExportJson.names"), "w", encoding="utf-8") as f:
             f.write("\n".join(names) + "\n")
 
 

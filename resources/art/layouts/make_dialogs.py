@@ -78,7 +78,7 @@ LAYOUTS = {
     # network error: back to login, or retry once the countdown ran
     "tanchukuang5": dialog("tanchukuang5", 760, 420, two_buttons(
         "tanchukuang5", "btn_relogin", "btn_retry",
-        extra=[dict(label("time_label", "", 550, 80, 60, 60, size=36), visible=False)])),
+        extra=[dict(label("time_label", "", 550, 160, 80, 56, size=40), visible=False, textColor="#B3261E")])),
     # message with a countdown in brackets
     "tanchukuang7": dialog("tanchukuang7", 760, 420, one_button("tanchukuang7", "btn_cancel")),
     # spectators' game over: "对局结束，" winner middle loser in one row
@@ -125,7 +125,7 @@ def names(node, out):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "chess_gameui_common")
     for folder, layout in LAYOUTS.items():
         os.makedirs(os.path.join(here, folder), exist_ok=True)
         with open(os.path.join(here, folder, folder + ".ExportJson"), "w", encoding="utf-8") as f:
@@ -133,7 +133,7 @@ def main():
             f.write("\n")
         present = set()
         names(layout["root"], present)
-        with open(os.path.join(here, folder, folder + ".names"), "w", encoding="utf-8") as f:
+        with open(os.path.join(here, folder, folder + ".ExportJson.names"), "w", encoding="utf-8") as f:
             for n in LOOKED_UP:
                 if n in present:
                     f.write(n + "\n")
