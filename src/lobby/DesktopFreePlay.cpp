@@ -13,7 +13,7 @@ namespace {
     if (!fen || !*fen) return false;
     XqFenBoard board;
     if (!ParseXqFen(fen, board)) return false;
-    SingleServices::get().startPosition = [board](unsigned char (&squares)[256]) {
+    SingleServices::get().startPosition = [board](unsigned char(&squares)[256]) {
         board.ToMailbox(squares);
         return true;
     };

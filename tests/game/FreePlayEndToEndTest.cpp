@@ -36,10 +36,9 @@ class FreePlayEndToEnd : public ::testing::Test {
     int runHost(const std::string& keys, double seconds, const std::string& fen = "") {
         std::string cmd;
         if (!fen.empty()) cmd += "ZORO_FREEPLAY_FEN='" + fen + "' ";
-        cmd += "ZORO_CHECK_JNI=1 '" + std::string(ZORO_DESKTOP_PROGRAM) +
-               "' --headless --data '" + m_root + "/data' --keys '" + keys + "' --seconds " +
-               std::to_string(seconds) + " --screenshot-every 0.5 '" + m_root +
-               "/shots' > '" + m_root + "/log.txt' 2>&1";
+        cmd += "ZORO_CHECK_JNI=1 '" + std::string(ZORO_DESKTOP_PROGRAM) + "' --headless --data '" +
+               m_root + "/data' --keys '" + keys + "' --seconds " + std::to_string(seconds) +
+               " --screenshot-every 0.5 '" + m_root + "/shots' > '" + m_root + "/log.txt' 2>&1";
         return std::system(cmd.c_str());
     }
     // The shot at a time of game time.
@@ -89,8 +88,8 @@ class FreePlayEndToEnd : public ::testing::Test {
     std::string m_root;
 };
 
-// Guest, the first difficulty, start; the right cannon to the centre; the engine answers; the
-// menu's take-back puts the cannon home again.
+// Guest, the first difficulty, start; the cannon on the right of the screen to the centre; the
+// engine answers; the menu's take-back puts the cannon home again.
 TEST_F(FreePlayEndToEnd, GuestPlaysAMoveTheEngineAnswersAndTheMoveIsTakenBack) {
     const std::string keys =
         "23@3.2,20@3.6,19@3.8,23@4.0,23@5.5,"
@@ -104,27 +103,27 @@ TEST_F(FreePlayEndToEnd, GuestPlaysAMoveTheEngineAnswersAndTheMoveIsTakenBack) {
 
     engine::PixelData board = shot(5.0);
     ASSERT_FALSE(board.empty());
-    EXPECT_TRUE(woodOn(board, 7, 7)) << "the wooden board";
+    EXPECT_TRUE(woodOn(board, 4, 11)) << "the wooden board";
     EXPECT_FALSE(pieceOn(board, 7, 12)) << "no pieces before the start";
 
-    engine::PixelData start = shot(7.0);
+    engine::PixelData start = shot(6.5);
     for (int file = 3; file <= 11; ++file) {
         EXPECT_TRUE(pieceOn(start, file, 12)) << file;
         EXPECT_TRUE(pieceOn(start, file, 3)) << file;
     }
-    EXPECT_TRUE(pieceOn(start, 10, 10)) << "a red cannon";
+    EXPECT_TRUE(pieceOn(start, 4, 10)) << "a red cannon";
     EXPECT_TRUE(woodOn(start, 7, 10));
-    EXPECT_TRUE(focusIn(start, squareX(11) - 42, squareY(12) - 42, squareX(11) - 30,
-                        squareY(12) - 30))
+    EXPECT_TRUE(
+        focusIn(start, squareX(11) - 42, squareY(12) - 42, squareX(11) - 30, squareY(12) - 30))
         << "the board cursor starts on the bottom left";
 
     engine::PixelData moved = shot(12.0);
     EXPECT_TRUE(pieceOn(moved, 7, 10)) << "the cannon in the centre";
-    EXPECT_TRUE(woodOn(moved, 10, 10));
+    EXPECT_TRUE(woodOn(moved, 4, 10));
     EXPECT_TRUE(pieceOn(moved, 7, 12)) << "the king stays";
 
     engine::PixelData back = shot(32.5);
-    EXPECT_TRUE(pieceOn(back, 10, 10)) << "taken back: the cannon at home\n" << log();
+    EXPECT_TRUE(pieceOn(back, 4, 10)) << "taken back: the cannon at home\n" << log();
     EXPECT_TRUE(woodOn(back, 7, 10));
 }
 
@@ -136,7 +135,7 @@ TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
     engine::PixelData before = shot(8.5);
     EXPECT_TRUE(pieceOn(before, 11, 5)) << "the prepared rook";
     EXPECT_TRUE(pieceOn(before, 7, 3)) << "the black king";
-    EXPECT_TRUE(woodOn(before, 7, 7));
+    EXPECT_TRUE(woodOn(before, 4, 11));
 
     engine::PixelData panel = shot(12.5);
     ASSERT_FALSE(panel.empty());
