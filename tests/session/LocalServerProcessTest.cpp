@@ -1,5 +1,5 @@
-// The local game server as its own program: started with a port option, it takes a login and
-// answers the hello.
+// The local game server as its own program: started with a port option, it takes a login with
+// the token of its SDK secret and answers the hello.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "SessionFixture.h"
+#include "gameserver/ZoneServer.h"
 
 extern char** environ;
 
@@ -75,10 +76,11 @@ class LocalServerProcess : public SessionFixture {
 };
 
 TEST_F(LocalServerProcess, TakesALoginAndAnswersTheHello) {
-    int port = start({"--port", "0", "--uin", "3000000000"});
+    int port = start({"--port", "0", "--uin", "3000000000", "--data", ":memory:", "--sdk-secret",
+                      "process-test-secret", "--log-level", "error"});
     ASSERT_GT(port, 0);
     GAME_SVR_PORT = static_cast<unsigned short>(port);
-    session->InitReqInfo(kOpenId, kToken, 1);
+    session->InitReqInfo(kOpenId, gameserver::SdkToken(kOpenId, "process-test-secret"), 1);
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
     ASSERT_GE(session->requestConnSvr(), 0);
     ASSERT_TRUE(pumpSession([&] { return sink.connected > 0; }));

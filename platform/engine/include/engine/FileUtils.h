@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Value.h"
+
 namespace engine {
 
 class FileUtils {
@@ -43,6 +45,15 @@ class FileUtils {
     bool removeFile(const std::string& path) const;
     // Removes the directory with everything inside it; true when it is gone afterwards.
     bool removeDirectory(const std::string& path) const;
+
+    // Property lists (XML, version 1.0): a missing or unreadable file reads as an empty map or
+    // list; a document whose top level is of the other kind too.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    // Replace the file atomically; true when the new list is in place.
+    bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
+    bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) const;
+    bool writeValueVectorToFile(const ValueVector& list, const std::string& fullPath) const;
 
   private:
     FileUtils();

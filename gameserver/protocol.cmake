@@ -1,0 +1,12 @@
+# The protocol on top of the framing: envelopes, the session cipher, login and hello; the
+# zone logic on top of that checks moves with the point-board rules and keeps its data in
+# SQLite; the HTTP side runs on cpp-httplib.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZORO_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(ZORO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(${ZORO_LIB} PUBLIC zoro_wire zoro_util zoro_xqengine
+  PkgConfig::ZORO_SQLITE PkgConfig::ZORO_HTTPLIB)
+
+# The server on its own: zoro_local_gameserver [--port N] [--data DIR] ...
+add_executable(zoro_local_gameserver ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
+target_link_libraries(zoro_local_gameserver PRIVATE ${ZORO_LIB})

@@ -1,0 +1,790 @@
+// Tables: sitting down, watching, readiness, the game itself with its clocks and offers,
+// chat at the table, and the server's own engine player.
+#include <algorithm>
+
+#include "ZoneServerInternal.h"
+#include "xqengine/CXQAI.h"
+
+namespace gameserver {
+
+using namespace zoneinternal;
+
+namespace {
+
+constexpr int kMaxPlies = 600;       // 300 moves each
+constexpr int kMaxQuietPlies = 120;  // 60 moves each without a capture
+constexpr int kBotThinkMs = 800;
+
+Bytes Record(int type, size_t size) {
+    Bytes b(size, 0);
+    b[0] = static_cast<uint8_t>(type);
+    return b;
+}
+
+}  // namespace
+
+ZoneServer::Table* ZoneServer::FindTable(int id) {
+    auto it = m_tables.find(id);
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+size_t ZoneServer::TableCount() const {
+    return m_tables.size();
+}
+
+std::optional<ZoneServer::TableInfo> ZoneServer::TableOf(unsigned int uin) const {
+    for (auto& [id, t] : m_tables) {
+        if (SeatOfUin(*t, uin) < 0) continue;
+        TableInfo info;
+        info.id = t->id;
+        info.zone = t->zone;
+        info.uin[0] = t->seats[0].uin;
+        info.uin[1] = t->seats[1].uin;
+        info.playing = t->playing;
+        info.moves = static_cast<int>(t->moves.size());
+        info.viewers = t->viewers.size();
+        return info;
+    }
+    return std::nullopt;
+}
+
+int ZoneServer::SeatOfUin(const Table& t, unsigned int uin) const {
+    if (uin == 0) return -1;
+    for (int s = 0; s < 2; ++s)
+        if (t.seats[s].uin == uin) return s;
+    for (unsigned int v : t.viewers)
+        if (v == uin) return 100;
+    return -1;
+}
+
+ZoneServer::Table* ZoneServer::NewTable(int zone, const std::string& password) {
+    // Table numbers travel as 16-bit shorts.
+    for (int tries = 0; tries < 30000; ++tries) {
+        const int id = m_nextTable;
+        m_nextTable = m_nextTable >= 30000 ? 1 : m_nextTable + 1;
+        if (m_tables.count(id)) continue;
+        auto t = std::make_unique<Table>();
+        t->id = id;
+        t->zone = zone;
+        t->password = password;
+        t->aloneSince = m_now;
+        Table* raw = t.get();
+        m_tables[id] = std::move(t);
+        return raw;
+    }
+    return nullptr;
+}
+
+ZoneServer::Table* ZoneServer::FindOpenTable(int zone, unsigned int uin, int avoidId) {
+    for (auto& [id, t] : m_tables) {
+        if (t->zone != zone || t->id == avoidId || !t->password.empty() || t->playing) continue;
+        if (t->Count() != 1 || t->seats[0].bot || t->seats[1].bot) continue;
+        const unsigned int other = t->seats[0].uin ? t->seats[0].uin : t->seats[1].uin;
+        if (m_storage.HasRelation(other, uin, kBlock) || m_storage.HasRelation(uin, other, kBlock))
+            continue;
+        return t.get();
+    }
+    return nullptr;
+}
+
+void ZoneServer::RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except) {
+    ZorOdariPlayProto::TRoomEvent ev;
+    ev.shType = static_cast<short>(type);
+    ev.shTag1 = static_cast<short>(t.id);
+    ev.shTag2 = 0;
+    ev.shSeatID = static_cast<short>(seat);
+    ev.vecData.assign(data.begin(), data.end());
+    const Bytes body = Encode(ev);
+    for (const auto& s : t.seats)
+        if (s.uin && s.uin != except && !s.bot) PushTo(s.uin, kCmdRoomEvent, body);
+    for (unsigned int v : t.viewers)
+        if (v != except) PushTo(v, kCmdRoomEvent, body);
+}
+
+void ZoneServer::SendGameEventTo(Table& t, unsigned int uin, const Bytes& record) {
+    if (uin == 0 || uin == kBotUin) return;
+    ZorOdariPlayProto::TGameEvent ev;
+    ev.shType = record.empty() ? 0 : record[0];
+    ev.shTag1 = static_cast<short>(t.id);
+    ev.shTag2 = 0;
+    ev.vecData.assign(record.begin(), record.end());
+    PushTo(uin, kCmdGameEvent, Encode(ev));
+}
+
+void ZoneServer::GameEvent(Table& t, const std::vector<Bytes>& perFrame) {
+    // perFrame[0]: what seat 0 sees; perFrame[1]: seat 1 and the onlookers (one record: all).
+    const Bytes& turned = perFrame[0];
+    const Bytes& plain = perFrame.size() > 1 ? perFrame[1] : perFrame[0];
+    SendGameEventTo(t, t.seats[0].uin, turned);
+    SendGameEventTo(t, t.seats[1].uin, plain);
+    for (unsigned int v : t.viewers) SendGameEventTo(t, v, plain);
+}
+
+void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat) {
+    ZorOdariZoneProto::TResponseSitDown reply;
+    reply.iResult = result;
+    if (t && result == kSitOk) {
+        reply.shZoneID = static_cast<short>(t->zone);
+        reply.shTableID = static_cast<short>(t->id);
+        reply.shTablePos = 0;
+        reply.shSeatID = static_cast<short>(seat);
+        for (int s = 0; s < 2; ++s) {
+            const auto& st = t->seats[s];
+            if (!st.uin) continue;
+            const int status = t->playing ? 2 : st.offline ? 4 : st.ready ? 1 : 0;
+            reply.vecPlayers.push_back(InfoOf(st.uin, status));
+        }
+        for (unsigned int v : t->viewers) reply.vecViewers.push_back(InfoOf(v, 0));
+        if (seat >= 100 && t->seats[0].uin) reply.stWatched.uUin = t->seats[0].uin;
+    }
+    Reply(req, Encode(reply));
+}
+
+int ZoneServer::SitAt(Table& t, Player& p, int seat) {
+    if (seat < 0 || seat > 1 || t.seats[seat].uin) {
+        seat = !t.seats[0].uin ? 0 : !t.seats[1].uin ? 1 : -1;
+        if (seat < 0) return -1;
+    }
+    t.seats[seat] = Table::Seat{};
+    t.seats[seat].uin = p.uin;
+    p.tableId = t.id;
+    p.seat = seat;
+    t.aloneSince = m_now;
+    nuv::KroOutput out;
+    out.write(InfoOf(p.uin, 0), 0);
+    out.write(static_cast<short>(seat), 1);
+    RoomEvent(t, 0, seat, ToBytes(out), p.uin);
+    return seat;
+}
+
+bool ZoneServer::WatchAt(Table& t, Player& p) {
+    if (t.viewers.size() >= 64) return false;
+    t.viewers.push_back(p.uin);
+    p.tableId = t.id;
+    p.seat = 100;
+    nuv::KroOutput out;
+    out.write(InfoOf(p.uin, 0), 0);
+    out.write(static_cast<short>(0), 1);
+    RoomEvent(t, 0, 100, ToBytes(out), p.uin);
+    return true;
+}
+
+void ZoneServer::Leave(Player& p, bool disconnected) {
+    Table* t = p.tableId ? FindTable(p.tableId) : nullptr;
+    const int seat = t ? SeatOfUin(*t, p.uin) : -1;
+    p.tableId = 0;
+    p.seat = -1;
+    if (!t || seat < 0) return;
+    ZorOdariCommProto::TUserID id;
+    id.uUin = p.uin;
+    id.sOpenID = p.openId;
+    if (seat >= 100) {
+        t->viewers.erase(std::remove(t->viewers.begin(), t->viewers.end(), p.uin),
+                         t->viewers.end());
+        nuv::KroOutput out;
+        out.write(static_cast<short>(100), 0);
+        out.write(id, 1);
+        RoomEvent(*t, 1, 100, ToBytes(out), p.uin);
+        DissolveIfEmpty(*t);
+        return;
+    }
+    if (t->playing && disconnected) {
+        // The seat waits for its player to come back while its clock runs.
+        t->seats[seat].offline = true;
+        nuv::KroOutput out;
+        out.write(static_cast<short>(seat), 0);
+        out.write(id, 1);
+        RoomEvent(*t, 3, seat, ToBytes(out), p.uin);
+        return;
+    }
+    if (t->playing) EndGame(*t, 1 - seat, kEndFled);
+    t->seats[seat] = Table::Seat{};
+    nuv::KroOutput out;
+    out.write(static_cast<short>(seat), 0);
+    out.write(id, 1);
+    RoomEvent(*t, 1, seat, ToBytes(out), p.uin);
+    t->aloneSince = m_now;
+    DissolveIfEmpty(*t);
+}
+
+void ZoneServer::DissolveIfEmpty(Table& t) {
+    bool human = !t.viewers.empty();
+    for (const auto& s : t.seats)
+        if (s.uin && !s.bot) human = true;
+    if (human) return;
+    if (t.playing) return;  // a bot never plays alone; nothing to keep either way
+    const int id = t.id;
+    m_tables.erase(id);
+}
+
+void ZoneServer::OnSitDown(const ProtoRequest& req) {
+    auto in = Input(req);
+    ZorOdariZoneProto::TRequestSitDown rq;
+    rq.readFrom(in);
+    Player* p = PlayerOf(req.peer);
+    const int zone = rq.shZoneID;
+    if (zone < 1 || zone > kZoneCount || rq.sPassword.size() > 64) {
+        ReplySitDown(req, kSitBadZone, nullptr, 0);
+        return;
+    }
+    Table* current = p->tableId ? FindTable(p->tableId) : nullptr;
+    const int mode = rq.shMode;
+    if (mode == 2 && current && current->zone == zone) {
+        // Back to the own table: the whole game again.
+        const int seat = SeatOfUin(*current, p->uin);
+        if (seat >= 0 && seat < 2) current->seats[seat].offline = false;
+        ReplySitDown(req, kSitOk, current, seat);
+        if (current->playing) SendBoard(*current, p->uin, true);
+        return;
+    }
+    Table* target = nullptr;
+    int seat = -1;
+    if (mode == 4) {
+        target = rq.shTableID > 0 ? FindTable(rq.shTableID) : nullptr;
+        if (!target && rq.stFriendTable.uUin) {
+            if (Player* f = PlayerByUin(rq.stFriendTable.uUin); f && f->tableId)
+                target = FindTable(f->tableId);
+        }
+        if (!target || target->zone != zone) {
+            ReplySitDown(req, kSitNoTable, nullptr, 0);
+            return;
+        }
+        if (!target->password.empty() && !SameSecret(rq.sPassword, target->password)) {
+            ReplySitDown(req, kSitBadPassword, nullptr, 0);
+            return;
+        }
+        if (target == current) {
+            ReplySitDown(req, kSitOk, current, SeatOfUin(*current, p->uin));
+            return;
+        }
+    }
+    if (current) Leave(*p, false);
+    if (mode == 4) {
+        // The table may have gone with our leaving.
+        target = FindTable(rq.shTableID > 0 ? rq.shTableID : 0) ? target : target;
+        const bool freeSeat = !target->seats[0].uin || !target->seats[1].uin;
+        if (freeSeat && !target->playing) {
+            seat = SitAt(*target, *p, rq.shSeatID);
+        } else if (WatchAt(*target, *p)) {
+            seat = 100;
+        } else {
+            ReplySitDown(req, kSitFull, nullptr, 0);
+            return;
+        }
+    } else {
+        const bool create = mode == 1 && !rq.sPassword.empty();
+        const int avoid = mode == 3 && current ? current->id : 0;
+        if (!create) target = FindOpenTable(zone, p->uin, avoid);
+        if (!target) target = NewTable(zone, create ? rq.sPassword : std::string());
+        if (!target) {
+            ReplySitDown(req, kSitFull, nullptr, 0);
+            return;
+        }
+        seat = SitAt(*target, *p, -1);
+    }
+    ReplySitDown(req, kSitOk, target, seat);
+    if (seat >= 100 && target->playing) SendBoard(*target, p->uin, false);
+}
+
+void ZoneServer::OnStandUp(const ProtoRequest& req) {
+    Player* p = PlayerOf(req.peer);
+    Leave(*p, false);
+    nuv::KroOutput out;
+    out.write(0, 0);
+    Reply(req, ToBytes(out));
+}
+
+void ZoneServer::OnReady(const ProtoRequest& req) {
+    Player* p = PlayerOf(req.peer);
+    Table* t = p->tableId ? FindTable(p->tableId) : nullptr;
+    ZorOdariZoneProto::TResponseReady reply;
+    const int seat = t ? SeatOfUin(*t, p->uin) : -1;
+    if (!t || seat < 0 || seat > 1 || t->playing) {
+        reply.iResult = 1;
+        Reply(req, Encode(reply));
+        return;
+    }
+    t->seats[seat].ready = true;
+    Reply(req, Encode(reply));
+    RoomEvent(*t, 4, seat, Bytes(), p->uin);
+    if (t->seats[0].uin && t->seats[1].uin && t->seats[0].ready && t->seats[1].ready) StartGame(*t);
+}
+
+void ZoneServer::SendClocks(Table& t) {
+    Bytes r = Record(114, 80);
+    const int toMove = t.SeatToMove();
+    const int64_t step = t.playing ? m_now - t.turnStart : 0;
+    int64_t used[2] = {t.usedMs[0], t.usedMs[1]};
+    int64_t stepUsed[2] = {0, 0};
+    stepUsed[toMove] = step;
+    used[toMove] += step;
+    Put32(r, 8, static_cast<int32_t>(used[0] / 1000));
+    Put32(r, 16, static_cast<int32_t>(used[1] / 1000));
+    Put32(r, 24, static_cast<int32_t>(stepUsed[0] / 1000));
+    Put32(r, 32, static_cast<int32_t>(stepUsed[1] / 1000));
+    Put32(r, 56, GameSeconds(t.zone));
+    Put32(r, 64, m_cfg.countdownSeconds);
+    Put32(r, 72, 0);
+    Put32(r, 76, 0);
+    GameEvent(t, {r});
+}
+
+void ZoneServer::StartGame(Table& t) {
+    t.playing = true;
+    t.game.OnGameBegin();
+    t.moves.clear();
+    t.usedMs[0] = t.usedMs[1] = 0;
+    t.regretUsed[0] = t.regretUsed[1] = 0;
+    t.drawFrom = t.regretFrom = -1;
+    t.firstSeat = t.rounds % 2;
+    ++t.rounds;
+    t.turnStart = m_now;
+    Bytes r = Record(63, 16);
+    Put32(r, 12, t.firstSeat);
+    GameEvent(t, {r});
+    SendClocks(t);
+    if (t.seats[t.SeatToMove()].bot) t.botDue = m_now + kBotThinkMs;
+}
+
+Bytes ZoneServer::BoardRecord(const Table& t, int viewerSeat, bool resend) const {
+    Bytes r = Record(resend ? 68 : 72, resend ? 828 : 816);
+    r[8] = static_cast<uint8_t>(t.SeatToMove());
+    for (int x = 0; x < 11; ++x)
+        for (int y = 0; y < 12; ++y) {
+            int man = CXQGame::NO_MAN;
+            if (x >= 1 && x <= 9 && y >= 1 && y <= 10) {
+                const tagPOINT src = ForSeat(tagPOINT{x, y}, viewerSeat);
+                man = t.game.m_manMap[src.x][src.y];
+            }
+            Put32(r, 12 + static_cast<size_t>(x * 12 + y) * 4, man);
+        }
+    for (int m = 0; m < 32; ++m) {
+        const tagPOINT p = ForSeat(t.game.m_men[m], viewerSeat);
+        Put32(r, 540 + static_cast<size_t>(m) * 8, p.x);
+        Put32(r, 544 + static_cast<size_t>(m) * 8, p.y);
+    }
+    if (!t.moves.empty()) {
+        const tagPOINT a = ForSeat(t.moves.back().from, viewerSeat);
+        const tagPOINT b = ForSeat(t.moves.back().to, viewerSeat);
+        Put32(r, 796, a.x);
+        Put32(r, 800, a.y);
+        Put32(r, 804, b.x);
+        Put32(r, 808, b.y);
+    }
+    Put32(r, 812, static_cast<int32_t>(t.moves.size()));
+    if (resend) {
+        r[820] = static_cast<uint8_t>(t.firstSeat);
+        Put16(r, 824, static_cast<int>(t.moves.size()));
+    }
+    return r;
+}
+
+void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
+    const int seat = SeatOfUin(t, uin);
+    const int frame = seat == 0 ? 0 : 1;
+    if (!resend) SendGameEventTo(t, uin, Record(63, 16));
+    SendGameEventTo(t, uin, BoardRecord(t, frame, resend));
+    Bytes list = Record(80, 12 + 12 * t.moves.size());
+    Put32(list, 8, static_cast<int32_t>(t.moves.size()));
+    for (size_t i = 0; i < t.moves.size(); ++i) {
+        const auto& m = t.moves[i];
+        const tagPOINT a = ForSeat(m.from, frame), b = ForSeat(m.to, frame);
+        const size_t at = 12 + 12 * i;
+        list[at] = static_cast<uint8_t>(m.man);
+        list[at + 1] = static_cast<uint8_t>(m.seat);
+        list[at + 2] = static_cast<uint8_t>(a.x);
+        list[at + 3] = static_cast<uint8_t>(a.y);
+        list[at + 4] = static_cast<uint8_t>(b.x);
+        list[at + 5] = static_cast<uint8_t>(b.y);
+    }
+    SendGameEventTo(t, uin, list);
+    Bytes counts = Record(99, 16);
+    Put32(counts, 8, t.regretUsed[0]);
+    Put32(counts, 12, t.regretUsed[1]);
+    SendGameEventTo(t, uin, counts);
+    SendClocks(t);
+}
+
+void ZoneServer::BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to) {
+    std::vector<Bytes> frames;
+    for (int frame = 0; frame < 2; ++frame) {
+        Bytes r = Record(49, 20);
+        r[1] = static_cast<uint8_t>(seat);
+        const tagPOINT a = ForSeat(from, frame), b = ForSeat(to, frame);
+        r[10] = static_cast<uint8_t>(a.x);
+        r[11] = static_cast<uint8_t>(a.y);
+        r[12] = static_cast<uint8_t>(b.x);
+        r[13] = static_cast<uint8_t>(b.y);
+        Put32(r, 16, static_cast<int32_t>(t.moves.size()));
+        frames.push_back(std::move(r));
+    }
+    GameEvent(t, frames);
+}
+
+bool ZoneServer::PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal) {
+    *refusal = 2;
+    if (!t.playing || seat != t.SeatToMove()) return false;
+    if (!t.game.IsValidPos(from) || !t.game.IsValidPos(to)) return false;
+    const int man = t.game.m_manMap[from.x][from.y];
+    if (man < 0 || man > 31) return false;
+    const bool red = t.IsRedSeat(seat);
+    if (CXQGame::s_manColour[man] != (red ? CXQGame::RED : CXQGame::BLACK)) return false;
+    if (!t.game.CanGo(man, from, to) || t.game.isMyCheck(man, to, red)) return false;
+    const int captured = t.game.m_manMap[to.x][to.y];
+    int result = 0;
+    const int r = t.game.Go(man, to, result);
+    if (r != 0) {
+        *refusal = r;
+        return false;
+    }
+    t.moves.push_back({man, from, to, captured, seat});
+    t.usedMs[seat] += m_now - t.turnStart;
+    t.turnStart = m_now;
+    t.drawFrom = -1;
+    t.regretFrom = -1;
+    BroadcastMove(t, seat, from, to);
+    const bool kingTaken = captured == 0 || captured == 16;
+    int replies[128];
+    // No move left to the other side is a loss for it, in check or not.
+    const bool stuck =
+        result == 0 && !kingTaken && xqpoint::LegalMailboxMoves(t.game, replies) == 0;
+    if (result != 0 || kingTaken || stuck) {
+        EndGame(t, seat, result != 0 ? kEndMate : 6);
+    } else if (t.moves.size() >= kMaxPlies) {
+        EndGame(t, 2, kEndMoves);
+    } else if (t.game.m_quietCount >= kMaxQuietPlies) {
+        EndGame(t, 2, kEndQuiet);
+    } else {
+        SendClocks(t);
+        if (t.seats[t.SeatToMove()].bot) t.botDue = m_now + kBotThinkMs;
+    }
+    *refusal = 0;
+    return true;
+}
+
+void ZoneServer::EndGame(Table& t, int winner, int reason) {
+    if (!t.playing) return;
+    t.playing = false;
+    GameRecord rec;
+    rec.zone = t.zone;
+    rec.uin[0] = t.seats[0].uin;
+    rec.uin[1] = t.seats[1].uin;
+    rec.winner = winner;
+    rec.reason = reason;
+    rec.moves = static_cast<int>(t.moves.size());
+    rec.ended = WallSeconds();
+    if (!m_storage.RecordGame(rec)) Log(0, "a game result could not be stored");
+    Log(2, "table " + std::to_string(t.id) + ": game over, winner " + std::to_string(winner) +
+               ", end code " + std::to_string(reason));
+    Bytes r;
+    if (t.zone == 3) {
+        r = Record(109, 112);
+        Put32(r, 8, reason);
+        r[12] = static_cast<uint8_t>(winner);
+        for (int s = 0; s < 2; ++s) {
+            auto a = m_storage.GetAccount(t.seats[s].uin);
+            Put32(r, 68 + 4 * static_cast<size_t>(s), a ? a->level : 1);
+            r[76 + static_cast<size_t>(s)] = static_cast<uint8_t>(winner == 2   ? 2
+                                                                  : winner == s ? 0
+                                                                                : 1);
+            Put64(r, 80 + 8 * static_cast<size_t>(s), a ? a->points : 0);
+            Put32(r, 104 + 4 * static_cast<size_t>(s), a ? a->continuousWin : 0);
+        }
+    } else {
+        r = Record(65, 88);
+        Put32(r, 12, reason);
+        for (int s = 0; s < 2; ++s) {
+            auto a = m_storage.GetAccount(t.seats[s].uin);
+            Put32(r, 24 + 8 * static_cast<size_t>(s), rec.delta[s]);
+            Put32(r, 80 + 4 * static_cast<size_t>(s), a ? a->continuousWin : 0);
+        }
+        r[64] = static_cast<uint8_t>(winner);
+    }
+    GameEvent(t, {r});
+    for (int s = 0; s < 2; ++s) {
+        Table::Seat& seat = t.seats[s];
+        seat.ready = seat.bot;
+        if (seat.uin && seat.offline) {
+            // Its player never came back: the seat is free again.
+            ZorOdariCommProto::TUserID id;
+            id.uUin = seat.uin;
+            nuv::KroOutput out;
+            out.write(static_cast<short>(s), 0);
+            out.write(id, 1);
+            const unsigned int gone = seat.uin;
+            seat = Table::Seat{};
+            RoomEvent(t, 1, s, ToBytes(out), gone);
+        }
+    }
+    t.aloneSince = m_now;
+}
+
+void ZoneServer::OnPlay(const ProtoRequest& req) {
+    auto in = Input(req);
+    short type = 0, loc1 = 0, loc2 = 0, seatTag = 0;
+    std::vector<char> data;
+    in.read(type, 0, true);
+    in.read(loc1, 1, true);
+    in.read(loc2, 2, true);
+    in.read(seatTag, 3, true);
+    in.read(data, 4, true);
+    Player* p = PlayerOf(req.peer);
+    Table* t = p->tableId ? FindTable(p->tableId) : nullptr;
+    // The seat is the server's, whatever the request says.
+    const int seat = t ? SeatOfUin(*t, p->uin) : -1;
+    ZorOdariPlayProto::TResponsePlay reply;
+    reply.shTag1 = type;
+    reply.shTag2 = loc1;
+    reply.shTag3 = loc2;
+    reply.shTag4 = static_cast<short>(seat);
+    const Bytes msg(data.begin(), data.end());
+    uint32_t declared = 0;
+    if (msg.size() >= 8)
+        declared = static_cast<uint32_t>(msg[4]) | static_cast<uint32_t>(msg[5]) << 8 |
+                   static_cast<uint32_t>(msg[6]) << 16 | static_cast<uint32_t>(msg[7]) << 24;
+    if (!t || seat < 0 || seat > 1 || !t->playing || msg.size() < 8 || declared != msg.size() - 8) {
+        reply.iResult = 1;
+        Reply(req, Encode(reply));
+        return;
+    }
+    const int other = 1 - seat;
+    switch (msg[0]) {
+        case 17: {
+            if (msg.size() < 16) {
+                reply.iResult = 1;
+                break;
+            }
+            const tagPOINT from = ForSeat(tagPOINT{msg[12], msg[13]}, seat);
+            const tagPOINT to = ForSeat(tagPOINT{msg[14], msg[15]}, seat);
+            int refusal = 0;
+            if (!PlayMove(*t, seat, from, to, &refusal)) {
+                reply.iResult = refusal;
+                // Tell the mover why, and set its board back to the server's.
+                if (refusal == 3 || refusal == 4)
+                    SendGameEventTo(*t, p->uin, Record(refusal == 3 ? 73 : 118, 8));
+                SendGameEventTo(*t, p->uin, BoardRecord(*t, seat == 0 ? 0 : 1, false));
+            }
+            break;
+        }
+        case 18:
+            EndGame(*t, other, kEndResign);
+            break;
+        case 19:
+            t->drawFrom = seat;
+            if (t->seats[other].bot) {
+                t->drawFrom = -1;
+                SendGameEventTo(*t, p->uin, Record(52, 8));
+            } else {
+                SendGameEventTo(*t, t->seats[other].uin, Record(53, 8));
+            }
+            break;
+        case 20:
+            if (t->drawFrom != other || msg.size() < 9) {
+                reply.iResult = 1;
+                break;
+            }
+            t->drawFrom = -1;
+            if (msg[8] == 1)
+                EndGame(*t, 2, kEndAgreed);
+            else
+                SendGameEventTo(*t, t->seats[other].uin, Record(52, 8));
+            break;
+        case 23: {
+            const bool mine = !t->moves.empty() && t->moves.back().seat == seat;
+            if (!mine || t->regretUsed[seat] >= 3) {
+                reply.iResult = 1;
+                break;
+            }
+            t->regretFrom = seat;
+            if (t->seats[other].bot)
+                ;  // the engine player always agrees: handled as an answer below
+            else {
+                SendGameEventTo(*t, t->seats[other].uin, Record(54, 8));
+                break;
+            }
+            [[fallthrough]];
+        }
+        case 24: {
+            const bool botAgrees = msg[0] == 23;
+            const int asker = botAgrees ? seat : other;
+            if (t->regretFrom != asker || (!botAgrees && msg.size() < 9)) {
+                reply.iResult = 1;
+                break;
+            }
+            t->regretFrom = -1;
+            const bool accepted = botAgrees || msg[8] == 1;
+            if (accepted && !t->moves.empty()) {
+                t->moves.pop_back();
+                t->game.OnGameBegin();
+                for (const auto& m : t->moves) {
+                    int res = 0;
+                    t->game.Go(m.man, m.to, res);
+                }
+                ++t->regretUsed[asker];
+                t->turnStart = m_now;
+            }
+            Bytes r = Record(81, 12);
+            r[1] = static_cast<uint8_t>(asker);
+            r[8] = accepted ? 1 : 0;
+            GameEvent(*t, {r});
+            if (accepted) {
+                Bytes counts = Record(99, 16);
+                Put32(counts, 8, t->regretUsed[0]);
+                Put32(counts, 12, t->regretUsed[1]);
+                GameEvent(*t, {counts});
+                GameEvent(*t, {BoardRecord(*t, 0, false), BoardRecord(*t, 1, false)});
+                SendClocks(*t);
+            }
+            break;
+        }
+        default:
+            reply.iResult = 1;
+            break;
+    }
+    Reply(req, Encode(reply));
+}
+
+void ZoneServer::OnTalk(const ProtoRequest& req) {
+    auto in = Input(req);
+    ZorOdariZoneProto::TRequestTalkOnTable rq;
+    rq.readFrom(in);
+    Player* p = PlayerOf(req.peer);
+    Table* t = p->tableId ? FindTable(p->tableId) : nullptr;
+    ZorOdariZoneProto::TResponseTalkOnTable reply;
+    reply.sChatText = rq.sChatText;
+    reply.sVoiceFile = rq.sVoiceFile;
+    if (!t || rq.sChatText.size() > m_cfg.maxChatBytes || rq.sVoiceFile.size() > 256 ||
+        (rq.sChatText.empty() && rq.sVoiceFile.empty())) {
+        reply.iResult = 1;
+        Reply(req, Encode(reply));
+        return;
+    }
+    Reply(req, Encode(reply));
+    ZorOdariZoneProto::TNotifyTalkOnTable n;
+    n.lSenderUin = p->uin;
+    n.iTag1 = p->seat;
+    n.sChatText = rq.sChatText;
+    n.sVoiceFile = rq.sVoiceFile;
+    const Bytes body = Encode(n);
+    auto send = [&](unsigned int uin) {
+        if (!uin || uin == p->uin || uin == kBotUin) return;
+        if (m_storage.HasRelation(uin, p->uin, kBlock)) return;  // it blocked the sender
+        if (Player* o = PlayerByUin(uin)) m_proto.Push(o->peer, kCmdTalk, body, true, 0, 2);
+    };
+    for (const auto& s : t->seats) send(s.uin);
+    for (unsigned int v : t->viewers) send(v);
+}
+
+void ZoneServer::OnSwitchWatch(const ProtoRequest& req) {
+    auto in = Input(req);
+    ZorOdariZoneProto::TFriendTableInfo who;
+    in.read(who, 0, true);
+    Player* p = PlayerOf(req.peer);
+    ZorOdariZoneProto::TResponseSwitchWatch reply;
+    reply.stTag1.uUin = p->uin;
+    reply.stWatched = who;
+    Table* t = nullptr;
+    for (auto& [id, table] : m_tables) {
+        const int s = SeatOfUin(*table, who.uUin);
+        if (s == 0 || s == 1) t = table.get();
+    }
+    if (!t) {
+        reply.iResult = 1;
+    } else if (p->tableId != t->id) {
+        if (SeatOfUin(*t, p->uin) < 0) {
+            Leave(*p, false);
+            if (!WatchAt(*t, *p)) reply.iResult = 2;
+        }
+    } else if (p->seat < 100) {
+        reply.iResult = 1;  // a seated player watches nobody
+    }
+    Reply(req, Encode(reply));
+    if (reply.iResult == 0 && t && t->playing && p->tableId == t->id) SendBoard(*t, p->uin, false);
+}
+
+void ZoneServer::OnMoveSeq(const ProtoRequest& req) {
+    Player* p = PlayerOf(req.peer);
+    Table* t = p->tableId ? FindTable(p->tableId) : nullptr;
+    nuv::KroOutput out;
+    out.write(t ? 0 : 1, 0);
+    out.write(t ? t->id : 0, 1);
+    out.write(0, 2);
+    out.write(t ? static_cast<int>(t->moves.size()) : 0, 3);
+    Reply(req, ToBytes(out));
+}
+
+void ZoneServer::SeatBot(Table& t) {
+    const int seat = !t.seats[0].uin ? 0 : 1;
+    t.seats[seat] = Table::Seat{};
+    t.seats[seat].uin = kBotUin;
+    t.seats[seat].bot = true;
+    t.seats[seat].ready = true;
+    nuv::KroOutput out;
+    out.write(InfoOf(kBotUin, 1), 0);
+    out.write(static_cast<short>(seat), 1);
+    RoomEvent(t, 0, seat, ToBytes(out), kBotUin);
+    RoomEvent(t, 4, seat, Bytes(), kBotUin);
+    if (t.seats[1 - seat].ready) StartGame(t);
+}
+
+void ZoneServer::BotMove(Table& t) {
+    const int seat = t.SeatToMove();
+    unsigned char squares[256] = {};
+    for (int m = 0; m < 32; ++m) {
+        const tagPOINT p = t.game.m_men[m];
+        if (p.x == 0) continue;
+        const int kind = CXQGame::s_manKind[m] % 7;
+        squares[xqpoint::MailboxSquare(p.x, p.y)] =
+            static_cast<unsigned char>((m >= 16 ? 8 : 16) + kind);
+    }
+    const bool blackToMove = t.game.m_sideToMove == 1;
+    CXQAI::AIStartByData(squares, blackToMove);
+    CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(std::clamp(m_cfg.botDifficulty, 1, 8)));
+    CXQAI::SetThinkOverTime(1);
+    CXQAI::SearchMain(nullptr);
+    int mv = CXQAI::SearchInstance()->bestMove;
+    auto toPoint = [](int sq) { return tagPOINT{(sq & 15) - 2, 13 - (sq >> 4)}; };
+    int refusal = 0;
+    if (mv != 0 && PlayMove(t, seat, toPoint(mv & 255), toPoint(mv >> 8), &refusal)) return;
+    // The search found nothing the rules take: any legal move, or resign.
+    int moves[128];
+    const int n = xqpoint::LegalMailboxMoves(t.game, moves);
+    for (int i = 0; i < n; ++i)
+        if (PlayMove(t, seat, toPoint(moves[i] & 255), toPoint(moves[i] >> 8), &refusal)) return;
+    EndGame(t, 1 - seat, kEndResign);
+}
+
+void ZoneServer::Tick(int64_t nowMs) {
+    m_now = nowMs;
+    std::vector<int> ids;
+    for (auto& [id, t] : m_tables) ids.push_back(id);
+    for (int id : ids) {
+        Table* t = FindTable(id);
+        if (!t) continue;
+        if (t->playing) {
+            const int seat = t->SeatToMove();
+            const int64_t step = nowMs - t->turnStart;
+            const int64_t total = t->usedMs[seat] + step;
+            const bool overGame = total > static_cast<int64_t>(GameSeconds(t->zone)) * 1000;
+            const bool overStep = step > static_cast<int64_t>(m_cfg.stepSeconds) * 1000;
+            const bool overCount =
+                overGame && step > static_cast<int64_t>(m_cfg.countdownSeconds) * 1000;
+            if (overStep || overCount) {
+                EndGame(*t, 1 - seat, kEndTime);
+            } else if (t->seats[seat].bot && nowMs >= t->botDue) {
+                BotMove(*t);
+            }
+        } else if (m_cfg.bots && t->password.empty() && t->Count() == 1 && !t->seats[0].bot &&
+                   !t->seats[1].bot && nowMs - t->aloneSince >= m_cfg.botWaitMs) {
+            SeatBot(*t);
+        }
+        if ((t = FindTable(id)) != nullptr) {
+            // A table left to the engine player alone is closed.
+            const bool human = !t->viewers.empty() || (t->seats[0].uin && !t->seats[0].bot) ||
+                               (t->seats[1].uin && !t->seats[1].bot);
+            if (!human && !t->playing) m_tables.erase(id);
+        }
+    }
+}
+
+}  // namespace gameserver
