@@ -78,21 +78,22 @@ function(zoro_add_product)
   get_property(libs GLOBAL PROPERTY ZORO_PRODUCT_LIBS)
   add_library(zorodari SHARED ${CMAKE_SOURCE_DIR}/cmake/product.cpp)
   target_link_libraries(zorodari PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive)
-  if(NOT ZORO_SANITIZE AND NOT ZORO_FUZZ)
+  if(NOT ZORO_SANITIZE AND NOT ZORO_FUZZ AND NOT ZORO_TSAN)
     # Sanitizer runtimes are not linked into shared libraries.
     target_link_options(zorodari PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
 
 # zoro_add_test(<name> SOURCES ... [DEPS ...])
-# A GoogleTest executable registered with CTest, one CTest test per test case.
+# A GoogleTest executable registered with CTest, one CTest test per test case, each labelled
+# with the executable's name (so that a build of a few executables can run just theirs).
 function(zoro_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120
+    PROPERTIES TIMEOUT 120 LABELS ${name}
     # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
     ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

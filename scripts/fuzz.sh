@@ -13,6 +13,9 @@ if [ -z "$targets" ]; then
   exit 0
 fi
 
+# Inputs as long as one packet (32 KB); a target that refuses longer inputs gets its own bound.
+declare -A max_len=([chat_line_split]=600)
+
 echo "== fuzz: ${seconds}s each: $targets"
 pids=()
 for t in $targets; do
@@ -20,7 +23,7 @@ for t in $targets; do
   seeds=()
   [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
   [ -d "fuzz/seeds/$t" ] && seeds+=("fuzz/seeds/$t")
-  ( "build/fuzz/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  ( "build/fuzz/bin/$t" -max_total_time="$seconds" -max_len="${max_len[$t]:-32768}" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build/fuzz/crashes/$t/" "build/fuzz/corpus/$t" "${seeds[@]}" \
       >"build/fuzz/$t.log" 2>&1 && echo "fuzz $t: ok" ) || { echo "fuzz $t: FAILED"; tail -n 40 "build/fuzz/$t.log"; exit 1; } &
   pids+=($!)

@@ -56,6 +56,7 @@ void CNetManagerImp::Update(unsigned timeoutMicroseconds) {
         sock.Statistics().Update(elapsed);
         const int status = sock.GetStatus();
         const int fd = sock.GetFD();
+        // A descriptor select cannot watch is handled below, never left waiting.
         if (status == TCP_STATUS_NONE || status == TCP_STATUS_SHUTUP || fd < 0 || fd >= FD_SETSIZE)
             continue;
         if (status == TCP_STATUS_CONNECTING) {
@@ -81,6 +82,15 @@ void CNetManagerImp::Update(unsigned timeoutMicroseconds) {
         if (status == TCP_STATUS_NONE || status == TCP_STATUS_SHUTUP) continue;
         if (sock.GetFD() < 0) {
             conn->OnConnectFailed();
+            continue;
+        }
+        if (sock.GetFD() >= FD_SETSIZE) {
+            // Too high for select: a connect that cannot complete, or a connection that can
+            // never be read.
+            if (status == TCP_STATUS_CONNECTING)
+                conn->OnConnectFailed();
+            else
+                conn->Shutup();
             continue;
         }
         // Not in this select, or replaced by a handler meanwhile: its bits mean nothing.
@@ -109,8 +119,12 @@ int CNetManagerImp::Receive(CTCPConn& conn) {
     const unsigned serial = sock.GetSerial();
     std::unique_ptr<unsigned char[]> scratch(new unsigned char[CCodeBuffer::kMaxCode]);
     bool delivered = false;
+    // A peer that sends without pause gets one budget a poll; the rest waits in the socket.
+    int budget = m_pollBudget;
     for (;;) {
-        const int r = sock.RecvData();
+        int got = 0;
+        const int r = sock.RecvData(budget, got);
+        budget -= got;
         if (r == CTCPSocket::RECV_ERROR) return -1;
         if (r == CTCPSocket::RECV_NOT_CONNECTED) break;
         for (;;) {
@@ -125,7 +139,7 @@ int CNetManagerImp::Receive(CTCPConn& conn) {
         }
         // What came before the close has been delivered; the close itself is a disconnect.
         if (r == CTCPSocket::RECV_PEER_CLOSED) return -1;
-        if (r != CTCPSocket::RECV_BUFFER_FULL) break;
+        if (r != CTCPSocket::RECV_BUFFER_FULL || budget <= 0) break;
     }
     return delivered ? 1 : 0;
 }

@@ -21,6 +21,8 @@ class CNetManagerImp : public INetManager {
   public:
     static constexpr int kSlots = 12;
     static constexpr int kOrdinarySlots = 4;
+    // Most bytes one Update reads from one connection.
+    static constexpr int kPollBudget = 256 * 1024;
 
     CNetManagerImp();
     ~CNetManagerImp() override;
@@ -43,6 +45,8 @@ class CNetManagerImp : public INetManager {
     int64_t NowMs() const;
 
     CTCPConn* Connection(int slot) { return m_conns[slot].get(); }
+    // Replaces kPollBudget (at least 1).
+    void SetPollBudget(int bytes) { m_pollBudget = bytes > 0 ? bytes : 1; }
 
   private:
     // Reads and delivers what arrived: 1 something delivered, 0 nothing, -1 the connection
@@ -63,4 +67,5 @@ class CNetManagerImp : public INetManager {
     bool m_paused = false;
     std::list<_tagPauseBuffInfo> m_pauseBuffer;
     int64_t m_lastPollMs = 0;
+    int m_pollBudget = kPollBudget;
 };

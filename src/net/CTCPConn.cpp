@@ -44,6 +44,10 @@ int CTCPConn::ConnectToServer(unsigned timeoutMicroseconds) {
         return -1;
     }
     int fd = m_socket.GetFD();
+    if (fd >= FD_SETSIZE) {  // select cannot wait for it (FD_SET would write past the set)
+        m_socket.Close();
+        return -1;
+    }
     fd_set wr;
     FD_ZERO(&wr);
     FD_SET(fd, &wr);

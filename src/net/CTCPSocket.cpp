@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "net/INetManager.h"
@@ -229,14 +230,22 @@ void CTCPSocket::Shutup() {
 }
 
 int CTCPSocket::RecvData() {
+    int received = 0;
+    return RecvData(INT_MAX, received);
+}
+
+int CTCPSocket::RecvData(int maxBytes, int& received) {
+    received = 0;
     if (m_fd < 0 || m_status != TCP_STATUS_CONNECTED)
         return m_status == TCP_STATUS_SEND_FAILED ? RECV_ERROR : RECV_NOT_CONNECTED;
     m_in.Rewind();
-    while (!m_in.IsFull()) {
-        ssize_t n = ::recv(m_fd, m_in.FreeSpace(), m_in.FreeBytes(), 0);
+    while (!m_in.IsFull() && received < maxBytes) {
+        ssize_t n =
+            ::recv(m_fd, m_in.FreeSpace(), std::min(m_in.FreeBytes(), maxBytes - received), 0);
         if (n > 0) {
             m_in.Commit(static_cast<int>(n));
             m_stats.OnRecv(static_cast<unsigned>(n));
+            received += static_cast<int>(n);
             continue;
         }
         if (n == 0) return RECV_PEER_CLOSED;

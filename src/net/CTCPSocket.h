@@ -97,6 +97,8 @@ class CTCPSocket {
     unsigned GetSerial() const { return m_serial; }
 
     int RecvData();
+    // Reads at most maxBytes (RECV_BUFFER_FULL when it stopped there); received counts them.
+    int RecvData(int maxBytes, int& received);
     int GetOneCode(short& len, unsigned char* dst) { return m_in.GetOneCode(len, dst, m_raw); }
     // 0 sent (a rest that would block is kept and goes first next time); -1 no bytes or not
     // connected; -2 the kept rest still cannot go (the new code is dropped); -3 send error.

@@ -3,13 +3,25 @@
 #include <jni.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "engine/Director.h"
 #include "util/HostApp.h"
 
 namespace {
 std::atomic<CAndroidTimerManagerImpl*> g_registered{nullptr};
+// Timer ids with a tick handed to the engine thread and not yet run.
+std::mutex g_pendingMutex;
+std::set<unsigned int> g_pendingTicks;
+
+// A timer added or deleted starts with no tick in hand (one still queued then runs for nothing,
+// or once more).
+void forgetPendingTick(unsigned int id) {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    g_pendingTicks.erase(id);
 }
+}  // namespace
 
 int CTimerManagerImpl::AddTimer(unsigned int id, unsigned int interval,
                                 ITimerEventHandler* handler) {
@@ -19,6 +31,7 @@ int CTimerManagerImpl::AddTimer(unsigned int id, unsigned int interval,
         AddTimer(id, interval, handler);
         return 0;
     }
+    forgetPendingTick(id);
     SetSystemTimer(id, interval);
     m_timers[id] = handler;
     return 1;
@@ -29,6 +42,7 @@ void CTimerManagerImpl::DeleteTimer(unsigned int id) {
     if (it == m_timers.end()) return;
     KillSystemTimer(id);
     m_timers.erase(it);
+    forgetPendingTick(id);
 }
 
 void CTimerManagerImpl::OnTimerEvent(unsigned int id) {
@@ -39,7 +53,10 @@ void CTimerManagerImpl::OnTimerEvent(unsigned int id) {
 }
 
 void CTimerManagerImpl::RemoveAllTimer() {
-    for (const auto& entry : m_timers) KillSystemTimer(entry.first);
+    for (const auto& entry : m_timers) {
+        KillSystemTimer(entry.first);
+        forgetPendingTick(entry.first);
+    }
     m_timers.clear();
 }
 
@@ -80,7 +97,16 @@ extern "C" JNIEXPORT void JNICALL Java_com_corvane_zidovaz_util_MTTimer_nativeOn
                                                                                       jint id) {
     if (!CAndroidTimerManagerImpl::registered()) return;
     unsigned int timerId = static_cast<unsigned int>(id);
+    // Ticks that come while the engine thread is busy merge into the one already handed over.
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (!g_pendingTicks.insert(timerId).second) return;
+    }
     engine::Director::getInstance()->runOnEngineThread([timerId] {
+        {
+            std::lock_guard<std::mutex> lock(g_pendingMutex);
+            g_pendingTicks.erase(timerId);
+        }
         if (CAndroidTimerManagerImpl* manager = CAndroidTimerManagerImpl::registered())
             manager->OnTimerEvent(timerId);
     });

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 
+#include "atomicfile/AtomicFile.h"
+
 namespace {
 
 constexpr int kNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
@@ -369,11 +371,8 @@ bool ImageConverter::Bmp2Jpeg(const unsigned char* data, size_t length, const ch
     if (!outPath) return false;
     std::vector<uint8_t> jpeg;
     if (!EncodeBmp(data, length, jpeg)) return false;
-    FILE* f = std::fopen(outPath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(jpeg.data(), 1, jpeg.size(), f) == jpeg.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    // A picture in the cache is either the old one or the whole new one.
+    return atomicfile::replaceFile(outPath, jpeg.data(), jpeg.size());
 }
 
 bool ImageConverter::Bmp2Jpeg(const char* path) {

@@ -100,8 +100,14 @@ class Utils {
     // Entry names in directory order, without "." and "..".
     static std::vector<std::string> getFilesInDir(const char* path);
     // Unpacks a ZIP archive into destDir (ending in "/"). An entry whose name is absolute,
-    // has a ".." component or is longer than 512 bytes stops the unpacking with false.
+    // has a ".." component or is longer than 512 bytes stops the unpacking with false, and so
+    // does one that would pass the size limits. All or nothing: a refused archive leaves
+    // destDir as it was.
     static bool unCompressFile(const char* zipPath, const char* destDir);
+    // Most bytes one archive may unpack to in all, and one entry.
+    static void setUnCompressLimits(uint64_t totalBytes, uint64_t entryBytes);
+    static uint64_t getUnCompressTotalLimit();
+    static uint64_t getUnCompressEntryLimit();
     // The downloaded copy under the data root's "Resources/" when it exists, else the packaged
     // file's full path.
     static std::string getResPath(const char* name);

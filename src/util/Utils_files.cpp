@@ -1,11 +1,19 @@
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "atomicfile/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -13,6 +21,7 @@
 #include "env/ServerEnv.h"
 #include "util/CCrypt.h"
 #include "util/ImageConverter.h"
+#include "util/PictureCheck.h"
 #include "util/Utils.h"
 
 #ifndef ZORO_RES_FILE_KEY
@@ -46,12 +55,70 @@ bool isSafeEntryName(const std::string& name) {
     return true;
 }
 
+// Defaults of the unpacking limits: far above any resource package, far below what fills a
+// device.
+uint64_t g_unzipTotalLimit = 256ull << 20;
+uint64_t g_unzipEntryLimit = 64ull << 20;
+
+constexpr char kStagingPrefix[] = ".unzip.";
+
+// A uniquely named folder inside the target, removed with whatever is left in it.
+class StagingDir {
+  public:
+    explicit StagingDir(const std::string& dest) {
+        removeStale(dest);
+        static std::atomic<unsigned> serial{0};
+        for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+            std::string dir = dest + kStagingPrefix + std::to_string(::getpid()) + "." +
+                              std::to_string(serial.fetch_add(1));
+            if (::mkdir(dir.c_str(), 0777) == 0) m_path = dir + "/";
+        }
+    }
+    ~StagingDir() {
+        if (!m_path.empty()) files()->removeDirectory(m_path);
+    }
+    bool ok() const { return !m_path.empty(); }
+    // Ends with "/".
+    const std::string& path() const { return m_path; }
+
+    // Folders are made and files renamed into dest, in archive order.
+    bool moveInto(const std::string& dest, const std::vector<std::pair<std::string, bool>>& names) {
+        for (const auto& [name, folder] : names) {
+            const std::string entry = folder ? name.substr(0, name.size() - 1) : name;
+            if (folder ? !files()->createDirectory(dest + entry)
+                       : !atomicfile::moveFile(m_path + entry, dest + entry))
+                return false;
+        }
+        atomicfile::syncFolder(dest);
+        return true;
+    }
+
+  private:
+    // Folders of unpackings that were killed before they finished ("<prefix><pid>.<n>" of a
+    // process that is gone).
+    static void removeStale(const std::string& dest) {
+        DIR* dir = ::opendir(dest.c_str());
+        if (!dir) return;
+        std::vector<std::string> stale;
+        const size_t prefixLen = sizeof(kStagingPrefix) - 1;
+        while (dirent* e = ::readdir(dir)) {
+            const char* name = e->d_name;
+            if (std::strncmp(name, kStagingPrefix, prefixLen) != 0) continue;
+            char* end = nullptr;
+            const long pid = std::strtol(name + prefixLen, &end, 10);
+            if (end == name + prefixLen || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(name);
+        }
+        ::closedir(dir);
+        for (const std::string& name : stale) files()->removeDirectory(dest + name);
+    }
+
+    std::string m_path;
+};
+
+// A replaced file is never seen half written, even after a crash.
 bool writeAll(const unsigned char* buf, size_t len, const char* path) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(buf, 1, len, f) == len;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return atomicfile::replaceFile(path, buf, len);
 }
 
 }  // namespace
@@ -100,8 +167,10 @@ bool Utils::isFileExist(const char* path, bool checkImage) {
         return false;
     }
     if (checkImage) {
+        // A picture cut short keeps a good header: only decoding it to the end tells.
         engine::Image image;
-        if (!image.initWithImageFile(path) || !engine::Sprite::create(path)) {
+        if (!image.initWithImageFile(path) || !PictureCheck::decodesWhole(path) ||
+            !engine::Sprite::create(path)) {
             deleteFile(path);
             return false;
         }
@@ -117,23 +186,14 @@ bool Utils::copyFile(const char* from, const char* to) {
     if (!from || !to) return false;
     FILE* in = std::fopen(from, "rb");
     if (!in) return false;
-    FILE* out = std::fopen(to, "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
+    atomicfile::Writer out(to);
     unsigned char buf[8192];
-    bool ok = true;
+    bool ok = out.isOpen();
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        if (std::fwrite(buf, 1, n, out) != n) {
-            ok = false;
-            break;
-        }
+    while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = out.write(buf, n);
     if (std::ferror(in)) ok = false;
     std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
-    return ok;
+    return ok && out.commit();
 }
 
 bool Utils::saveToFile(const unsigned char* buf, size_t len, const char* path) {
@@ -145,14 +205,9 @@ bool Utils::saveToImageFile(const unsigned char* buf, size_t len, const char* pa
     if (!buf || !path || len < 4) return false;
     // A broken or empty file is removed by the check itself.
     if (isFileExist(path, true)) deleteFile(path);
-    if (isGif(buf, len)) {
-        gifToJpgFile(buf, path);
-        return true;
-    }
-    if (isBmp(buf, len)) {
-        bmpToJpgFile(buf, len, path);
-        return true;
-    }
+    // True only when a picture was written.
+    if (isGif(buf, len)) return gifToJpgFile(buf, path) && isFileExist(path);
+    if (isBmp(buf, len)) return bmpToJpgFile(buf, len, path) && isFileExist(path);
     if (isPng(buf, len) || isJpg(buf, len) || isTiff(buf, len) || isWebp(buf, len))
         return writeAll(buf, len, path);
     return false;
@@ -217,42 +272,81 @@ std::vector<std::string> Utils::getFilesInDir(const char* path) {
     return names;
 }
 
+void Utils::setUnCompressLimits(uint64_t totalBytes, uint64_t entryBytes) {
+    g_unzipTotalLimit = totalBytes;
+    g_unzipEntryLimit = entryBytes;
+}
+
+uint64_t Utils::getUnCompressTotalLimit() {
+    return g_unzipTotalLimit;
+}
+
+uint64_t Utils::getUnCompressEntryLimit() {
+    return g_unzipEntryLimit;
+}
+
 bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
     if (!zipPath || !destDir) return false;
     engine::ZipReader zip;
     if (!zip.open(zipPath)) return false;
     const long count = zip.getEntryCount();
     if (count < 0) return false;
+    std::string dest(destDir);
+    if (!dest.empty() && dest.back() != '/') dest += '/';
+
+    // Everything is unpacked beside the target first and moved into place only when every
+    // entry passed, so a refused archive leaves nothing behind.
+    StagingDir staging(dest);
+    if (!staging.ok()) return false;
+    const uint64_t totalLimit = g_unzipTotalLimit;
+    const uint64_t entryLimit = g_unzipEntryLimit;
+    uint64_t total = 0;
+    std::vector<std::pair<std::string, bool>> unpacked;  // name, is a folder
     std::vector<unsigned char> chunk(8192);
     for (long i = 0; i < count; ++i) {
         std::string name;
-        if (!zip.getCurrentEntryName(name)) return true;  // an unreadable header ends the walk
+        if (!zip.getCurrentEntryName(name)) break;  // an unreadable header ends the walk
         if (name.size() > 512 || !isSafeEntryName(name)) return false;
-        const std::string target = std::string(destDir) + name;
+        const std::string target = staging.path() + name;
         if (name.back() == '/') {
             if (!files()->createDirectory(target)) return false;
+            unpacked.emplace_back(name, true);
         } else {
+            // The sizes the archive states are checked first, then the bytes that come out.
+            const long long declared = zip.getCurrentEntrySize();
+            if (declared < 0 || static_cast<uint64_t>(declared) > entryLimit ||
+                static_cast<uint64_t>(declared) > totalLimit - total)
+                return false;
+            // A folder the target already has holds entries even without an entry of its own.
+            const size_t slash = name.find_last_of('/');
+            if (slash != std::string::npos) {
+                const std::string folder = name.substr(0, slash);
+                if (!files()->isDirectoryExist(staging.path() + folder) &&
+                    files()->isDirectoryExist(dest + folder) &&
+                    !files()->createDirectory(staging.path() + folder))
+                    return false;
+            }
             if (!zip.openCurrentEntry()) return false;
-            FILE* out = std::fopen(target.c_str(), "wb");
-            if (!out) return false;
-            bool ok = true;
-            int n;
-            while ((n = zip.readCurrentEntry(chunk.data(), static_cast<unsigned>(chunk.size()))) >
-                   0)
-                if (std::fwrite(chunk.data(), 1, static_cast<size_t>(n), out) !=
-                    static_cast<size_t>(n)) {
-                    ok = false;
-                    break;
-                }
+            atomicfile::Writer out(target);
+            bool ok = out.isOpen();
+            uint64_t size = 0;
+            int n = 0;
+            while (ok && (n = zip.readCurrentEntry(chunk.data(),
+                                                   static_cast<unsigned>(chunk.size()))) > 0) {
+                size += static_cast<uint64_t>(n);
+                ok = size <= entryLimit && size <= totalLimit - total &&
+                     out.write(chunk.data(), static_cast<size_t>(n));
+            }
             if (n < 0) ok = false;
-            ok = std::fclose(out) == 0 && ok;
             // A damaged entry fails its check when it is closed.
             ok = zip.closeCurrentEntry() && ok;
-            if (!ok) return false;
+            if (!ok || !out.commit()) return false;
+            total += size;
+            unpacked.emplace_back(name, false);
         }
         if (i + 1 < count && zip.goToNextEntry() != engine::ZipReader::Step::Moved) return false;
     }
-    return true;
+    return staging.moveInto(dest, unpacked);
 }
 
 std::string Utils::getResPath(const char* name) {

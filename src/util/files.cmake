@@ -8,3 +8,7 @@ if(NOT _zoro_key_len EQUAL 16)
 endif()
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/Utils_files.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "ZORO_RES_FILE_KEY=\"${ZORO_RES_FILE_KEY}\"")
+# The picture check decodes PNG and JPEG files whole.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZORO_PICTURE REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(${ZORO_LIB} PRIVATE PkgConfig::ZORO_PICTURE)

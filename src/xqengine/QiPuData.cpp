@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <ostream>
+#include <sstream>
+
+#include "atomicfile/AtomicFile.h"
 
 int QiPuData::header[2] = {0, 0};
 std::vector<QiPuMoveCmdStruct> QiPuData::qiPuVec;
@@ -81,12 +84,10 @@ void QiPuData::writeDataText(std::ostream& out) {
 }
 
 bool QiPuData::saveDataFile(std::string path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return false;
-    writeDataText(out);
-    out.flush();
-    out.close();
-    return !out.fail();
+    // The old record stays whole until the new one is complete on disk.
+    std::ostringstream text;
+    writeDataText(text);
+    return atomicfile::replaceFile(path, text.view());
 }
 
 int QiPuData::loadDataBuffer(const char* data, size_t size) {

@@ -39,7 +39,8 @@ class QiPuData {
     static std::vector<QiPuMoveCmdStruct> qiPuVec;
     static std::vector<ChessData> qipuChessman;
 
-    // Writes the current record; false when the file cannot be opened or written.
+    // Replaces the file with the current record (atomically: a crash keeps the old record);
+    // false when it cannot be written.
     static bool saveDataFile(std::string path);
     // Replaces the current record with the file's; 0 (and an empty record) when the file
     // cannot be opened or does not hold a well-formed record, else 1.

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <random>
+#include <thread>
+#include <vector>
 
+#include "../support/KillDuringWrite.h"
 #include "../util/UtilTestSupport.h"
+#include "android/LogCapture.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
@@ -77,12 +87,19 @@ TEST_F(UserDefaults, FlushReplacesTheFileAtomically) {
     ASSERT_EQ(path, tmp.path() + "UserDefault.kv");
     auto inode = std::filesystem::status(path).type();
     EXPECT_EQ(inode, std::filesystem::file_type::regular);
-    // A temporary file left by an interrupted write neither breaks loading nor survives.
-    utiltest::writeText(path + ".tmp", "half a fi");
+    // A temporary file left by a writer that was killed neither breaks loading nor survives.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = tmp.path() + ".UserDefault.kv.tmp." + std::to_string(gone) + ".0";
+    utiltest::writeText(stale, "half a fi");
+    ud = reopen();
+    EXPECT_EQ(ud->getStringForKey("uin"), "1001");
     ud->deleteValueForKey("uin");
     ud->setStringForKey("rank", "5");
     ASSERT_TRUE(ud->flush());
-    EXPECT_FALSE(utiltest::exists(path + ".tmp"));
+    EXPECT_FALSE(utiltest::exists(stale));
     ud = reopen();
     EXPECT_EQ(ud->getStringForKey("uin", "gone"), "gone");
     EXPECT_EQ(ud->getStringForKey("rank"), "5");
@@ -97,6 +114,69 @@ TEST_F(UserDefaults, MalformedValuesGiveTheDefault) {
     EXPECT_TRUE(ud->getBoolForKey("flag", true));
     EXPECT_FLOAT_EQ(ud->getFloatForKey("vol", 50), 50);
     EXPECT_EQ(ud->getIntegerForKey("ok", 0), 7);
+}
+
+TEST_F(UserDefaults, FileNotReadWholeIsKeptAsideNotOverwritten) {
+    const std::string path = tmp.path() + "UserDefault.kv";
+    const std::string stored = "uin\t1001\nwritten by a later version \x01\x02\nrank\t5\n";
+    utiltest::writeText(path, stored);
+    androidlog::ScopedCapture log;
+    UserDefault* ud = reopen();
+    // What could be read is there; the whole file is kept for whoever can read it.
+    EXPECT_EQ(ud->getStringForKey("uin"), "1001");
+    EXPECT_EQ(ud->getStringForKey("rank"), "5");
+    EXPECT_FALSE(utiltest::exists(path));
+    EXPECT_EQ(utiltest::readText(path + ".unreadable.1"), stored);
+    EXPECT_TRUE(log.contains("UserDefault.kv.unreadable.1"));
+
+    ud->setStringForKey("rank", "6");
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(utiltest::readText(path + ".unreadable.1"), stored);
+    ud = reopen();
+    EXPECT_EQ(ud->getStringForKey("rank"), "6");
+    EXPECT_FALSE(utiltest::exists(path + ".unreadable.2"));  // the new file reads whole
+}
+
+TEST_F(UserDefaults, ConcurrentFlushesEachWriteWholeFiles) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setStringForKey("big", std::string(64 * 1024, 'v'));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i)
+                if (!ud->flush()) ++failures;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(reopen()->getStringForKey("big"), std::string(64 * 1024, 'v'));
+    EXPECT_FALSE(utiltest::exists(tmp.path() + "UserDefault.kv.unreadable.1"));
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(UserDefaults, KilledFlushLeavesTheOldOrTheNewFile) {
+    UserDefault* ud = UserDefault::getInstance();
+    const std::string values[2] = {std::string(200 * 1024, 'a'), std::string(150 * 1024, 'b')};
+    ud->setStringForKey("k", values[0]);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ud->flush());
+    const auto oneFlush = std::chrono::steady_clock::now() - start;
+    std::mt19937 rng(1227);
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_TRUE(zorotest::killWhileWriting(
+            [&](long i) {
+                ud->setStringForKey("k", values[(i + 1) % 2]);
+                ud->flush();
+            },
+            3 * oneFlush, rng));
+        const std::string text = utiltest::readText(UserDefault::getFilePath());
+        ASSERT_TRUE(text == "k\t" + values[0] + "\n" || text == "k\t" + values[1] + "\n")
+            << "round " << round << ": torn file of " << text.size() << " bytes";
+    }
+    EXPECT_FALSE(utiltest::exists(tmp.path() + "UserDefault.kv.unreadable.1"));
 }
 
 TEST_F(UserDefaults, FlushNeedsAWritablePath) {

@@ -207,8 +207,13 @@ TEST_F(AccountModelsTest, ClearingResetsBothRecordsAndStoresTheEmptyOne) {
     ZorOdariCommProto::TPlayerPVELevelInfo lv;
     lv.iLevelID = 1;
     mine.stPVEInfo.vecLevelInfo.push_back(lv);
+    mine.stBarrierInfo.iCurrentLevel = 8;
+    mine.stBarrierInfo.vecBarrierBuffInfo.resize(2);
+    mine.stItemList.vecItems.resize(3);
+    mine.iRankPoint = 1500;
     PlayerInfoModel::Get()->setPlayerInfoData(&mine);
     ZorOdariCommProto::TPlayerInfo other = record(6, 0);
+    other.stItemList.vecItems.resize(1);
     PlayerInfoModel::Get()->setPlayerInfoData(&other);
 
     PlayerInfoModel::Get()->clearPlayerInfoData();
@@ -221,7 +226,13 @@ TEST_F(AccountModelsTest, ClearingResetsBothRecordsAndStoresTheEmptyOne) {
     EXPECT_EQ(me->iWinCount, 0);
     EXPECT_EQ(me->ePlayerStatus, 4);
     EXPECT_EQ(me->stPVEInfo.iCurrentPVELevel, 0);
-    EXPECT_EQ(me->stPVEInfo.vecLevelInfo.size(), 1u);  // nested parts are kept
+    // Nothing of the previous account survives: campaign, ladder and item parts included.
+    EXPECT_TRUE(me->stPVEInfo.vecLevelInfo.empty());
+    EXPECT_EQ(me->stBarrierInfo.iCurrentLevel, 0);
+    EXPECT_TRUE(me->stBarrierInfo.vecBarrierBuffInfo.empty());
+    EXPECT_TRUE(me->stItemList.vecItems.empty());
+    EXPECT_EQ(me->iRankPoint, 0);
+    EXPECT_TRUE(PlayerInfoModel::Get()->getOtherInfo()->stItemList.vecItems.empty());
     EXPECT_EQ(PlayerInfoModel::Get()->getOtherInfo()->tUserID.uUin, 0u);
     EXPECT_EQ(PlayerInfoModel::Get()->getOtherInfo()->ePlayerStatus, 4);
     engine::UserDefault* store = reloadStore();

@@ -1,6 +1,9 @@
 // The connection manager and its connections, below the packet layer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 
 #include <string>
 
@@ -210,6 +213,76 @@ TEST_F(ManagerOnLoopback, ACodeRefusedForCongestionIsNeitherSentNorKept) {
     const std::vector<Bytes> got = server.Frames(peer);
     ASSERT_EQ(got.size(), sent.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(EncodeFrame(got[i]), sent[i]) << i;
+}
+
+TEST_F(ManagerOnLoopback, OnePollReadsAtMostItsBudget) {
+    // 24 codes of 1 KiB wait in the socket at once (well within its buffer); a poll may read
+    // 4 KiB of them.
+    constexpr int kBudget = 4 * 1024;
+    mgr.SetPollBudget(kBudget);
+    Bytes flood;
+    std::vector<Bytes> sent;
+    for (int i = 0; i < 24; ++i) {
+        sent.push_back(EncodeFrame(PatternBody(1022, static_cast<uint8_t>(i))));
+        flood.insert(flood.end(), sent.back().begin(), sent.back().end());
+    }
+    server.SendRaw(peer, flood);
+    ASSERT_TRUE(nettest::PollUntil(
+        [&] {
+            int queued = 0;
+            return ::ioctl(conn->Socket().GetFD(), FIONREAD, &queued) == 0 &&
+                   queued == static_cast<int>(flood.size());
+        },
+        [&] { server.Poll(0); }));
+    size_t polls = 0;
+    while (handler.codes.size() < sent.size() && polls < 100) {
+        const size_t before = handler.codes.size();
+        mgr.Update(0);
+        ++polls;
+        EXPECT_LE((handler.codes.size() - before) * 1024, static_cast<size_t>(kBudget)) << polls;
+    }
+    EXPECT_GE(polls, flood.size() / kBudget);
+    EXPECT_EQ(handler.codes, sent);  // nothing lost or reordered across the polls
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_CONNECTED);
+}
+
+TEST(NetManager, ADescriptorSelectCannotWatchIsAFailedConnect) {
+    // Fill every descriptor below FD_SETSIZE, so that the connection's socket lands above.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    if (limit.rlim_cur < FD_SETSIZE + 64) {
+        if (limit.rlim_max < FD_SETSIZE + 64) GTEST_SKIP() << "descriptor limit too low";
+        limit.rlim_cur = FD_SETSIZE + 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    std::vector<int> fillers;
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+        if (fd >= FD_SETSIZE) {
+            ::close(fd);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+    nettest::HangingListener hanging;  // above FD_SETSIZE too; never accepts
+    CNetManagerImp mgr;
+    mgr.Initialize();
+    RecordingHandler handler;
+    mgr.AddEventHandler(&handler);
+    auto* conn = static_cast<CTCPConn*>(mgr.GetFreeConnection(false));
+    unsigned short port = hanging.port;
+    conn->Initialize(GameServer::LoopbackAddress(), &port, 1);
+    // The timed connect cannot wait on it either.
+    EXPECT_EQ(conn->ConnectToServer(1000u), -1);
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_NONE);
+    const int r = conn->NBConnectToServer();
+    EXPECT_GE(conn->Socket().GetFD(), FD_SETSIZE);
+    for (int i = 0; i < CTCPConn::kConnectAttempts + 1 && handler.calls.empty(); ++i) mgr.Update(0);
+    for (int fd : fillers) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(handler.calls, std::vector<std::string>{"release"});
+    EXPECT_EQ(conn->GetStatus(), TCP_STATUS_SHUTUP);
 }
 
 TEST_F(ManagerOnLoopback, APeerCloseIsAShutDownWithItsNotice) {

@@ -69,6 +69,25 @@ TEST_F(TimerManagerTest, RealTickArrivesOnTheEngineThreadAtTheNextFrame) {
     EXPECT_EQ(HostStub::timerTicks(4242), delivered);  // the host timer stopped at once
 }
 
+TEST_F(TimerManagerTest, TicksWhileTheEngineIsBusyMergeIntoOne) {
+    Recorder fast, other;
+    ASSERT_EQ(m_manager->AddTimer(700001, 1000000, &fast), 1);  // the host never ticks it
+    ASSERT_EQ(m_manager->AddTimer(700002, 1000000, &other), 1);
+    // A frame that takes long: the host timer ticks many times before the next one.
+    for (int i = 0; i < 50; ++i)
+        Java_com_corvane_zidovaz_util_MTTimer_nativeOnTimer(nullptr, nullptr, 700001);
+    Java_com_corvane_zidovaz_util_MTTimer_nativeOnTimer(nullptr, nullptr, 700002);
+    frame();
+    EXPECT_EQ(fast.ticks, std::vector<unsigned>{700001});
+    EXPECT_EQ(other.ticks, std::vector<unsigned>{700002});
+    frame();
+    EXPECT_EQ(fast.ticks.size(), 1u);
+    // Once the merged tick has run, the next one is handed over again.
+    Java_com_corvane_zidovaz_util_MTTimer_nativeOnTimer(nullptr, nullptr, 700001);
+    frame();
+    EXPECT_EQ(fast.ticks.size(), 2u);
+}
+
 TEST_F(TimerManagerTest, AddingAnIdTwiceRestartsTheHostTimerWithTheNewHandler) {
     Recorder first, second;
     EXPECT_EQ(m_manager->AddTimer(100000, 50, &first), 1);
@@ -93,12 +112,12 @@ TEST_F(TimerManagerTest, AHandlerDeletingItsOwnTimerInsideItsTickDoesNotDisturbT
     self.onTick = [this](unsigned id) { m_manager->DeleteTimer(id); };
     ASSERT_EQ(m_manager->AddTimer(7, 1, &self), 1);
     ASSERT_EQ(m_manager->AddTimer(8, 1, &other), 1);
-    // Several ticks of both are queued before the frame runs them.
+    // Several ticks of both come before the frame runs them: one of each is handed over.
     ASSERT_TRUE(HostStub::awaitTimerTicks(7, 3));
     ASSERT_TRUE(HostStub::awaitTimerTicks(8, 3));
     frame();
     EXPECT_EQ(self.ticks, std::vector<unsigned>{7});
-    EXPECT_GE(other.ticks.size(), 3u);
+    EXPECT_EQ(other.ticks, std::vector<unsigned>{8});
     EXPECT_FALSE(m_manager->IsActiveTimer(7));
     EXPECT_FALSE(HostStub::isTimerRunning(7));
     EXPECT_TRUE(m_manager->IsActiveTimer(8));

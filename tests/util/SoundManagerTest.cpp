@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UtilTestSupport.h"
+#include "android/JniHelper.h"
 #include "engine/AudioService.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -77,9 +78,16 @@ TEST_F(Sound, EffectsSettingOffSilencesEffectsOnly) {
 }
 
 TEST_F(Sound, VibrationWithoutHostDoesNothing) {
+    // This executable has no Java VM: without a sender the request goes to the bridge, which
+    // finds no host.
+    ASSERT_EQ(androidjni::JniHelper::getJavaVM(), nullptr);
+    SoundManager::getInstance()->vibrate(10);
+    ASSERT_EQ(vibrations, std::vector<int>{10});  // the sender sees what vibrate sends
     SetHostVibrateSender(nullptr);
     SoundManager::getInstance()->vibrate(30);
-    EXPECT_TRUE(vibrations.empty());
+    EXPECT_EQ(vibrations, std::vector<int>{10});  // nothing reaches the removed sender
+    EXPECT_FALSE(androidjni::JniHelper::callStaticVoidMethod("zoro/engine/EngineBridge", "vibrate",
+                                                             "(I)V", 30));
 }
 
 TEST_F(Sound, BackgroundAndForeground) {

@@ -101,6 +101,36 @@ inline std::string pngHeader() {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A whole PNG picture of w x h grey pixels, as a real encoder writes it.
+inline std::string makePng(uint32_t w, uint32_t h) {
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&](const char* type, const std::string& data) {
+        be32(png, static_cast<uint32_t>(data.size()));
+        std::string body = std::string(type, 4) + data;
+        png += body;
+        be32(png, static_cast<uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    };
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, not interlaced
+    chunk("IHDR", ihdr);
+    std::string raw;
+    for (uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(3 * w, static_cast<char>(0x80));
+    uLongf packedLen = compressBound(raw.size());
+    std::string packed(packedLen, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+             reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    packed.resize(packedLen);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
+    return png;
+}
+
 inline bool exists(const std::string& path) {
     return std::filesystem::exists(path);
 }

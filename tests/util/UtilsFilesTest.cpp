@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "env/ServerEnv.h"
+#include "util/ImageConverter.h"
 #include "util/Utils.h"
 
 using namespace utiltest;
@@ -18,6 +21,14 @@ const unsigned char* bytes(const std::string& s) {
 }
 std::vector<unsigned char> vec(const std::string& s) {
     return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+// The JPEG of a BMP, cut before its last rows.
+std::string truncatedJpeg() {
+    auto bmp = makeBmp(64, 64, [](int x, int y) { return Rgb{uint8_t(x * 4), uint8_t(y * 4), 9}; });
+    std::vector<uint8_t> jpeg;
+    if (!ImageConverter::EncodeBmp(bmp.data(), bmp.size(), jpeg)) return "";
+    return std::string(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
 }
 
 class UtilsFiles : public ::testing::Test {
@@ -80,7 +91,8 @@ TEST_F(UtilsFiles, WritableDirKeepsLongPathsWhole) {
     EXPECT_EQ(dir, root + name + "/");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     std::string file = dir + "x.png";
-    EXPECT_TRUE(Utils::saveToImageFile(bytes(pngHeader()), pngHeader().size(), file.c_str()));
+    const std::string png = makePng(4, 4);
+    EXPECT_TRUE(Utils::saveToImageFile(bytes(png), png.size(), file.c_str()));
     EXPECT_TRUE(Utils::isFileExist(file.c_str(), true));
 }
 
@@ -99,8 +111,14 @@ TEST_F(UtilsFiles, IsFileExistHealsTheCache) {
         {"empty_img", "", true, false, false},
         {"text", "not a picture", false, true, true},
         {"text_img", "not a picture", true, false, false},
-        {"png_img", pngHeader(), true, true, true},
+        {"png_img", makePng(16, 16), true, true, true},
         {"cut_png_img", pngHeader().substr(0, 12), true, false, false},
+        // The header reads well, the pixels stop short or are damaged.
+        {"header_only_png_img", pngHeader(), true, false, false},
+        {"truncated_png_img", makePng(64, 64).substr(0, makePng(64, 64).size() - 20), true, false,
+         false},
+        {"truncated_jpg_img", truncatedJpeg(), true, false, false},
+        {"header_only_png_plain", pngHeader(), false, true, true},
     };
     for (const Case& c : cases) {
         std::string path = tmp.path() + c.name;
@@ -127,8 +145,19 @@ TEST_F(UtilsFiles, SaveToImageFileByContent) {
     EXPECT_FALSE(Utils::saveToImageFile(bytes("GIF"), 3, path.c_str()));
     EXPECT_EQ(readText(path), old);
 
-    // GIF: accepted, nothing is cached, the old file is gone.
-    EXPECT_TRUE(Utils::saveToImageFile(bytes("GIF89a\x01\x00"), 8, path.c_str()));
+    // GIF: nothing can be cached, which is no success; the old file is gone.
+    EXPECT_FALSE(Utils::saveToImageFile(bytes("GIF89a\x01\x00"), 8, path.c_str()));
+    EXPECT_FALSE(exists(path));
+
+    // A BMP that cannot be converted writes nothing and says so.
+    writeText(path, old);
+    auto deep = makeBmp(
+        4, 4,
+        [](int, int) {
+            return Rgb{1, 2, 3};
+        },
+        32);
+    EXPECT_FALSE(Utils::saveToImageFile(deep.data(), deep.size(), path.c_str()));
     EXPECT_FALSE(exists(path));
 
     // Unknown body: refused and no file.
@@ -137,7 +166,7 @@ TEST_F(UtilsFiles, SaveToImageFileByContent) {
     EXPECT_FALSE(exists(path));
 
     // Pictures the engine loads are written unchanged.
-    std::string png = pngHeader() + "body";
+    std::string png = makePng(3, 2);
     EXPECT_TRUE(Utils::saveToImageFile(bytes(png), png.size(), path.c_str()));
     EXPECT_EQ(readText(path), png);
     std::string tiff("II\x2A\x00\x08\x00\x00\x00", 8);
@@ -208,6 +237,13 @@ TEST_F(UtilsFiles, SmallFileOperations) {
     EXPECT_EQ(readText(b), "wxyz");
     EXPECT_FALSE(Utils::copyFile((tmp.path() + "missing").c_str(), b.c_str()));
     EXPECT_FALSE(Utils::copyFile(nullptr, b.c_str()));
+    // A copy whose reading fails half way keeps the old file whole, and leaves nothing else.
+    std::filesystem::create_directories(tmp.path() + "unreadable");
+    EXPECT_FALSE(Utils::copyFile((tmp.path() + "unreadable").c_str(), b.c_str()));
+    EXPECT_EQ(readText(b), "wxyz");
+    // Replacing writes never touch anything but a regular file.
+    EXPECT_FALSE(Utils::saveToFile(bytes("wxyz"), 4, "/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
     EXPECT_TRUE(Utils::deleteFile(b.c_str()));
     EXPECT_FALSE(Utils::deleteFile(b.c_str()));
@@ -304,6 +340,20 @@ TEST_F(UtilsFiles, EncryptAndDecryptBytes) {
 
 class UtilsZip : public UtilsFiles {
   protected:
+    void TearDown() override {
+        Utils::setUnCompressLimits(totalLimit, entryLimit);
+        UtilsFiles::TearDown();
+    }
+    // Names in the folder, staging folders included.
+    std::vector<std::string> listing(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            names.push_back(e.path().lexically_relative(dir).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    const uint64_t totalLimit = Utils::getUnCompressTotalLimit();
+    const uint64_t entryLimit = Utils::getUnCompressEntryLimit();
     std::string dest() {
         std::string d = tmp.path() + "out/";
         std::filesystem::create_directories(d);
@@ -350,16 +400,76 @@ TEST_F(UtilsZip, FailsWithoutArchiveOrFolder) {
     EXPECT_FALSE(Utils::unCompressFile((tmp.path() + "junk.zip").c_str(), d.c_str()));
     EXPECT_FALSE(Utils::unCompressFile(nullptr, d.c_str()));
 
-    // A file inside a folder that no entry created has nowhere to go.
+    // A file inside a folder that no entry created and the target lacks has nowhere to go;
+    // one the target has takes it.
     std::string zip = tmp.path() + "nodir.zip";
     ASSERT_TRUE(writeZip(zip, {{"missing/file.txt", "x"}}));
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    std::filesystem::create_directories(d + "missing");
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(readText(d + "missing/file.txt"), "x");
+    std::filesystem::remove_all(d + "missing");
 
     // Names are not cut: one over 512 bytes is refused.
     std::string longName = std::string(300, 'd') + "/" + std::string(250, 'f');
     std::string zip2 = tmp.path() + "long.zip";
     ASSERT_TRUE(writeZip(zip2, {{longName, "x"}}));
     EXPECT_FALSE(Utils::unCompressFile(zip2.c_str(), d.c_str()));
+}
+
+TEST_F(UtilsZip, SizeLimitsRefuseTheWholeArchive) {
+    // Zeros pack a thousand to one: a small archive that would fill the disk.
+    const std::string zeros(600 * 1024, '\0');
+    struct Case {
+        const char* name;
+        uint64_t total, entry;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool ok;
+    } cases[] = {
+        {"within", 2u << 20, 1u << 20, {{"a.bin", zeros}, {"b.bin", zeros}}, true},
+        {"entry_too_big", 8u << 20, 512u << 10, {{"small.txt", "x"}, {"a.bin", zeros}}, false},
+        {"total_too_big", 1u << 20, 1u << 20, {{"a.bin", zeros}, {"b.bin", zeros}}, false},
+    };
+    for (const Case& c : cases) {
+        std::string zip = tmp.path() + c.name + std::string(".zip");
+        ASSERT_TRUE(writeZip(zip, c.entries));
+        ASSERT_LT(std::filesystem::file_size(zip), 8u * 1024) << c.name;
+        std::string d = tmp.path() + c.name + std::string("/");
+        std::filesystem::create_directories(d);
+        Utils::setUnCompressLimits(c.total, c.entry);
+        EXPECT_EQ(Utils::unCompressFile(zip.c_str(), d.c_str()), c.ok) << c.name;
+        if (c.ok)
+            EXPECT_EQ(listing(d), (std::vector<std::string>{"a.bin", "b.bin"})) << c.name;
+        else
+            EXPECT_TRUE(listing(d).empty()) << c.name;
+    }
+}
+
+TEST_F(UtilsZip, RefusedArchiveLeavesTheTargetAsItWas) {
+    std::string d = dest();
+    writeText(d + "Version.txt", "6");
+    std::string zip = tmp.path() + "half.zip";
+    ASSERT_TRUE(writeZip(
+        zip, {{"Version.txt", "7"}, {"new/", ""}, {"new/a.txt", "a"}, {"../evil.txt", "evil"}}));
+    EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(listing(d), std::vector<std::string>{"Version.txt"});
+    EXPECT_EQ(readText(d + "Version.txt"), "6");
+
+    // What an unpacking killed half way left behind goes with the next one.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = d + ".unzip." + std::to_string(gone) + ".3/";
+    std::filesystem::create_directories(stale + "pve");
+    writeText(stale + "pve/half.conf", "half");
+
+    // A good archive replaces the old file and adds the new ones; nothing else is left.
+    ASSERT_TRUE(writeZip(tmp.path() + "good.zip",
+                         {{"Version.txt", "7"}, {"new/", ""}, {"new/a.txt", "a"}}));
+    EXPECT_TRUE(Utils::unCompressFile((tmp.path() + "good.zip").c_str(), d.c_str()));
+    EXPECT_EQ(listing(d), (std::vector<std::string>{"Version.txt", "new", "new/a.txt"}));
+    EXPECT_EQ(readText(d + "Version.txt"), "7");
 }
 
 TEST_F(UtilsZip, DamagedEntryFails) {
@@ -373,6 +483,7 @@ TEST_F(UtilsZip, DamagedEntryFails) {
     raw[at] = static_cast<char>(raw[at] ^ 0x55);
     writeText(zip, raw);
     EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), dest().c_str()));
+    EXPECT_TRUE(listing(dest()).empty());
 }
 
 }  // namespace

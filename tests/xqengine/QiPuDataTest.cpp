@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "../support/KillDuringWrite.h"
 #include "xqengine/QiPuData.h"
 
 namespace {
@@ -160,6 +164,38 @@ TEST_F(QiPuDataTest, SavingReportsFailure) {
     EXPECT_FALSE(QiPuData::saveDataFile(path("no/such/folder/x.qp")));
     if (fs::exists("/dev/full")) {
         EXPECT_FALSE(QiPuData::saveDataFile("/dev/full"));
+    }
+}
+
+TEST_F(QiPuDataTest, KilledSaveLeavesTheOldOrTheNewRecord) {
+    // Two large records; a child saves them in turn and is killed at random moments.
+    std::vector<QiPuMoveCmdStruct> records[2];
+    std::string texts[2];
+    for (int r = 0; r < 2; ++r) {
+        for (int i = 0; i < 4000; ++i)
+            records[r].push_back(move(i % 32, i % 2, (i + r) % 10, i % 9, (i * 3 + r) % 10, 8, i));
+        QiPuData::qiPuVec = records[r];
+        std::ostringstream text;
+        QiPuData::writeDataText(text);
+        texts[r] = text.str();
+    }
+    const std::string file = path("game.qp");
+    QiPuData::qiPuVec = records[0];
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(QiPuData::saveDataFile(file));
+    const auto oneSave = std::chrono::steady_clock::now() - start;
+
+    std::mt19937 rng(20261227);
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_TRUE(zorotest::killWhileWriting(
+            [&](long i) {
+                QiPuData::qiPuVec = records[(i + 1) % 2];
+                QiPuData::saveDataFile(file);
+            },
+            3 * oneSave, rng));
+        const std::string now = readFile(file);
+        ASSERT_TRUE(now == texts[0] || now == texts[1])
+            << "round " << round << ": torn record of " << now.size() << " bytes";
     }
 }
 

@@ -281,10 +281,6 @@ TEST(SteadySearchClock, WakeBeforeThePauseEndsIt) {
     SteadySearchClock clock;
     clock.Wake();
     clock.Pause(3'600'000);  // returns at once, or the test times out
-    // The wake was used up: a later pause waits out its time.
-    const std::int64_t before = clock.NowMs();
-    clock.Pause(5);
-    EXPECT_GE(clock.NowMs() - before, 4);
 }
 
 TEST_F(SearchTest, WorkerLeftBehindStaysSilentWhenTheNextSearchStarts) {

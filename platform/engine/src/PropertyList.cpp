@@ -1,14 +1,10 @@
 #include "engine/PropertyList.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
+#include "atomicfile/AtomicFile.h"
 #include "engine/SAXParser.h"
 
 namespace engine {
@@ -212,29 +208,6 @@ void writeValue(std::string& out, const Value& v, int depth) {
     }
 }
 
-// Temporary file beside the target, synced, then renamed over it.
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    std::string tmp = path + ".tmpXXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::fchmod(fd, 0644) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Value PropertyList::parse(const char* data, size_t length) {
@@ -265,7 +238,7 @@ std::string PropertyList::serialize(const Value& root) {
 }
 
 bool PropertyList::writeFile(const Value& root, const std::string& fullPath) {
-    return writeFileAtomically(fullPath, serialize(root));
+    return !fullPath.empty() && atomicfile::replaceFile(fullPath, serialize(root));
 }
 
 }  // namespace engine

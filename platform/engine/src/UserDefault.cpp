@@ -1,5 +1,6 @@
 #include "engine/UserDefault.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include "android/log.h"
+#include "atomicfile/AtomicFile.h"
 #include "engine/FileUtils.h"
 
 namespace engine {
@@ -120,15 +123,43 @@ void UserDefault::attachFile() {
     if (!m_path.empty()) return;
     m_path = getFilePath();
     if (m_path.empty()) return;
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0) return;  // nothing stored yet
     std::ifstream in(m_path, std::ios::binary);
+    bool whole = in.is_open() && S_ISREG(st.st_mode);
     std::string line;
-    while (std::getline(in, line)) {
+    while (in.is_open() && std::getline(in, line)) {
         size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
         std::string key, value;
-        if (!unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) continue;
+        if (tab == std::string::npos || !unescape(line.substr(0, tab), key) ||
+            !unescape(line.substr(tab + 1), value)) {
+            whole = false;  // what this line held would be lost by the next flush
+            continue;
+        }
         m_values.emplace(std::move(key), std::move(value));
     }
+    if (in.bad()) whole = false;
+    if (!whole) keepAside();
+}
+
+// The file could not be read whole: it is moved aside for whoever can still use it, so that
+// no flush writes over it. When even that fails, nothing is flushed at all.
+void UserDefault::keepAside() {
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = m_path + ".unreadable." + std::to_string(n);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+            __android_log_print(ANDROID_LOG_WARN, "UserDefault",
+                                "settings file could not be read whole, kept as %s", aside.c_str());
+            return;
+        }
+        break;
+    }
+    m_blocked = true;
+    __android_log_print(ANDROID_LOG_ERROR, "UserDefault",
+                        "settings file %s could not be read whole nor moved aside; not writing it",
+                        m_path.c_str());
 }
 
 bool UserDefault::lookup(const char* key, std::string& out) const {
@@ -207,22 +238,13 @@ bool UserDefault::flush() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         attachFile();
+        if (m_blocked) return false;
         path = m_path;
         for (const auto& [key, value] : m_values) text += escape(key) + "\t" + escape(value) + "\n";
     }
     if (path.empty()) return false;
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    // Concurrent flushes each write a temporary file of their own; the last rename wins whole.
+    return atomicfile::replaceFile(path, text);
 }
 
 }  // namespace engine

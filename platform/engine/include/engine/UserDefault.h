@@ -31,6 +31,8 @@ class UserDefault {
     void deleteValueForKey(const char* key);
 
     // Writes every value to a temporary file beside the store and renames it over the store.
+    // A stored file that could not be read whole is first moved aside (".unreadable.N" beside
+    // it) and never written over; false when that was not possible.
     bool flush();
 
   private:
@@ -38,12 +40,14 @@ class UserDefault {
     void load();
     // With m_mutex held.
     void attachFile();
+    void keepAside();
     bool lookup(const char* key, std::string& out) const;
     void store(const char* key, std::string value);
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_values;
     std::string m_path;
+    bool m_blocked = false;  // the stored file could not be read nor moved aside
 };
 
 }  // namespace engine
