@@ -1,7 +1,7 @@
 // What the frame asks of the layers above it, answered by the models and the platform login
-// manager and the start-up screens (createLogoScene is the first scene GameCtr::begGame runs);
-// installed when the library loads. The session facade's requests and the update prompt keep
-// the defaults until those exist here.
+// manager, the session facade and the start-up screens (createLogoScene is the first scene
+// GameCtr::begGame runs); installed when the library loads, with the services of the login
+// screen and of free play. The update prompt keeps its default until it exists here.
 #include "lobby/FrameWiring.h"
 
 #include "frame/FrameServices.h"
@@ -9,12 +9,27 @@
 #include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
+#include "lobby/LoginServices.h"
+#include "models/RankInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
+#include "sdkbridge/XoPlatform.h"
+#include "session/MsgSDK.h"
+#include "single/SingleServices.h"
 
 namespace {
 
 class LobbyFrameServices : public FrameServices {
   public:
+    void initPlatformSdk(JavaVM* vm) override { XoPlatform::GetInstance()->init(vm); }
+    void initSession() override { MsgSDK::Get()->Initialize(); }
+    void requestLogout() override { MsgSDK::Get()->requestLogout(); }
+    int requestConnSvr() override { return MsgSDK::Get()->requestConnSvr(); }
+    void requestLogin(int version) override {
+        MsgSDK::Get()->requestLogin(static_cast<unsigned int>(version));
+    }
+    void requestLeaveTable() override { MsgSDK::Get()->requestLeaveTable(); }
+    int autoTovikLogin() override { return ManageTovik::Get()->autoTovikLogin(); }
+    void autoRefreshSVToken() override { ManageTovik::Get()->autoRefreshSVToken(); }
     void setLoginStatus(int status) override {
         LoginModel::Get()->setLoginStatus(static_cast<LoginStatus>(status));
     }
@@ -53,4 +68,14 @@ LobbyFrameServices g_services;
 
 void installLobbyFrameServices() {
     FrameServices::install(&g_services);
+    LoginServices& login = LoginServices::get();
+    login.autoTovikLogin = [] { return ManageTovik::Get()->autoTovikLogin(); };
+    login.clickPimAuth = [] { return ManageTovik::Get()->clickPimAuth(); };
+    login.isCanOpenSV = [] { return ManageTovik::Get()->isCanOpenSV() != 0; };
+    login.setLoginType = [](int type) { ManageTovik::Get()->setLoginType(type); };
+    login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
+    login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
+    SingleServices& single = SingleServices::get();
+    single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
+    single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };
 }
