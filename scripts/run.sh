@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the release tree and starts the game on the desktop host.
-# Options go to the host (build/release/bin/zorodari-desktop --help lists them).
+# Sets up the machine, builds the release tree and starts the game: the local game server on
+# 127.0.0.1 and the desktop host, which logs in to it. Options go to the host
+# (build/release/bin/zorodari-desktop --help lists them); ZORO_SERVER_PORT picks the server's
+# port (default 18080) and ZORO_SERVER_DATA its data folder (default build/release/gameserver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,12 +11,25 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 
 host=build/release/bin/zorodari-desktop
+server=build/release/bin/zoro_local_gameserver
 headless=0
 for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
 if [ "$headless" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display here. Run the game headless, for example:"
-  echo "  $host --headless --seconds 10 --keys \"22,22,23@2.0\" --screenshot shot.png"
+  echo "  $0 --headless --seconds 10 --keys \"23@3,23@4,23@5.5\" --screenshot shot.png"
   echo "or under a virtual display: xvfb-run -a $0"
   exit 2
 fi
-exec "$host" "$@"
+
+port=${ZORO_SERVER_PORT:-18080}
+data=${ZORO_SERVER_DATA:-build/release/gameserver}
+mkdir -p "$data"
+"$server" --port "$port" --data "$data" --log-level warn &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
+# The host connects when the player logs in; give the server a moment to listen.
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
+"$host" --host 127.0.0.1 --port "$port" "$@"

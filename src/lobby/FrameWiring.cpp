@@ -6,10 +6,10 @@
 
 #include "frame/FrameServices.h"
 #include "lobby/LoginScene.h"
+#include "lobby/LoginServices.h"
 #include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
-#include "lobby/LoginServices.h"
 #include "models/RankInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
 #include "sdkbridge/XoPlatform.h"
