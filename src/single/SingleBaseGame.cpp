@@ -466,7 +466,9 @@ std::string SingleBaseGame::longToString(long long v) {
     return std::to_string(v);
 }
 std::string SingleBaseGame::formatNum(int v) {
-    return (v < 10 && v >= 0 ? "0" : "") + std::to_string(v);
+    char text[16];
+    std::snprintf(text, sizeof text, v >= 0 && v < 10 ? "0%d" : "%d", v);
+    return text;
 }
 
 std::string SingleBaseGame::getQiPuSaveFileName(long time) {
