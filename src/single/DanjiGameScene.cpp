@@ -335,24 +335,24 @@ std::string DanjiGameScene::tableTitle(int difficulty) {
     }
 }
 
-std::string DanjiGameScene::recordTitle(int thinkTime, int& level) {
-    switch (thinkTime) {
-        case 1:
-            level = 100;
-            return "初级棋手";
-        case 3:
+std::string DanjiGameScene::recordTitle(int difficulty, int& level) {
+    // Every difficulty of the table names its opponent in the record, as the table does.
+    switch (difficulty) {
+        case 2:
             level = 101;
-            return "中级棋手";
+            break;
         case 4:
             level = 102;
-            return "高级棋手";
+            break;
         case 7:
+        case 8:
             level = 103;
-            return "特级大师";
+            break;
         default:
             level = 100;
-            return "";
+            break;
     }
+    return tableTitle(difficulty);
 }
 
 void DanjiGameScene::showAI() {
@@ -824,7 +824,7 @@ void DanjiGameScene::notifyEvent(BaseScene* sender, int eventId, int result) {
             bool saved = false;
             if (!QiPuData::qiPuVec.empty()) {
                 int level = 100;
-                std::string title = recordTitle(CXQAI::m_thinkOverTime, level);
+                std::string title = recordTitle(CXQAI::GetDiffculty(), level);
                 auto* me = PlayerInfoModel::Get()->getMyInfo();
                 std::string head;
                 if (!me->sHeadUrl.empty()) {

@@ -70,9 +70,9 @@ class DanjiGameScene : public SingleBaseGame {
     void touchedEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     int GetShengLv() const;
     static void GetLevel(std::string& out, int score);
-    // Engine title on the table by difficulty, record title and level by think time.
+    // Engine title on the table, and the record's opponent title and level, by difficulty.
     static std::string tableTitle(int difficulty);
-    static std::string recordTitle(int thinkTime, int& level);
+    static std::string recordTitle(int difficulty, int& level);
     static int scoreChange(GAMEOVERSTATE state, int difficulty);
 
     // What tests read.

@@ -178,6 +178,23 @@ TEST_F(DanjiGameTest, MateEndsTheGameScoresItAndShowsThePanel) {
     EXPECT_TRUE(SingleBaseGame::isBeginGame) << "play again starts a new game";
 }
 
+TEST_F(DanjiGameTest, AFailedBoardPictureStillBringsThePanel) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(3, 4), 12}, {sq(11, 5), 12}});
+    engine::FileUtils::getInstance()->setWritablePath(m_root + "/missing/");
+    press(t, sq(11, 5));
+    press(t, sq(11, 3));
+    run(0.7f);
+    auto* panel = dynamic_cast<DanjiGameOverScene*>(t->getChildByTag(DanjiGameScene::kPanelTag));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->shotPath().empty());
+    panel->receiveKeyCode(23);
+    run(0.1f);
+    EXPECT_TRUE(t->keysEnabled());
+    EXPECT_TRUE(t->getNodeByName("meunBtn")->isTouchEnabled()) << "the menu works again";
+}
+
 TEST_F(DanjiGameTest, EngineMateLosesAndARefusedAnswerEndsTheGame) {
     DanjiGameScene* t = playing();
     ASSERT_NE(t, nullptr);
@@ -220,14 +237,17 @@ TEST_F(DanjiGameTest, ScoreRulesTitlesAndRanks) {
         EXPECT_EQ(DanjiGameOverScene::titleFor(c.difficulty), c.panel);
     }
     struct Record {
-        int think;
+        int difficulty;
         const char* title;
         int level;
-    } records[] = {{1, "初级棋手", 100}, {2, "", 100},         {3, "中级棋手", 101},
-                   {4, "高级棋手", 102}, {7, "特级大师", 103}, {8, "", 100}};
+    } records[] = {{1, "初级棋手", 100},
+                   {2, "中级棋手", 101},
+                   {4, "高级棋手", 102},
+                   {7, "特级大师", 103},
+                   {8, "无敌大师", 103}};
     for (const Record& c : records) {
         int level = 0;
-        EXPECT_EQ(DanjiGameScene::recordTitle(c.think, level), c.title);
+        EXPECT_EQ(DanjiGameScene::recordTitle(c.difficulty, level), c.title);
         EXPECT_EQ(level, c.level);
     }
     struct Rank {
