@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target zorodari-desktop zoro_local_gameserver zoro_resources
 
 host=build/release/bin/zorodari-desktop
 server=build/release/bin/zoro_local_gameserver
