@@ -117,6 +117,13 @@ ManageTovik::~ManageTovik() {
     if (IPlatformBridge::Get() == this) IPlatformBridge::Set(nullptr);
 }
 
+void ManageTovik::resetState() {
+    setLoginType(LOGIN_TYPE_NONE);
+    m_wakeupPlatform = 0;
+    m_storedWakeup = WakeupRet();
+    m_storedWakeup.flag = -1;
+}
+
 void ManageTovik::setLoginType(int type) {
     m_loginType = type;
     LogReport::Get()->setLoginType(type);

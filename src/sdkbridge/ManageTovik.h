@@ -98,6 +98,8 @@ class ManageTovik : public XoPlatformObserver, public IPlatformBridge {
     static void setPictureServer(const std::string& address);
 
     const WakeupRet& getStoredWakeup() const { return m_storedWakeup; }
+    // Login type 0, no wake-up platform, no stored wake-up (tests start each case afresh).
+    void resetState();
 
     int m_wakeupPlatform = 0;
 

@@ -100,6 +100,17 @@ void XoPlatform::XoSetSaveUpdateObserver(XoSaveUpdateObserver* observer) {
     m_saveUpdateObserver = observer;
 }
 
+void XoPlatform::resetState() {
+    m_observer = nullptr;
+    m_adObserver = nullptr;
+    m_groupObserver = nullptr;
+    m_saveUpdateObserver = nullptr;
+    m_wakeup = WakeupRet();
+    m_loginRet = loginRet_();
+    m_needDelayWakeupNotify = 0;
+    m_needDelayLoginNotify = 0;
+}
+
 void XoPlatform::setLoginRet(loginRet_& ret) {
     m_loginRet = ret;
     m_needDelayLoginNotify = 1;

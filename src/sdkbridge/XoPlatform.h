@@ -54,6 +54,10 @@ class XoPlatform {
     void deliverFeedback(int flag, const std::string& desc);
     void deliverCard(CardRet& ret);
 
+    // Forgets the observers and the pending slots (tests start each case afresh; the game
+    // never removes its observer).
+    void resetState();
+
     // --- the game's calls
     void XoLogin(const _ePlatform& platform);
     bool XoLogout();

@@ -62,6 +62,11 @@ size_t LogReport::getLogCount() const {
     return m_lines.size();
 }
 
+void LogReport::clearLog() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.clear();
+}
+
 std::string LogReport::fileNameLocked() const {
     uint64_t now = Utils::getCurrentTime();
     std::tm tm = localTime(now);

@@ -26,6 +26,8 @@ class LogReport : public engine::Ref {
     // Over 2,000 kept lines drop the oldest 500 first.
     void addLog(const std::string& line);
     size_t getLogCount() const;
+    // Forgets the kept lines (tests start each case afresh).
+    void clearLog();
 
     // "%d%02d%02d_%02d%02d%02d%03d_%u": local date and time, milliseconds, user's number.
     std::string genLogFileName() const;
