@@ -1,8 +1,14 @@
 // Free play on the desktop host: splash, login screen, guest button, difficulty, the board,
 // moves by key codes, the engine's answer, a take-back, and a mate that ends on the result
 // panel. Screenshots are decoded and looked at where the geometry fixes a pixel.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,12 +39,14 @@ class FreePlayEndToEnd : public ::testing::Test {
     void TearDown() override { fs::remove_all(m_root); }
 
     // Runs the host headless; a screenshot every half second of game time.
-    int runHost(const std::string& keys, double seconds, const std::string& fen = "") {
+    int runHost(const std::string& keys, double seconds, const std::string& fen = "",
+                const std::string& server = "") {
         std::string cmd;
         if (!fen.empty()) cmd += "ZORO_FREEPLAY_FEN='" + fen + "' ";
-        cmd += "ZORO_CHECK_JNI=1 '" + std::string(ZORO_DESKTOP_PROGRAM) + "' --headless --data '" +
-               m_root + "/data' --keys '" + keys + "' --seconds " + std::to_string(seconds) +
-               " --screenshot-every 0.5 '" + m_root + "/shots' > '" + m_root + "/log.txt' 2>&1";
+        cmd += "ZORO_LOG=1 ZORO_CHECK_JNI=1 '" + std::string(ZORO_DESKTOP_PROGRAM) +
+               "' --headless " + server + " --data '" + m_root + "/data' --keys '" + keys +
+               "' --seconds " + std::to_string(seconds) + " --screenshot-every 0.5 '" + m_root +
+               "/shots' > '" + m_root + "/log.txt' 2>&1";
         return std::system(cmd.c_str());
     }
     // The shot at a time of game time.
@@ -87,6 +95,19 @@ class FreePlayEndToEnd : public ::testing::Test {
     }
     std::string m_root;
 };
+
+// A port nobody listens on just now.
+int freePort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
 
 // Guest, the first difficulty, start; the cannon on the right of the screen to the centre; the
 // engine answers; the menu's take-back puts the cannon home again.
@@ -147,6 +168,53 @@ TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
     EXPECT_TRUE(focusIn(panel, 470, 250, 484, 270)) << "focus on the close button";
     Rgb dimmed = at(panel, squareX(3) + 20, squareY(12) + 20);
     EXPECT_LT(dimmed.r, 150) << "the board lies dimmed under the panel";
+}
+
+// The first messenger's button: the SDK stand-in logs in with its configured account and hands
+// out the token the local game server (started here) accepts; the session logs in.
+TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
+    const int port = freePort();
+    const std::string serverLog = m_root + "/server.txt";
+    pid_t server = ::fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        FILE* out = std::freopen(serverLog.c_str(), "w", stderr);
+        (void)out;
+        ::dup2(2, 1);
+        const std::string p = std::to_string(port);
+        ::execl(ZORO_LOCAL_GAMESERVER, ZORO_LOCAL_GAMESERVER, "--port", p.c_str(), "--data",
+                ":memory:", "--log-level", "info", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The server listens within a moment.
+    bool up = false;
+    for (int i = 0; i < 100 && !up; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (!up) ::usleep(50000);
+    }
+    ASSERT_TRUE(up) << "the local game server did not start";
+    int rc = runHost("20@3.0,23@3.3", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    ASSERT_EQ(rc, 0) << log();
+    const std::string host = log();
+    EXPECT_NE(host.find("OnLoginNotify flag 0 platform 2"), std::string::npos) << host;
+    EXPECT_NE(host.find("logged in to the game server"), std::string::npos) << host;
+    FILE* f = std::fopen(serverLog.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[8192] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_NE(std::string(buf, n).find("login of uin"), std::string::npos) << buf;
+    engine::PixelData screen = shot(7.5);
+    EXPECT_TRUE(focusIn(screen, 808, 390, 826, 410))
+        << "logged in, the player stays on the login screen with the first messenger focused";
 }
 
 }  // namespace
