@@ -16,12 +16,15 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
+#include "models/GameInfoModel.h"
+#include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "single/DanjiGameOverScene.h"
 #include "single/SingleSelectScene.h"
 #include "single/SingleServices.h"
 #include "single/SingleXqPiece.h"
 #include "util/MD5Run.h"
+#include "util/NetDataLoader.h"
 #include "util/Utils.h"
 #include "xqengine/QiPuData.h"
 #include "xqengine/ZobristStruct.h"
@@ -73,6 +76,11 @@ DanjiGameScene::~DanjiGameScene() {
     stopAllActions();
     SingleXqPiece::delXqPiece();
     delSpotV();
+    for (NetDataLoader*& loader : m_loaders)
+        if (loader) {
+            loader->release();
+            loader = nullptr;
+        }
 }
 
 Widget* DanjiGameScene::copyToOverlay(const char* name, int z, int tag) {
@@ -293,20 +301,31 @@ void DanjiGameScene::loadDefalutHead(const char* widgetName, int slot) {
 
 void DanjiGameScene::showMe() {
     loadDefalutHead("head_me", 0);
-    // Head pictures of a logged-in player come with the picture loader; a guest has none.
+    // A guest has no head picture; a logged-in player's comes through the picture loader.
+    const std::string& url = PlayerInfoModel::Get()->getMyInfo()->sHeadUrl;
+    if (!url.empty()) {
+        if (!m_loaders[0]) {
+            m_loaders[0] = NetDataLoader::create();
+            m_loaders[0]->retain();
+        }
+        m_loaders[0]->load(url, this, LoginModel::Get()->getUin());
+    }
     updateUserInfo();
 }
 
-void DanjiGameScene::onNetDataLoader(const char* path, unsigned int) {
+void DanjiGameScene::onNetDataLoader(const char* path, unsigned int tag) {
+    const bool engineHead = tag == GameInfoModel::Get()->getOtherUin();
+    const char* widget = engineHead ? "head_other" : "head_me";
+    const int slot = engineHead ? 1 : 0;
     if (!path || !Utils::isFileExist(path, true)) {
-        loadDefalutHead("head_me", 0);
+        loadDefalutHead(widget, slot);
         return;
     }
-    Widget* w = getNodeByName("head_me");
+    Widget* w = getNodeByName(widget);
     engine::Sprite* picture = engine::Sprite::create(path);
     engine::Sprite* head = Utils::getHeadSprite(picture);
     if (!w || !head) return;
-    if (m_heads[0]) m_heads[0]->removeFromParent();
+    if (m_heads[slot]) m_heads[slot]->removeFromParent();
     engine::Size s = head->getContentSize();
     int width = static_cast<int>(s.width), height = static_cast<int>(s.height);
     if (width > 0 && height > 0) {
@@ -315,7 +334,7 @@ void DanjiGameScene::onNetDataLoader(const char* path, unsigned int) {
     }
     head->setPosition(w->getWorldPosition());
     addChild(head, 5);
-    m_heads[0] = head;
+    m_heads[slot] = head;
 }
 
 std::string DanjiGameScene::tableTitle(int difficulty) {

@@ -12,6 +12,8 @@ class Button;
 class Text;
 }  // namespace engine::ui
 
+class NetDataLoader;
+
 class DanjiGameScene : public SingleBaseGame {
   public:
     static DanjiGameScene* create();
@@ -133,5 +135,7 @@ class DanjiGameScene : public SingleBaseGame {
     engine::ui::Widget* m_beginFocus = nullptr;
     engine::ui::Widget* m_menuBtn = nullptr;
     engine::ui::Widget* m_board = nullptr;
+    // The first fetches my head picture; the second is never used.
+    NetDataLoader* m_loaders[2] = {nullptr, nullptr};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

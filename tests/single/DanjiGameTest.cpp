@@ -5,8 +5,11 @@
 #include "SingleTestSupport.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
+#include "models/LoginModel.h"
+#include "models/PlayerInfoModel.h"
 #include "single/DanjiGameOverScene.h"
 #include "single/SingleSelectScene.h"
+#include "util/NetDataLoader.h"
 #include "xqengine/QiPuData.h"
 
 namespace {
@@ -286,6 +289,29 @@ TEST_F(DanjiGameTest, ScoreFileMigrationRangeAndWinRate) {
     // A write that cannot happen is reported and leaves the old file.
     engine::FileUtils::getInstance()->setWritablePath(m_root + "/missing/");
     EXPECT_FALSE(u->saveUserInfo());
+}
+
+TEST_F(DanjiGameTest, MyHeadPictureComesFromTheLoadersCache) {
+    const std::string url = "http://127.0.0.1:9/head.png";
+    PlayerInfoModel::Get()->getMyInfo()->sHeadUrl = url;
+    LoginModel::Get()->setUin(7);
+    const std::string cached = NetDataLoader::getCachePath(url);
+    // A small picture: its round head is made with the small mask, unlike the default head.
+    std::filesystem::copy_file(
+        std::string(ZORO_BUILD_RESOURCES) + "/chess_gamebg_new/qishidian.png", cached,
+        std::filesystem::copy_options::overwrite_existing);
+    DanjiGameScene* t = table();
+    ASSERT_NE(t, nullptr);
+    engine::Vec2 mine = t->getNodeByName("head_me")->getWorldPosition();
+    std::vector<float> widths;
+    for (auto* c : t->getChildren())
+        if (dynamic_cast<engine::Sprite*>(c) && c->getLocalZOrder() == 5 && c->getTag() != 100 &&
+            c->getPosition() == mine)
+            widths.push_back(c->getContentSize().width);
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_LT(widths[0], 90) << "my head from the loader's cache";
+    PlayerInfoModel::Get()->getMyInfo()->sHeadUrl.clear();
+    LoginModel::Get()->setUin(0);
 }
 
 TEST_F(DanjiGameTest, FocusGroupsBetweenAndDuringGames) {
