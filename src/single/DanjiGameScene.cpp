@@ -559,6 +559,7 @@ void DanjiGameScene::beginGame2() {
     m_focusGroup = 2;
     SingleBaseGame::setTVFocus(11, 12, true);
     m_keysEnabled = true;
+    updateUserInfo();  // the step count at once, not at the next tick
 }
 
 // --- the turn loop

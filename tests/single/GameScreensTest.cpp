@@ -123,11 +123,15 @@ TEST_F(GameScreens, CheckAndResult) {
     t->related2XqPiece();
     SingleXqPiece::normalEq();
     press(t, sq(11, 5));
-    press(t, sq(11, 4));  // check along the file
-    run(0.25f);
+    press(t, sq(7, 5));  // check along the file
+    run(0.3f);
     shot("table_check_banner");
-    engineAnswers(t, constFunc::MOVE(sq(7, 3), sq(6, 3)));
-    press(t, sq(11, 4));
+    CXQAI::AIStartByData(board, false);
+    t->backUpUcPcSquares();
+    t->related2XqPiece();
+    SingleXqPiece::normalEq();
+    t->startPlayerCountTime();
+    press(t, sq(11, 5));
     press(t, sq(11, 3));
     run(0.8f);
     shot("result_win");
