@@ -204,7 +204,8 @@ void onPacket(Client& c, const Bytes& frame) {
                 c.red = first == c.seat;
                 c.moveCount = 0;
                 c.myTurn = c.red;
-                c.nextMove = t + 1000000;
+                // Tables spread over the second, as players' moves are.
+                c.nextMove = t + 1000000 + (c.table * 7919 % 1000) * 1000;
             } else if (r[0] == 49 && r.size() >= 20) {
                 if (static_cast<int8_t>(r[1]) == c.seat) {
                     if (c.moveSent) g_moveLat.push_back(t - c.moveSent);

@@ -2,12 +2,20 @@
 // bounded and still answers a clean login at once.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "ZoneFixture.h"
 
 namespace gstest {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed memory in quarantine: resident memory says nothing there.
+constexpr bool kRssMeans = false;
+#else
+constexpr bool kRssMeans = true;
+#endif
 
 // Resident memory of this process (server and test together), in bytes.
 size_t Rss() {
@@ -78,8 +86,10 @@ TEST_F(HostilePeer, DeepNestingIsRefusedWithoutHarm) {
 }
 
 TEST_F(HostilePeer, FloodsKeepMemoryFlat) {
-    // Bound stated here: the whole process grows by less than 64 MiB while 96 MiB of
-    // requests arrive and while a peer that never reads asks for replies.
+    // Bounds stated here: the server holds at most 2 MiB for its peers at any time, and the
+    // whole process grows by less than 64 MiB while 96 MiB of requests arrive and while a
+    // peer that never reads asks for replies.
+    size_t held = 0;
     const size_t before = Rss();
     auto a = LoggedIn("open-flood");
     Bytes junk(32000, 0x5A);
@@ -91,10 +101,16 @@ TEST_F(HostilePeer, FloodsKeepMemoryFlat) {
     }();
     Bytes chunk;
     for (int i = 0; i < 32; ++i) chunk.insert(chunk.end(), frameBody.begin(), frameBody.end());
-    for (int i = 0; i < 96; ++i) a->SendRaw(chunk);  // 32 frames of 32 KB each time
+    for (int i = 0; i < 96; ++i) {
+        a->SendRaw(chunk);  // 32 frames of 32 KB each time
+        held = std::max(held, server->BufferedBytes());
+    }
     Settle(200);
     EXPECT_TRUE(a->Open());
-    EXPECT_LT(Rss(), before + (64u << 20));
+    EXPECT_LT(held, 2u << 20);
+    if (kRssMeans) {
+        EXPECT_LT(Rss(), before + (64u << 20));
+    }
 
     // Hellos from a peer that reads nothing: its backlog is bounded, then it is dropped.
     auto b = LoggedIn("open-deaf");
@@ -106,10 +122,16 @@ TEST_F(HostilePeer, FloodsKeepMemoryFlat) {
     const Bytes helloBody = ToBytes(hello);
     for (int i = 0; i < 400000 && server->OpenPeerCount() > 1; ++i) {
         b->Send(85000, helloBody);
-        if (i % 64 == 0) server->Poll(0);
+        if (i % 64 == 0) {
+            server->Poll(0);
+            held = std::max(held, server->BufferedBytes());
+        }
     }
     Settle(200);
-    EXPECT_LT(Rss(), before + (64u << 20));
+    EXPECT_LT(held, 2u << 20);
+    if (kRssMeans) {
+        EXPECT_LT(Rss(), before + (64u << 20));
+    }
     EXPECT_EQ(server->OpenPeerCount(), 1u);  // only the first flooder, which reads
     ExpectCleanLogin();
 }
@@ -127,7 +149,10 @@ TEST_F(HostilePeer, TwoThousandConnectionsOpenedAndDropped) {
         ASSERT_TRUE(Pump([&] { return server->OpenPeerCount() == 0; }));
     }
     EXPECT_EQ(server->KnownPeerCount(), 0u);
-    EXPECT_LT(Rss(), before + (32u << 20));
+    EXPECT_EQ(server->BufferedBytes(), 0u);
+    if (kRssMeans) {
+        EXPECT_LT(Rss(), before + (32u << 20));
+    }
     ExpectCleanLogin();
 }
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "WireClient.h"
 #include "ZoneHelpers.h"
 #include "gameserver/Storage.h"
+#include "gameserver/WireClient.h"
 #include "gameserver/ZoneServer.h"
 
 extern char** environ;

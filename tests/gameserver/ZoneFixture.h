@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "WireClient.h"
+#include "ZoneHelpers.h"
 #include "gameserver/GameProtocol.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Storage.h"

@@ -283,6 +283,7 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     Forget(b.get());
     b.reset();
     EXPECT_TRUE(NextRoomEvent(*a, 3));
+    a->packets.clear();
 
     auto back = NewClient();
     clients.push_back(back.get());
@@ -297,6 +298,7 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     auto again = SitReply(*back);
     EXPECT_EQ(again.iResult, 0);
     EXPECT_EQ(again.shSeatID, 1);
+    EXPECT_TRUE(NextRoomEvent(*a, 0));  // the opponent sees it back
     Bytes resent = NextRecord(*back, 68);
     ASSERT_EQ(resent.size(), 828u);
     EXPECT_EQ(resent[8], 1);    // black to move
@@ -307,6 +309,108 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     EXPECT_EQ(list[12 + 2], 2);
     EXPECT_EQ(list[12 + 4], 5);
     Forget(back.get());
+}
+
+TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 2);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 2);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+
+    // Watching the player of seat 0: the whole game so far, then every move.
+    ZorOdariZoneProto::TFriendTableInfo who;
+    who.uUin = a->uin;
+    c->SendWith(86008, [&](nuv::KroOutput& out) { out.write(who, 0); });
+    auto sw = Await(*c, 86008);
+    ASSERT_TRUE(sw);
+    auto reply = Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body);
+    EXPECT_EQ(reply.iResult, 0);
+    EXPECT_EQ(reply.stWatched.uUin, a->uin);
+    Bytes begin = NextRecord(*c, 63);
+    ASSERT_EQ(begin.size(), 16u);
+    EXPECT_EQ(Le32(begin, 12), 0);
+    Bytes board = NextRecord(*c, 72);
+    ASSERT_EQ(board.size(), 816u);
+    EXPECT_EQ(Le32(board, 540 + 26 * 8), 5);  // red cannon 26 now on (5,3), unturned
+    EXPECT_EQ(Le32(board, 544 + 26 * 8), 3);
+    ASSERT_FALSE(NextRecord(*c, 80).empty());
+    SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8});
+    Bytes mv = NextRecord(*c, 49);
+    ASSERT_EQ(mv.size(), 20u);
+    EXPECT_EQ((tagPOINT{mv[12], mv[13]}), (tagPOINT{5, 8}));
+
+    a->SendWith(86009, [](nuv::KroOutput& out) {
+        out.write(0, 0);
+        out.write(0, 1);
+    });
+    auto seq = Await(*a, 86009);
+    ASSERT_TRUE(seq);
+    nuv::KroInput in(seq->body.data(), static_cast<unsigned>(seq->body.size()));
+    int r0 = -1, r1 = 0, r2 = 0, moves = -1;
+    in.read(r0, 0, true);
+    in.read(r1, 1, true);
+    in.read(r2, 2, true);
+    in.read(moves, 3, true);
+    EXPECT_EQ(r0, 0);
+    EXPECT_EQ(moves, 2);
+
+    zone->Notice("服务器将于今晚维护");
+    auto notice = Await(*c, 86007);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->msgType, 2);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TNotifyTalkOnTable>(notice->body).sChatText,
+              "服务器将于今晚维护");
+    zone->AskRelogin(a->uin, 1);
+    auto relogin = Await(*a, 85003);
+    ASSERT_TRUE(relogin);
+    zone->Kick(b->uin, 2, "下线");
+    auto kick = Await(*b, 85004);
+    ASSERT_TRUE(kick);
+    nuv::KroInput kin(kick->body.data(), static_cast<unsigned>(kick->body.size()));
+    int reason = 0;
+    std::string text;
+    kin.read(reason, 0, true);
+    kin.read(text, 1, true);
+    EXPECT_EQ(reason, 2);
+    EXPECT_EQ(text, "下线");
+    EXPECT_TRUE(Pump([&] { return b->closed; }));
+    // Its seat waits offline for it.
+    EXPECT_TRUE(NextRoomEvent(*a, 3));
+    Forget(b.get());
+}
+
+TEST_F(ZoneGame, TheLadderPairsTheNearestLevelsAndMovesTheWinnerUp) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    storage->SetLadderLevel(a->uin, 1);
+    storage->SetLadderLevel(b->uin, 6);
+    storage->SetLadderLevel(c->uin, 5);
+    // A and B never meet (A blocks B): each waits at a table of its own.
+    ASSERT_TRUE(storage->SetRelation(a->uin, b->uin, 2, true));
+    SitDown(*a, 1, 7);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 7);
+    auto sb = SitReply(*b);
+    ASSERT_NE(sa.shTableID, sb.shTableID);
+    SitDown(*c, 1, 7);
+    auto sc = SitReply(*c);
+    EXPECT_EQ(sc.shTableID, sb.shTableID);
+    Ready(*b);
+    Ready(*c);
+    ASSERT_FALSE(NextRecord(*c, 63).empty());
+    SendGameMsg(*c, sc.shTableID, sc.shSeatID, GameMessage(18, 0, {}));  // C resigns
+    ASSERT_FALSE(NextRecord(*b, 65).empty());
+    EXPECT_EQ(storage->GetAccount(b->uin)->ladderLevel, 7);
+    EXPECT_EQ(storage->GetAccount(c->uin)->ladderLevel, 4);
 }
 
 TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
@@ -329,6 +433,69 @@ TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
     ASSERT_EQ(reply.size(), 20u);
     EXPECT_EQ(reply[1], 1);
     EXPECT_EQ(Le32(reply, 16), 2);
+}
+
+TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
+    auto a = LoggedIn("open-a");
+    SitDown(*a, 1, 6);
+    auto sa = SitReply(*a);
+    Ready(*a);
+    now += 10000;
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    // The human plays the first move its own copy of the game takes, each turn.
+    CXQGame mine;
+    mine.OnGameBegin();
+    auto toPoint = [](int sq) { return tagPOINT{(sq & 15) - 2, 13 - (sq >> 4)}; };
+    bool over = false;
+    // The server ends every game by move 600 at the latest.
+    for (int ply = 0; ply < 700 && !over; ++ply) {
+        if (ply % 2 == 0) {
+            // The first that the rules take here, perpetual rules included, as the
+            // server's copy of the game has seen the same moves.
+            int moves[128];
+            const int n = xqpoint::LegalMailboxMoves(mine, moves);
+            int pick = -1;
+            for (int k = 0; k < n && pick < 0; ++k) {
+                CXQGame trial = mine;
+                const tagPOINT f = toPoint(moves[k] & 255);
+                int res = 0;
+                if (trial.Go(trial.m_manMap[f.x][f.y], toPoint(moves[k] >> 8), res) == 0) pick = k;
+            }
+            ASSERT_GE(pick, 0) << "ply " << ply;
+            SendMove(*a, sa.shTableID, 0, toPoint(moves[pick] & 255), toPoint(moves[pick] >> 8));
+        } else {
+            now += 1000;
+        }
+        Bytes mv;
+        ASSERT_TRUE(Pump([&] {
+            for (auto it = a->packets.begin(); it != a->packets.end(); ++it) {
+                if (it->cmd != 86005) continue;
+                Bytes r = EventRecord(*it);
+                if (r.empty() || (r[0] != 49 && r[0] != 65)) continue;
+                a->packets.erase(it);
+                if (r[0] == 65)
+                    over = true;
+                else
+                    mv = r;
+                return true;
+            }
+            return false;
+        })) << "ply "
+            << ply;
+        if (over) break;
+        const tagPOINT f = SeatView(tagPOINT{mv[10], mv[11]}, 0),
+                       t = SeatView(tagPOINT{mv[12], mv[13]}, 0);
+        int result = 0;
+        ASSERT_EQ(mine.Go(mine.m_manMap[f.x][f.y], t, result), 0) << "ply " << ply;
+        int replies[128];
+        if (result != 0 || xqpoint::LegalMailboxMoves(mine, replies) == 0) {
+            Bytes end = NextRecord(*a, 65);
+            ASSERT_EQ(end.size(), 88u);
+            over = true;
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(storage->GameCount(), 1);
 }
 
 }  // namespace

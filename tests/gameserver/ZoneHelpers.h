@@ -1,10 +1,17 @@
 #pragma once
 // Requests of the table commands as the client writes them, and the game records' fields.
-#include "WireClient.h"
+#include "gameserver/WireClient.h"
 #include "wire/ZorOdariPlayProto.h"
 #include "xqengine/CXQGame.h"
 
 namespace gstest {
+
+using gameserver::Bytes;
+using gameserver::Decode;
+using gameserver::Encode;
+using gameserver::Packet;
+using gameserver::ToBytes;
+using gameserver::WireClient;
 
 inline void SitDown(WireClient& c, short mode, short zone, short table = 0,
                     const std::string& password = "", unsigned int friendUin = 0) {

@@ -169,6 +169,39 @@ TEST_F(ZoneLogin, FollowBlockFriendsRelationAndRanks) {
     EXPECT_GE(rr.stMyRankInfo.iRankNo, 1);
 }
 
+TEST_F(ZoneLogin, LongListsAreCutToWhatOneFrameHolds) {
+    auto a = LoggedIn("open-a");
+    for (int i = 0; i < 400; ++i) {
+        auto f =
+            storage->LoginAccount("open-friend-with-a-long-open-id-" + std::to_string(i), 10001, 0);
+        ASSERT_TRUE(f);
+        storage->SetProfile(f->uin, "一个很长的名字" + std::to_string(i),
+                            "http://127.0.0.1:8081/head/0123456789abcdef0123456789abcdef.png");
+        storage->SetRelation(a->uin, f->uin, 1, true);
+    }
+    ZorOdariZoneProto::TRequestFriendsRank rq;
+    rq.iRankType = 2;
+    rq.iCount = 1000;
+    a->Send(85009, Encode(rq));
+    auto rank = Await(*a, 85009);
+    ASSERT_TRUE(rank);
+    auto rr = Decode<ZorOdariZoneProto::TResponseFriendsRank>(rank->body);
+    EXPECT_GT(rr.vecRankInfo.size(), 100u);
+    EXPECT_LE(rr.vecRankInfo.size(), 300u);
+    EXPECT_EQ(rr.iTag8, static_cast<int>(rr.vecRankInfo.size()));
+    a->SendWith(85008, [](nuv::KroOutput& out) {
+        out.write(0, 0);
+        out.write(1000, 1);
+        out.write(0, 2);
+    });
+    auto friends = Await(*a, 85008);
+    ASSERT_TRUE(friends);
+    auto fl = Decode<ZorOdariZoneProto::TResponseFriends>(friends->body);
+    EXPECT_EQ(fl.vecFriends.size(), 100u);
+    EXPECT_EQ(fl.iTag2, 400);
+    EXPECT_EQ(fl.iTag4, 100);  // where the next page starts
+}
+
 TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
     auto a = LoggedIn("open-a");
     a->SendWith(89005, [](nuv::KroOutput& out) { out.write(0, 0); });

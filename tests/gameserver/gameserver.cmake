@@ -6,3 +6,7 @@ zoro_add_test(gameserver_tests
 add_dependencies(gameserver_tests zoro_local_gameserver)
 target_compile_definitions(gameserver_tests PRIVATE
   ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+
+zoro_add_test(gameserver_session_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SessionAgainstZoneTest.cpp
+  DEPS zoro_session zoro_gameserver)

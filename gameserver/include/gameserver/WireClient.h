@@ -1,6 +1,7 @@
 #pragma once
 // A game-server client made of the wire records alone: envelopes, the body cipher, the login
-// and the key it delivers, over a non-blocking socket to 127.0.0.1. The test pumps it.
+// and the key it delivers, over a non-blocking socket to 127.0.0.1; whoever uses it (tests,
+// fuzz targets) pumps it.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -22,9 +23,7 @@
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"
 
-namespace gstest {
-
-using gameserver::Bytes;
+namespace gameserver {
 
 inline Bytes ToBytes(const nuv::KroOutput& out) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(out.getBuffer());
@@ -218,4 +217,4 @@ class WireClient {
     gameserver::FrameReader m_reader;
 };
 
-}  // namespace gstest
+}  // namespace gameserver
