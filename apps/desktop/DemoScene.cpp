@@ -1,8 +1,18 @@
 #include "DemoScene.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/AudioService.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/MaskedSprite.h"
 #include "engine/ProgressTimer.h"
@@ -82,6 +92,43 @@ void addPiece(engine::Scene* s, float x, float y, const char* name, bool red) {
     piece->addChild(l);
 }
 
+std::string g_tick;
+
+// A short, quiet tick (16-bit mono WAV) in the temporary folder.
+std::string writeTick() {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zorodari-demo-" + std::to_string(::getpid()) + ".wav"))
+                                 .string();
+    const uint32_t rate = 22050, n = rate / 8;
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + n * 2);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(n * 2);
+    for (uint32_t i = 0; i < n; ++i) {
+        const float fade = 1.0f - static_cast<float>(i) / n;
+        u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * fade * std::sin(i * 0.188f))));
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return path;
+}
+
 }  // namespace
 
 engine::Scene* createDemoScene() {
@@ -147,7 +194,41 @@ engine::Scene* createDemoScene() {
     engine::Label* hint = engine::Label::createWithSystemFont("方向键移动 · 确定 · 返回", "", 28);
     hint->setPosition(1100, 150);
     scene->addChild(hint);
+
+    // The remote: arrows move a focus ring over the board's points, confirm ticks, back ends.
+    engine::Sprite* focus = spriteOf(disc(76, {255, 220, 60, 90}, {255, 220, 60, 255}));
+    focus->setPosition(450, 85);
+    scene->addChild(focus, 3);
+    if (g_tick.empty()) {
+        g_tick = writeTick();
+        std::atexit(removeDemoFiles);
+    }
+    const std::string tick = g_tick;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [focus, tick](engine::EventKeyboard::KeyCode k, engine::Event*) {
+        using K = engine::EventKeyboard::KeyCode;
+        engine::Vec2 p = focus->getPosition();
+        if (k == K::KEY_LEFT_ARROW && p.x > 150) p.x -= 75;
+        if (k == K::KEY_RIGHT_ARROW && p.x < 750) p.x += 75;
+        if (k == K::KEY_UP_ARROW && p.y < 715) p.y += 70;
+        if (k == K::KEY_DOWN_ARROW && p.y > 85) p.y -= 70;
+        focus->setPosition(p);
+        if (k == K::KEY_ENTER || k == K::KEY_DPAD_CENTER)
+            engine::AudioService::getInstance()->playEffect(tick.c_str());
+        if (k == K::KEY_BACK) engine::Director::getInstance()->end();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, focus);
+    engine::AudioService::getInstance()->setEffectsVolume(0.5f);
+    engine::AudioService::getInstance()->playEffect(tick.c_str());
     return scene;
+}
+
+void removeDemoFiles() {
+    if (g_tick.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(g_tick, ignored);
+    g_tick.clear();
 }
 
 }  // namespace desktop

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "RemoteKeys.h"
+#include "engine/AudioService.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 
@@ -67,6 +68,7 @@ DesktopHost::DesktopHost(Options options) : m_options(std::move(options)) {
 
 DesktopHost::~DesktopHost() {
     engine::Director::destroyInstance();
+    engine::AudioService::destroyInstance();
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
@@ -79,6 +81,8 @@ bool DesktopHost::start() {
     view->setDesignResolutionSize(1400, 800, engine::ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
     if (m_options.headless) {
+        // Headless runs make no sound: SDL's dummy driver takes it.
+        if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (!director->startOffscreenRendering(m_options.width, m_options.height)) {
             std::fprintf(stderr, "desktop: no off-screen renderer: %s\n", SDL_GetError());
             return false;

@@ -17,6 +17,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The replacement pair allocates with malloc and frees with free; the compiler cannot see that
+// they match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -28,6 +32,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 using namespace engine;
 

@@ -1,12 +1,19 @@
 #include <android/LogCapture.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../support/ImageFiles.h"
 #include "EngineTestSupport.h"
 #include "engine/Armature.h"
+#include "engine/FileUtils.h"
 #include "engine/SceneReader.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -230,6 +237,46 @@ TEST_F(ArmatureTest, DataManagerRegistersPurgesAndUnknownNamesGiveEmptyArmatures
             ArmatureDataManager::getInstance()->addArmatureFromJson(b.json, "bad", &error));
         EXPECT_NE(error.find(b.why), std::string::npos) << error;
     }
+}
+
+std::string sheetPlist(const std::string& frame, const std::string& texture) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>frames</key><dict><key>" +
+           frame +
+           "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+           "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+           "<key>sourceColorRect</key><string>{{0,0},{8,8}}</string>"
+           "<key>sourceSize</key><string>{8,8}</string></dict></dict>"
+           "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>" +
+           texture + "</string></dict></dict></plist>";
+}
+
+TEST_F(ArmatureTest, OneDescriptionWithTwoSheetsFindsFramesOfBoth) {
+    std::string dir = ::testing::TempDir() + "armature_sheets_" + std::to_string(::getpid());
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    zorotest::writePng(dir + "/two0.png", zorotest::solidPixels(8, 8, Color4B(255, 0, 0, 255)));
+    zorotest::writePng(dir + "/two1.png", zorotest::solidPixels(8, 8, Color4B(0, 0, 255, 255)));
+    std::ofstream(dir + "/two0.plist") << sheetPlist("a.png", "two0.png");
+    std::ofstream(dir + "/two1.plist") << sheetPlist("b.png", "two1.png");
+    std::ofstream(dir + "/two.ExportJson") << R"({"armatures": [{"name": "two", "bones": [
+        {"name": "x", "displays": [{"frame": "a.png"}]},
+        {"name": "y", "displays": [{"frame": "b.png"}]}]}]})";
+    FileUtils::getInstance()->addSearchPath(dir);
+    ArmatureDataManager* m = ArmatureDataManager::getInstance();
+    EXPECT_TRUE(m->addArmatureFileInfo("two0.png", "two0.plist", "two.ExportJson"));
+    EXPECT_TRUE(m->addArmatureFileInfo("two1.png", "two1.plist", "two.ExportJson"));
+    Armature* two = Armature::create("two");
+    for (const char* bone : {"x", "y"}) {
+        auto* s = dynamic_cast<Sprite*>(two->getBone(bone)->getDisplayRenderNode());
+        ASSERT_NE(s, nullptr) << bone;
+        EXPECT_NE(s->getSpriteFrame(), nullptr) << bone;
+    }
+    // Forgetting the description leaves no armature of that name to create.
+    m->removeArmatureFileInfo("two.ExportJson");
+    EXPECT_EQ(m->getArmatureData("two"), nullptr);
+    EXPECT_FALSE(m->addArmatureFileInfo("missing.ExportJson"));
+    FileUtils::getInstance()->setSearchPaths({});
 }
 
 const char* kScene = R"({ "scene": { "name": "board", "children": [

@@ -1,19 +1,23 @@
 // Drawing of the engine's composite nodes: sheets, batches, 9-slice, masks, progress rings,
 // clipping and the basic widgets, asserted on pixels the geometry fixes.
+#include <android/LogCapture.h>
 #include <gtest/gtest.h>
 
 #include "../support/ImageFiles.h"
 #include "EngineTestSupport.h"
+#include "engine/FileUtils.h"
 #include "engine/MaskedSprite.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextRenderer.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -209,6 +213,24 @@ TEST_F(DrawNodesTest, RadialRingShowsItsPercentageClockwiseOrBack) {
     EXPECT_EQ(at(720, 420), kBlack);
 }
 
+TEST_F(DrawNodesTest, BarGrowsFromItsMidpointAlongItsRate) {
+    writeSheet(path("sheet.png"), path("sheet.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    // A turned sheet frame, shown from the left up to 50 %: the green left edge and blue.
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("turned.png"));
+    ASSERT_NE(bar, nullptr);
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(50);
+    add(bar, 300, 300);  // covers 290..310
+    frame();
+    EXPECT_EQ(at(290, 300), kGreen);
+    EXPECT_EQ(at(295, 309), kBlue);
+    EXPECT_EQ(at(299, 290), kBlue);
+    EXPECT_EQ(at(301, 300), kBlack);
+}
+
 TEST_F(DrawNodesTest, ClippingPanelCutsItsChildrenAtItsEdge) {
     auto* panel = ui::Layout::create();
     panel->setContentSize(Size(100, 100));
@@ -229,6 +251,21 @@ TEST_F(DrawNodesTest, ClippingPanelCutsItsChildrenAtItsEdge) {
     EXPECT_EQ(at(250, 300), kBlack);
     EXPECT_EQ(at(199, 250), kBlack);
     EXPECT_EQ(at(150, 150), kRed);
+
+    // A scroll view clips its container's items the same way.
+    auto* scroll = ui::ScrollView::create();
+    scroll->setContentSize(Size(50, 50));
+    scroll->setInnerContainerSize(Size(50, 200));
+    add(scroll, 600, 200);
+    Sprite* item = Sprite::createWithTexture(
+        Texture2D::createWithPixels(zorotest::solidPixels(50, 200, kGreen)));
+    item->setAnchorPoint(Vec2(0, 0));
+    scroll->addChild(item);
+    frame();
+    EXPECT_EQ(at(600, 200), kGreen);
+    EXPECT_EQ(at(649, 249), kGreen);
+    EXPECT_EQ(at(625, 250), kBlack);
+    EXPECT_EQ(at(625, 199), kBlack);
 }
 
 TEST_F(DrawNodesTest, WidgetsShowTheirPicturesAndTitles) {
@@ -276,14 +313,42 @@ TEST_F(DrawNodesTest, RichTextFlowsTextAndPictures) {
     EXPECT_EQ(at(100 + s.width - 20, 119), kGreen);
 }
 
+TEST_F(DrawNodesTest, RichTextWrapsAtItsWidth) {
+    png("icon.png", 40, 20, kGreen);
+    auto* rich = ui::RichText::create();
+    rich->setContentSize(Size(100, 0));
+    rich->pushBackElement(ui::RichElementImage::create(1, Color3B(), 255, "icon.png"));
+    rich->pushBackElement(
+        ui::RichElementText::create(2, Color3B(), 255, "一二三四五六七八九十", "", 20));
+    Size line;
+    ASSERT_TRUE(TextRenderer::measure("一", "", 20, &line));
+    const Size laid = rich->getLaidOutSize();
+    EXPECT_LE(laid.width, 100);
+    // 40 + 3 characters of 20 on the first row, then 5 a row: three rows.
+    const int perRow = 100 / static_cast<int>(line.width);
+    const int first = (100 - 40) / static_cast<int>(line.width);
+    const int rows = 1 + (10 - first + perRow - 1) / perRow;
+    EXPECT_EQ(laid.height, std::max(line.height, 20.0f) + (rows - 1) * line.height);
+}
+
 TEST_F(DrawNodesTest, PicturesThatDoNotDecodeGiveNoSprite) {
     zorotest::writeBytes(path("bad.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2});
     zorotest::writePngHeaderOnly(path("header.png"), 20, 20);
     zorotest::writeBytes(path("bad.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    androidlog::ScopedCapture log;
     for (const char* name : {"bad.png", "header.png", "bad.jpg", "missing.png"}) {
         EXPECT_EQ(Sprite::create(name), nullptr) << name;
         EXPECT_EQ(director()->getTextureCache()->addImage(name), nullptr) << name;
+        // Logged once, with the file's name.
+        int lines = 0;
+        for (const auto& l : log.lines()) lines += l.text.find(name) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name;
     }
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothere.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothere.png"), nullptr);
+    int missing = 0;
+    for (const auto& l : log.lines()) missing += l.text.find("nothere.png") != std::string::npos;
+    EXPECT_EQ(missing, 1);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
     // An image view of a broken picture draws nothing, and nothing breaks.
@@ -310,6 +375,14 @@ TEST_F(DrawNodesTest, TextureCacheReloadsAndDropsUnused) {
     cache->removeUnusedTextures();  // only the sprite's texture is held
     EXPECT_EQ(cache->getTextureCount(), 1u);
     EXPECT_EQ(cache->getTextureForKey("pic.png"), t);
+    // A name is found again when the search paths change.
+    const std::string other = path("other/");
+    std::filesystem::create_directories(other);
+    zorotest::writePng(other + "pic.png", zorotest::solidPixels(3, 3, kGreen));
+    FileUtils::getInstance()->setSearchPaths({other});
+    EXPECT_EQ(cache->addImage("pic.png")->getPixelsWide(), 3);
+    FileUtils::getInstance()->setSearchPaths({path("")});
+    EXPECT_EQ(cache->addImage("pic.png"), t);
     cache->removeTextureForKey("pic.png");
     EXPECT_EQ(cache->getTextureForKey("pic.png"), nullptr);
     frame();

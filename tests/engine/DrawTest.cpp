@@ -8,6 +8,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
 using namespace engine;
@@ -127,6 +128,54 @@ TEST_F(DrawTest, ZOrderThenArrivalDecidesWhatIsOnTop) {
     director()->drawScene();
     EXPECT_EQ(at(100, 100), Color4B(0, 255, 0, 255));
     EXPECT_EQ(at(112, 100), Color4B(0, 0, 255, 255));
+}
+
+TEST_F(DrawTest, TrimmedFramesAndLaterContentSizesPlaceThePicture) {
+    // A 10 x 10 region trimmed from a 30 x 20 picture, 5 right of its centre.
+    Texture2D* t = solid(10, 10, kRed);
+    auto* frame =
+        SpriteFrame::createWithTexture(t, Rect(0, 0, 10, 10), false, Vec2(5, 0), Size(30, 20));
+    Sprite* trimmed = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(trimmed->getContentSize(), Size(30, 20));
+    trimmed->setPosition(100, 100);  // the picture spans 85..115 x 90..110
+    m_scene->addChild(trimmed);
+    // A content size set afterwards moves the anchor: the picture stays at node (0, 0).
+    Sprite* grown = square(300, 300);
+    grown->setContentSize(Size(30, 30));
+    this->frame();
+    EXPECT_TRUE(covers(100, 95, 110, 105, kRed));
+    EXPECT_TRUE(covers(285, 285, 295, 295, kRed));
+}
+
+TEST_F(DrawTest, FlippedSpritesMirrorTheirPicture) {
+    // Left half red, right half blue; the top row green.
+    PixelData p = zorotest::solidPixels(20, 20, kRed);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* px = &p.rgba[(static_cast<size_t>(y) * 20 + x) * 4];
+            if (x >= 10) px[0] = 0, px[2] = 255;
+            if (y == 0) px[0] = 0, px[1] = 255, px[2] = 0;
+        }
+    Texture2D* t = Texture2D::createWithPixels(p);
+    Sprite* plain = Sprite::createWithTexture(t);
+    Sprite* flipX = Sprite::createWithTexture(t);
+    Sprite* flipY = Sprite::createWithTexture(t);
+    flipX->setFlippedX(true);
+    flipY->setFlippedY(true);
+    plain->setPosition(100, 100);
+    flipX->setPosition(200, 100);
+    flipY->setPosition(300, 100);
+    m_scene->addChild(plain);
+    m_scene->addChild(flipX);
+    m_scene->addChild(flipY);
+    frame();
+    EXPECT_EQ(at(92, 100), kRed);
+    EXPECT_EQ(at(108, 100), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(at(100, 109), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(192, 100), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(at(208, 100), kRed);
+    EXPECT_EQ(at(292, 90), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(292, 109), kRed);
 }
 
 TEST_F(DrawTest, DesignSpaceIsMappedToAnyTargetSize) {

@@ -96,6 +96,20 @@ TEST_F(LabelDrawTest, ColourAlignmentAndWrapping) {
     EXPECT_LT(x1, 820);
 }
 
+TEST_F(LabelDrawTest, AFontThatDoesNotLoadDrawsNothing) {
+    zorotest::ScopedSearchDir dir;
+    zorotest::writeBytes(dir.path("broken.ttf"),
+                         {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    for (const char* font : {"broken.ttf", "missing.ttf"}) {
+        Label* l = place(Label::createWithSystemFont("象棋", font, 30), 100, 100);
+        EXPECT_EQ(l->getContentSize(), Size(0, 0)) << font;
+        EXPECT_EQ(GlyphCache::getInstance()->atlasFor(font, 30), nullptr) << font;
+    }
+    frame();
+    int x0, y0, x1, y1;
+    EXPECT_FALSE(ink(50, 50, 300, 200, x0, y0, x1, y1));
+}
+
 TEST_F(LabelDrawTest, TextDrawnAgainRasterisesNothing) {
     const std::string text = "红方先行黑方后走楚河汉界将帅士象车马炮兵卒胜";
     place(Label::createWithSystemFont(text, "", 30), 50, 50);

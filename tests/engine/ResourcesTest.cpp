@@ -7,9 +7,11 @@
 #include "engine/Armature.h"
 #include "engine/FileUtils.h"
 #include "engine/SceneReader.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -84,6 +86,45 @@ TEST_F(ResourcesTest, TheBoardPictureHasTheGridTheBoardCodeExpects) {
     EXPECT_TRUE(ink(board->getPixel(47, h - 1 - 56)));
     EXPECT_TRUE(ink(board->getPixel(47 + 68 * 8, h - 1 - (56 + 68 * 9))));
     EXPECT_FALSE(ink(board->getPixel(47 + 34, h - 1 - (56 + 34))));
+}
+
+}  // namespace
+
+namespace {
+
+class BoardDrawTest : public ResourcesTest {};
+
+TEST_F(BoardDrawTest, APieceFromTheSheetSitsOnItsPointOfTheBoard) {
+    ASSERT_TRUE(director()->startOffscreenRendering());
+    ASSERT_TRUE(
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("chess_pieces/pieces.plist"));
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    // The board panel at (100, 40): the grid's first point is 3 + 44 right and 12 + 44 up.
+    ui::Layout* panel = ui::Layout::create();
+    panel->setContentSize(Size(638, 724));
+    panel->setPosition(100, 40);
+    panel->setBackGroundImage("chess_gamebg_new/chessboard.png");
+    scene->addChild(panel);
+    Sprite* king = Sprite::createWithSpriteFrameName("xq8.png");
+    ASSERT_NE(king, nullptr);
+    const int leftBar = 100 + 3, topBar = 40 + 12;
+    auto px = [&](int file) { return leftBar + (file - 1) * 68 + 44; };
+    auto py = [&](int rank) { return topBar + (rank - 1) * 68 + 44; };
+    king->setPosition(px(5), py(1));
+    scene->addChild(king);
+    director()->mainLoop(1.0f / 60);
+    auto at = [](int x, int y) { return Director::getInstance()->readPixel(x + 0.5f, y + 0.5f); };
+    // Ink where two lines cross on an empty point; the red king's ink 20 px off his centre
+    // would be ivory on a wrong square.
+    Color4B empty = at(px(4), py(10));
+    EXPECT_LT(empty.r, 120);
+    Color4B ring = at(px(5) + 25, py(1) + 1);  // on the carved red ring (radius 25)
+    EXPECT_GT(ring.r, 140);
+    EXPECT_LT(ring.g, 90);
+    Color4B ivory = at(px(5) + 19, py(1) + 12);  // between ring and character
+    EXPECT_GT(ivory.r, 200);
+    EXPECT_GT(ivory.g, 180);
 }
 
 }  // namespace

@@ -81,4 +81,33 @@ TEST_F(WidgetDrawTest, ScrollViewClipsItsContent) {
     EXPECT_EQ(own->getContentSize(), Size(8, 8));
 }
 
+TEST_F(WidgetDrawTest, NineSlicedPanelsKeepTheirBorders) {
+    // 30 x 30: a 10 px red frame round a blue centre.
+    PixelData pic = zorotest::solidPixels(30, 30, kRed);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) {
+            uint8_t* px = &pic.rgba[static_cast<size_t>((y * 30 + x) * 4)];
+            px[0] = 0;
+            px[2] = 255;
+        }
+    director()->getTextureCache()->addImage(pic, "frame.png");
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(300, 150));
+    panel->setPosition(100, 100);
+    panel->setBackGroundImage("frame.png");
+    panel->setBackGroundImageScale9Enabled(true);
+    panel->setBackGroundImageCapInsets(Rect(10, 10, 10, 10));
+    scene->addChild(panel);
+    Layout* clone = dynamic_cast<Layout*>(panel->clone());
+    clone->setPosition(100, 400);
+    scene->addChild(clone);
+    frame();
+    for (int base : {100, 400}) {
+        EXPECT_TRUE(near(at(105, base + 75), kRed)) << base;    // the left border, 10 px
+        EXPECT_TRUE(near(at(115, base + 75), kBlue)) << base;   // stretched would be red here
+        EXPECT_TRUE(near(at(395, base + 140), kRed)) << base;   // a corner
+        EXPECT_TRUE(near(at(250, base + 138), kBlue)) << base;  // just inside the top border
+    }
+}
+
 }  // namespace

@@ -303,3 +303,32 @@ TEST_F(WidgetTest, PositionPercentAndWorldPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetTest, TextWithoutASizeTakesTheSizeItDraws) {
+    Text* label = Text::create("选", "", 24);
+    Size one = label->getContentSize();
+    EXPECT_GT(one.width, 10);
+    EXPECT_GT(one.height, 20);
+    label->setString("选择关卡");
+    EXPECT_GT(label->getContentSize().width, 3 * one.width);
+    // A tap on the label hits it (a check box's caption is a second target for it).
+    int taps = 0;
+    label->setTouchEnabled(true);
+    label->addTouchEventListener([&](Ref*, Type t) { taps += t == Type::ENDED; });
+    label->setPosition(300, 300);
+    scene->addChild(label);
+    tap(Vec2(300, 300));
+    EXPECT_EQ(taps, 1);
+
+    Text* fixed = Text::create();
+    fixed->setContentSize(Size(200, 40));
+    fixed->setString("很长很长很长很长很长很长很长的话");
+    EXPECT_EQ(fixed->getContentSize(), Size(200, 40));
+    Text* copy = dynamic_cast<Text*>(label->clone());
+    copy->setString("选");
+    EXPECT_EQ(copy->getContentSize(), one);  // the copy still sizes itself
+}
+
+}  // namespace

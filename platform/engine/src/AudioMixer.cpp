@@ -149,6 +149,10 @@ void AudioMixer::stopEffect(unsigned id) {
     m_effects.erase(id);
 }
 
+void AudioMixer::setEffectsVolume(float volume) {
+    if (m_open) Mix_Volume(-1, mixVolume(volume));
+}
+
 void AudioMixer::pauseAll() {
     if (m_open) Mix_Pause(-1);
 }

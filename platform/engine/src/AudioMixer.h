@@ -34,6 +34,8 @@ class AudioMixer {
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);
     void stopEffect(unsigned id);
+    // Every channel, playing ones included.
+    void setEffectsVolume(float volume);
     void pauseAll();
     void resumeAll();
     void stopAll();

@@ -101,6 +101,7 @@ void AudioService::setBackgroundMusicVolume(float volume) {
 
 void AudioService::setEffectsVolume(float volume) {
     m_effectsVolume = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
+    if (m_mixer) m_mixer->setEffectsVolume(m_effectsVolume);
 }
 
 unsigned int AudioService::playEffect(const char* file, bool loop, float pitch, float pan,

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-constexpr int kPageSize = 1024;
+constexpr int kPageSize = 512;
 std::unique_ptr<GlyphCache>& slot() {
     static std::unique_ptr<GlyphCache> instance;
     return instance;

@@ -51,6 +51,16 @@ bool colour(const JsonValue& v, const char* key, Color3B& out) {
     return false;
 }
 
+// [x, y, width, height] of the centre slice, in the picture's pixels from its top left.
+Rect capInsets(const JsonValue& v) {
+    const JsonValue* c = v.find("capInsets");
+    if (!c || !c->isArray() || c->items().size() != 4) return Rect();
+    float f[4];
+    for (size_t i = 0; i < 4; ++i)
+        f[i] = c->items()[i].isNumber() ? static_cast<float>(c->items()[i].asDouble()) : 0;
+    return Rect(f[0], f[1], f[2], f[3]);
+}
+
 TextureResType resType(const JsonValue& v) {
     return v.string("imageType") == "plist" ? TextureResType::PLIST : TextureResType::LOCAL;
 }
@@ -114,7 +124,7 @@ void readCommon(const JsonValue& v, Widget* w) {
     w->setClippingEnabled(v.flag("clipping", w->isClippingEnabled()));
     w->setEnabled(v.flag("enabled", true));
     w->setBright(v.flag("bright", true));
-    w->ignoreContentAdaptWithSize(v.flag("ignoreSize", false));
+    if (v.find("ignoreSize")) w->ignoreContentAdaptWithSize(v.flag("ignoreSize", false));
 }
 
 void readKind(const JsonValue& v, Widget* w) {
@@ -144,6 +154,7 @@ void readKind(const JsonValue& v, Widget* w) {
     if (auto* panel = dynamic_cast<Layout*>(w)) {
         panel->setBackGroundImage(v.string("image"), resType(v));
         panel->setBackGroundImageScale9Enabled(v.flag("scale9", false));
+        panel->setBackGroundImageCapInsets(capInsets(v));
         Color3B end;
         if (colour(v, "backgroundColor", c)) {
             bool gradient = colour(v, "backgroundEndColor", end);
@@ -160,6 +171,7 @@ void readKind(const JsonValue& v, Widget* w) {
     if (auto* img = dynamic_cast<ImageView*>(w)) {
         img->loadTexture(v.string("image"), resType(v));
         img->setScale9Enabled(v.flag("scale9", false));
+        img->setCapInsets(capInsets(v));
     }
     if (auto* text = dynamic_cast<Text*>(w)) {
         text->setFontName(v.string("fontName"));
@@ -181,6 +193,7 @@ void readKind(const JsonValue& v, Widget* w) {
         if (colour(v, "titleColor", c)) btn->setTitleColor(c);
         btn->setPressedActionEnabled(v.flag("pressedAction", false));
         btn->setScale9Enabled(v.flag("scale9", false));
+        btn->setCapInsets(capInsets(v));
     }
     if (auto* box = dynamic_cast<CheckBox*>(w)) {
         box->loadTextures(v.string("background"), v.string("backgroundSelected"), v.string("cross"),

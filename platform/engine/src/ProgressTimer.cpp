@@ -98,8 +98,7 @@ void ProgressTimer::draw(Renderer* renderer, const AffineTransform& t, uint8_t o
         }
         DrawVertex v[4] = {vertex(lo.x, lo.y), vertex(hi.x, lo.y), vertex(lo.x, hi.y),
                            vertex(hi.x, hi.y)};
-        static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        renderer->drawTriangles(m_sprite->getTexture(), v, 4, idx, 6);
+        renderer->drawCorners(m_sprite->getTexture(), v);
         return;
     }
 

@@ -246,20 +246,25 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const 
         tex[2] = tl;
         tex[3] = trr;
     }
-    DrawVertex v[5];
+    DrawVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {t.apply(local[i]), color, tex[i]};
-    if (rotated) {
-        // SDL's software renderer takes two triangles forming a rectangle for a plain copy and
-        // loses a quarter turn of the texture coordinates; a fan round the centre is drawn as
-        // triangles.
-        v[4] = {t.apply(Vec2((q.getMinX() + q.getMaxX()) / 2, (q.getMinY() + q.getMaxY()) / 2)),
-                color, Vec2((tex[0].x + tex[3].x) / 2, (tex[0].y + tex[3].y) / 2)};
+    drawCorners(texture, v);
+}
+
+void Renderer::drawCorners(Texture2D* texture, const DrawVertex c[4]) {
+    // A picture turned a quarter: the texture's x changes up the quad's left edge. SDL's
+    // software renderer takes two triangles forming a rectangle for a plain copy and loses
+    // that turn; a fan round the centre is drawn as triangles.
+    if (c[0].tex.x != c[2].tex.x) {
+        DrawVertex v[5] = {c[0], c[1], c[2], c[3], c[0]};
+        v[4].pos = Vec2((c[0].pos.x + c[3].pos.x) / 2, (c[0].pos.y + c[3].pos.y) / 2);
+        v[4].tex = Vec2((c[0].tex.x + c[3].tex.x) / 2, (c[0].tex.y + c[3].tex.y) / 2);
         static const int fan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
         drawTriangles(texture, v, 5, fan, 12);
         return;
     }
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(texture, v, 4, idx, 6);
+    drawTriangles(texture, c, 4, idx, 6);
 }
 
 void Renderer::drawSolidRect(const Rect& q, const AffineTransform& t, const Color4B& color) {

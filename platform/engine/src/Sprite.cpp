@@ -120,7 +120,9 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rect = rect;
     m_rectRotated = rotated;
-    m_offset = Vec2();
+    // The region sits centred in the untrimmed picture; a later content size leaves it there.
+    m_offset = Vec2((untrimmedSize.width - rect.size.width) / 2,
+                    (untrimmedSize.height - rect.size.height) / 2);
     setContentSize(untrimmedSize);
 }
 
@@ -131,7 +133,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (m_frame) m_frame->release();
     m_frame = frame;
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    m_offset = frame->getOffset();
+    m_offset = m_offset + frame->getOffset();
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -141,8 +143,7 @@ void Sprite::setSpriteFrame(const std::string& name) {
 void Sprite::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     if (!m_tex || !renderer) return;
     // A trimmed region sits at its offset inside the untrimmed picture.
-    const float x = (m_contentSize.width - m_rect.size.width) / 2 + m_offset.x;
-    const float y = (m_contentSize.height - m_rect.size.height) / 2 + m_offset.y;
+    const float x = m_offset.x, y = m_offset.y;
     const Rect region = m_rectRotated ? Rect(m_rect.origin.x, m_rect.origin.y, m_rect.size.height,
                                              m_rect.size.width)
                                       : m_rect;

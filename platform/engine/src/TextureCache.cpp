@@ -51,6 +51,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     auto hit = m_textures.find(path);
     if (hit != m_textures.end()) return hit->second;
+    // Other search paths may find another file under the same name.
+    const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
+    if (paths != m_aliasPaths) {
+        m_aliases.clear();
+        m_aliasPaths = paths;
+    }
     auto alias = m_aliases.find(path);
     if (alias != m_aliases.end()) {
         hit = m_textures.find(alias->second);

@@ -21,6 +21,7 @@ Widget::~Widget() {
         m_touchListener->release();
     }
     if (m_layoutParameter) m_layoutParameter->release();
+    if (m_nineSlice) m_nineSlice->release();
 }
 
 Widget* Widget::create() {
@@ -333,6 +334,7 @@ void Layout::copySpecialProperties(Widget* model) {
     if (!m) return;
     setBackGroundImage(m->m_backGroundImage, m->m_backGroundResType);
     m_backGroundScale9 = m->m_backGroundScale9;
+    m_backGroundCapInsets = m->m_backGroundCapInsets;
     m_colorType = m->m_colorType;
     m_backGroundColor = m->m_backGroundColor;
     m_backGroundEndColor = m->m_backGroundEndColor;
@@ -393,6 +395,41 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
     return t;
 }
 
+void Text::setString(const std::string& text) {
+    m_text = text;
+    adaptSize();
+}
+
+void Text::setFontName(const std::string& name) {
+    m_fontName = name;
+    adaptSize();
+}
+
+void Text::setFontSize(float size) {
+    m_fontSize = size;
+    adaptSize();
+}
+
+void Text::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    // A size given from outside holds; an empty one leaves the text to size itself.
+    if (!m_adapting) m_adaptSize = size.width <= 0 && size.height <= 0;
+    if (m_adaptSize && !m_adapting) adaptSize();
+}
+
+void Text::ignoreContentAdaptWithSize(bool ignore) {
+    Widget::ignoreContentAdaptWithSize(ignore);
+    m_adaptSize = ignore;
+    adaptSize();
+}
+
+void Text::adaptSize() {
+    if (!m_adaptSize || m_adapting) return;
+    m_adapting = true;
+    Widget::setContentSize(getTextSize());
+    m_adapting = false;
+}
+
 ssize_t Text::getStringLength() const {
     ssize_t n = 0;
     for (size_t i = 0; i < m_text.size(); ++n) decodeUtf8(m_text, i);
@@ -416,7 +453,8 @@ void Text::copySpecialProperties(Widget* model) {
     m_outlineSize = m->m_outlineSize;
     m_shadow = m->m_shadow;
     setString(m->m_text);
-    setContentSize(m->getContentSize());
+    m_adaptSize = m->m_adaptSize;
+    Widget::setContentSize(m->getContentSize());
 }
 
 // ---------------------------------------------------------------- Button
@@ -490,6 +528,7 @@ void Button::copySpecialProperties(Widget* model) {
     m_titleColor = m->m_titleColor;
     m_pressedAction = m->m_pressedAction;
     m_scale9 = m->m_scale9;
+    m_capInsets = m->m_capInsets;
     setContentSize(m->getContentSize());
 }
 

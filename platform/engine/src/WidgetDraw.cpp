@@ -7,6 +7,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
@@ -48,6 +49,22 @@ Rect whole(const Size& s) {
 
 }  // namespace
 
+void Widget::drawNineSliced(Renderer* renderer, const AffineTransform& t, const std::string& file,
+                            const Rect& capInsets, const Color4B& color) {
+    if (!m_nineSlice || m_nineSliceFile != file) {
+        if (m_nineSlice) m_nineSlice->release();
+        m_nineSlice = Scale9Sprite::create(file, capInsets);
+        if (m_nineSlice) m_nineSlice->retain();
+        m_nineSliceFile = file;
+    }
+    auto* nine = static_cast<Scale9Sprite*>(m_nineSlice);
+    if (!nine) return;
+    nine->setCapInsets(capInsets);
+    nine->setContentSize(m_contentSize);
+    nine->setColor(Color3B(color.r, color.g, color.b));
+    nine->draw(renderer, t, color.a);
+}
+
 void Widget::visit(Renderer* renderer, const AffineTransform& parentToTarget,
                    uint8_t parentOpacity) {
     if (!m_clipping || !renderer || !m_visible)
@@ -75,12 +92,19 @@ void Layout::draw(Renderer* r, const AffineTransform& t, uint8_t opacity) {
             r->drawTriangles(nullptr, v, 4, idx, 6);
         }
     }
-    if (!m_backGroundImage.empty())
+    if (m_backGroundImage.empty()) return;
+    if (m_backGroundScale9)
+        drawNineSliced(r, t, m_backGroundImage, m_backGroundCapInsets,
+                       tint(this, opacity, !m_bright));
+    else
         drawNamed(r, t, m_backGroundImage, m_contentSize, tint(this, opacity, !m_bright));
 }
 
 void ImageView::draw(Renderer* r, const AffineTransform& t, uint8_t opacity) {
-    drawNamed(r, t, m_texture, m_contentSize, tint(this, opacity, !m_bright));
+    if (m_scale9)
+        drawNineSliced(r, t, m_texture, m_capInsets, tint(this, opacity, !m_bright));
+    else
+        drawNamed(r, t, m_texture, m_contentSize, tint(this, opacity, !m_bright));
 }
 
 Size Text::getTextSize() const {
@@ -120,9 +144,11 @@ void Button::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity)
         quad = Rect(-dx, -dy, m_contentSize.width + 2 * dx, m_contentSize.height + 2 * dy);
     }
     Picture p;
-    if (findPicture(getCurrentTexture(), p))
-        drawPicture(renderer, t, p, m_contentSize.width > 0 ? quad : box(m_contentSize, p),
-                    tint(this, opacity, dim && m_disabled.empty()));
+    const Color4B c = tint(this, opacity, dim && m_disabled.empty());
+    if (m_scale9 && m_contentSize.width > 0)
+        drawNineSliced(renderer, t, getCurrentTexture(), m_capInsets, c);
+    else if (findPicture(getCurrentTexture(), p))
+        drawPicture(renderer, t, p, m_contentSize.width > 0 ? quad : box(m_contentSize, p), c);
     if (m_title.empty()) return;
     text::Laid laid;
     text::layout(m_title, GlyphCache::getInstance()->atlasFor(m_titleFontName, m_titleFontSize), 0,

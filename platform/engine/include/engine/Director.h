@@ -126,7 +126,8 @@ class Director {
     // The colour behind the scene (opaque black by default).
     void setClearColor(const Color4B& c) { m_clearColor = c; }
     // The pixel of the last drawn frame under a design point; transparent black when nothing is
-    // drawn there or the point is off the target.
+    // drawn there or the point is off the target. Off-screen targets only: a window's frame is
+    // gone once shown (capture it with captureScreen instead).
     Color4B readPixel(float designX, float designY);
     Color4B readPixel(const Vec2& designPoint) { return readPixel(designPoint.x, designPoint.y); }
     // The target pixels covered by a design rectangle (the whole target for an empty one).

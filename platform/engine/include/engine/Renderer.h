@@ -78,6 +78,8 @@ class Renderer {
     void drawQuad(Texture2D* texture, const Rect& texRect, bool rotated, const Rect& quad,
                   const AffineTransform& nodeToTarget, const Color4B& color, bool flipX = false,
                   bool flipY = false);
+    // A quad from its corners: bottom-left, bottom-right, top-left, top-right.
+    void drawCorners(Texture2D* texture, const DrawVertex corners[4]);
     // A plain colour on the node-space rectangle.
     void drawSolidRect(const Rect& quad, const AffineTransform& nodeToTarget, const Color4B& color);
     // Triangles; a null texture draws plain colour.

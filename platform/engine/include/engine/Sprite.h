@@ -37,7 +37,8 @@ class Sprite : public Node {
     void setTexture(Texture2D* texture);
     void setTexture(const std::string& file) { setTextureFile(file); }
     Texture2D* getTexture() const { return m_tex; }
-    // The region drawn, in texture pixels; the content size becomes the region's size.
+    // The region drawn, in texture pixels; the content size becomes the region's size. A
+    // content size set later moves the anchor, not the picture.
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return m_rect; }
@@ -61,7 +62,8 @@ class Sprite : public Node {
     SpriteFrame* m_frame = nullptr;
     Rect m_rect;
     bool m_rectRotated = false;
-    // Where the region sits inside the content rectangle (trimmed sheet frames).
+    // Where the region's bottom-left corner sits in node space (trimmed sheet frames are
+    // placed inside their untrimmed size).
     Vec2 m_offset;
     bool m_flippedX = false;
     bool m_flippedY = false;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Texture2D.h"
 
@@ -38,8 +39,10 @@ class TextureCache {
   private:
     std::string keyFor(const std::string& path) const;
     std::map<std::string, Texture2D*> m_textures;
-    // Names as callers gave them -> keys of m_textures (a draw asks every frame).
+    // Names as callers gave them -> keys of m_textures (a draw asks every frame), valid for
+    // the search paths they were found with.
     std::map<std::string, std::string> m_aliases;
+    std::vector<std::string> m_aliasPaths;
     // Files that did not decode, by full path, with the size and time they had then.
     std::map<std::string, std::pair<long long, long long>> m_undecodable;
 };

@@ -184,6 +184,11 @@ class Widget : public Node {
     bool m_ignoreSize = false;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    // Draws a picture cut in nine (corners keep their size) over the content size.
+    void drawNineSliced(Renderer* renderer, const AffineTransform& t, const std::string& file,
+                        const Rect& capInsets, const Color4B& color);
+    Node* m_nineSlice = nullptr;  // the 9-slice sprite of the picture last drawn so, retained
+    std::string m_nineSliceFile;
 };
 
 // A plain container ("Panel" in layout files); bottom-left anchor.
@@ -201,6 +206,9 @@ class Layout : public Widget {
     TextureResType getBackGroundImageResType() const { return m_backGroundResType; }
     void removeBackGroundImage() { m_backGroundImage.clear(); }
     void setBackGroundImageScale9Enabled(bool e) { m_backGroundScale9 = e; }
+    // The centre slice in the picture's pixels (y from the top); zero: thirds.
+    void setBackGroundImageCapInsets(const Rect& r) { m_backGroundCapInsets = r; }
+    const Rect& getBackGroundImageCapInsets() const { return m_backGroundCapInsets; }
     bool isBackGroundImageScale9Enabled() const { return m_backGroundScale9; }
     void setBackGroundColorType(BackGroundColorType t) { m_colorType = t; }
     BackGroundColorType getBackGroundColorType() const { return m_colorType; }
@@ -226,6 +234,7 @@ class Layout : public Widget {
     std::string m_backGroundImage;
     TextureResType m_backGroundResType = TextureResType::LOCAL;
     bool m_backGroundScale9 = false;
+    Rect m_backGroundCapInsets;
     BackGroundColorType m_colorType = BackGroundColorType::NONE;
     Color3B m_backGroundColor;
     Color3B m_backGroundEndColor;
@@ -266,15 +275,17 @@ class Text : public Widget {
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     std::string getDescription() const override { return "Text"; }
-    virtual void setString(const std::string& text) { m_text = text; }
+    // Without a size of its own (none set, or ignoreContentAdaptWithSize(true)) the text's
+    // content size follows what it draws, so that it can be hit and placed.
+    virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     // Characters, not bytes.
     ssize_t getStringLength() const;
     void setText(const std::string& text) { setString(text); }
     const std::string& getStringValue() const { return m_text; }
-    void setFontName(const std::string& name) { m_fontName = name; }
+    void setFontName(const std::string& name);
     const std::string& getFontName() const { return m_fontName; }
-    void setFontSize(float size) { m_fontSize = size; }
+    void setFontSize(float size);
     float getFontSize() const { return m_fontSize; }
     void setTextColor(const Color3B& c) { m_textColor = c; }
     const Color3B& getTextColor() const { return m_textColor; }
@@ -283,7 +294,10 @@ class Text : public Widget {
     void setTextVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
     TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
     // The box the text is laid out in; zero: one line as long as the text.
-    void setTextAreaSize(const Size& s) { m_areaSize = s; }
+    void setTextAreaSize(const Size& s) {
+        m_areaSize = s;
+        adaptSize();
+    }
     const Size& getTextAreaSize() const { return m_areaSize; }
     void enableOutline(const Color3B& c, int size) {
         m_outlineColor = c;
@@ -314,6 +328,15 @@ class Text : public Widget {
     Color3B m_outlineColor;
     int m_outlineSize = 0;
     bool m_shadow = false;
+    bool m_adaptSize = true;
+    bool m_adapting = false;
+
+  public:
+    void setContentSize(const Size& size) override;
+    void ignoreContentAdaptWithSize(bool ignore) override;
+
+  private:
+    void adaptSize();
 };
 
 class Button : public Widget {
@@ -351,6 +374,8 @@ class Button : public Widget {
     bool isPressedActionEnabled() const { return m_pressedAction; }
     void setScale9Enabled(bool e) { m_scale9 = e; }
     bool isScale9Enabled() const { return m_scale9; }
+    void setCapInsets(const Rect& r) { m_capInsets = r; }
+    const Rect& getCapInsets() const { return m_capInsets; }
 
   public:
     Button();
@@ -366,6 +391,7 @@ class Button : public Widget {
     Color3B m_titleColor;
     bool m_pressedAction = false;
     bool m_scale9 = false;
+    Rect m_capInsets;
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
