@@ -17,7 +17,7 @@
 #include "net/CBaseProtocolHandlerImp.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/GameSvrManager.h"
-#include "session/ServerConfig.h"
+#include "env/ServerEnv.h"
 #include "util/Utils.h"
 
 namespace {
