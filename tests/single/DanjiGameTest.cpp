@@ -219,6 +219,30 @@ TEST_F(DanjiGameTest, EngineMateLosesAndARefusedAnswerEndsTheGame) {
     EXPECT_EQ(CXQAI::pos.m_squares[sq(3, 3)], 20);
 }
 
+TEST_F(DanjiGameTest, PerpetualCheckByThePlayerLoses) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(11, 4), 12}});
+    // The rook checks on rank 3, then on rank 4; the king steps up and back.
+    int cycles = 0;
+    for (; cycles < 12 && SingleBaseGame::isBeginGame; ++cycles) {
+        press(t, sq(11, 4));
+        press(t, sq(11, 3));
+        if (!SingleBaseGame::isBeginGame) break;
+        run(0.2f);
+        engineAnswers(t, constFunc::MOVE(sq(7, 3), sq(7, 4)));
+        if (!SingleBaseGame::isBeginGame) break;
+        press(t, sq(11, 3));
+        press(t, sq(11, 4));
+        if (!SingleBaseGame::isBeginGame) break;
+        run(0.2f);
+        engineAnswers(t, constFunc::MOVE(sq(7, 4), sq(7, 3)));
+    }
+    ASSERT_FALSE(SingleBaseGame::isBeginGame) << "the repetition ends the game";
+    EXPECT_EQ(t->gameOverState(), GAMEOVER_LOSE);
+    EXPECT_LT(cycles, 12);
+}
+
 TEST_F(DanjiGameTest, ScoreRulesTitlesAndRanks) {
     struct Change {
         GAMEOVERSTATE state;
