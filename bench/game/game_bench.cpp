@@ -47,8 +47,7 @@ std::string tempDir() {
 void BM_HostStartToFirstLoginFrame(benchmark::State& state) {
     std::string data = tempDir();
     const std::string cmd = std::string("'") + ZORO_DESKTOP_PROGRAM +
-                            "' --headless --frames 122 --data '" + data + "' --screenshot '" +
-                            data + "/login.png' > /dev/null 2>&1";
+                            "' --headless --frames 122 --data '" + data + "' > /dev/null 2>&1";
     for (auto _ : state) {
         Clock::time_point t = Clock::now();
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("host failed");
