@@ -21,6 +21,7 @@
 #include "models/RankRangeModel.h"
 #include "models/RankUpInfoModel.h"
 #include "session/GameSvrManager.h"
+#include "session/StoredPveResults.h"
 #include "util/CUpdateGameHelper.h"
 #include "util/MD5Run.h"
 #include "util/Utils.h"

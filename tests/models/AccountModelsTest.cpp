@@ -73,7 +73,7 @@ class AccountModelsTest : public ::testing::Test {
     std::string m_dir;
 };
 
-TEST_F(AccountModelsTest, LoginCountIsStoredAndResetLeavesTheCacheUntilRead) {
+TEST_F(AccountModelsTest, LoginCountIsStoredAndAResetHolds) {
     LoginModel* login = LoginModel::Get();
     login->reSetLoginCount();
     EXPECT_EQ(login->getLoginCount(), 0);
@@ -81,10 +81,10 @@ TEST_F(AccountModelsTest, LoginCountIsStoredAndResetLeavesTheCacheUntilRead) {
     login->setLoginCount();
     EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 2);
     login->reSetLoginCount();
-    // The stored value is 0 at once; the cache still counts on from 2.
+    // The stored value is 0 at once, and the next failure counts on from there.
     EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 0);
     login->setLoginCount();
-    EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 3);
+    EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 1);
     login->reSetLoginCount();
     EXPECT_EQ(login->getLoginCount(), 0);
 }

@@ -13,6 +13,7 @@
 #include "models/RankInfoModel.h"
 #include "models/RankRangeModel.h"
 #include "models/RankUpInfoModel.h"
+#include "session/StoredPveResults.h"
 #include "util/CUpdateGameHelper.h"
 #include "util/MD5Run.h"
 #include "wire/ZorOdariPlayProto.h"
