@@ -195,8 +195,8 @@ TEST_F(XoPlatformTest, PendingSlotsDeliverTheWakeupFirstAndEachOnce) {
     SdkStub::wakeup(0, 1, "w-open", "", "");
     SdkStub::storeLogin(1, 0);
     sdk()->XoLogin(ePlatform_None);
-    settle();
-    settle();
+    deliver();
+    deliver();
     EXPECT_TRUE(sdk()->isWakeupPending());
     EXPECT_TRUE(sdk()->isLoginPending());
 
@@ -219,7 +219,7 @@ TEST_F(XoPlatformTest, PendingSlotsDeliverTheWakeupFirstAndEachOnce) {
 TEST_F(XoPlatformTest, ASecondResultBeforeRegistrationReplacesTheFirst) {
     SdkStub::wakeup(0, 1, "first", "", "");
     SdkStub::wakeup(0, 1, "second", "", "");
-    settle();
+    deliver();
     sdk()->XoSetObserver(nullptr);  // refused, delivers nothing
     EXPECT_TRUE(sdk()->isWakeupPending());
     sdk()->XoSetObserver(&observer);
@@ -230,7 +230,7 @@ TEST_F(XoPlatformTest, ASecondResultBeforeRegistrationReplacesTheFirst) {
 TEST_F(XoPlatformTest, AShareWithoutObserverIsDroppedAndTheCrashNoticeAnswersEmpty) {
     unsigned char bytes[] = {1, 2, 3, 4};
     sdk()->XoSendToSarvo(u("t"), u("d"), u("MSG_INVITE"), bytes, 4, u("ext"));
-    settle();
+    deliver();
     EXPECT_FALSE(sdk()->isLoginPending());
     EXPECT_FALSE(sdk()->isWakeupPending());
     SdkStub::crash();
@@ -455,7 +455,7 @@ TEST_F(XoPlatformTest, EveryForwarderReachesItsJavaMethodWithItsArguments) {
         EXPECT_EQ(calls[0], c.recorded) << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
     }
-    settle();  // the results posted by the calls arrive without an observer
+    deliver();  // the results posted by the calls arrive without an observer
 }
 
 TEST_F(XoPlatformTest, TheStoredLoginRecord) {
@@ -504,7 +504,7 @@ TEST_F(XoPlatformTest, ResultsComeFromTheSdksThreadThroughTheObserverNatives) {
     sdk()->XoFeedback(reinterpret_cast<unsigned char*>(const_cast<char*>("b")));
     unsigned char card[] = "card-1";
     sdk()->XoAddCardToSVCardPackage(card, card, card);
-    settle();
+    deliver();
     ASSERT_EQ(observer.logins.size(), 1u);
     const loginRet_& l = observer.logins[0];
     EXPECT_EQ(l.flag, 0);
