@@ -4,3 +4,6 @@ zoro_add_test(sdkbridge_tests SOURCES ${CMAKE_CURRENT_LIST_DIR} /
               XoPlatformTest.cpp DEPS zoro_sdkbridge zoro_testsupport zoro_gameserver)
     zoro_add_test(sdkbridge_manager_tests SOURCES ${CMAKE_CURRENT_LIST_DIR} /
                   ManageTovikTest.cpp DEPS zoro_sdkbridge zoro_testsupport zoro_gameserver)
+zoro_add_test(sdkbridge_nojvm_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SdkNoJvmTest.cpp
+  DEPS zoro_sdkbridge)
