@@ -93,7 +93,9 @@ function(zoro_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
+    PROPERTIES TIMEOUT 120 LABELS ${name}
+    # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
+    ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # zoro_add_fuzzer(<name> SOURCES ... [DEPS ...])

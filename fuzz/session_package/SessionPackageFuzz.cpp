@@ -21,15 +21,13 @@ namespace {
 // The key the seeds are enciphered with.
 const char kKey[] = "0123456789abcdef";
 
-// The session's writable folder, removed when the process ends.
-std::string& writableDir() {
+std::string& tempDir() {
     static std::string dir;
     return dir;
 }
 
-void removeWritableDir() {
-    std::error_code ec;
-    if (!writableDir().empty()) std::filesystem::remove_all(writableDir(), ec);
+void removeTempDir() {
+    if (!tempDir().empty()) std::filesystem::remove_all(tempDir());
 }
 
 class Sink : public IProtocolEvent {
@@ -47,13 +45,11 @@ class Sink : public IProtocolEvent {
 
 // Logs a session in over loopback to a scripted server, so that it holds the seeds' key.
 GameSvrManager* makeSession() {
-    std::error_code ec;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path(ec) / "zoro_fuzz_session_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) {
-        writableDir() = tmpl;
-        std::atexit(removeWritableDir);
-        engine::FileUtils::getInstance()->setWritablePath(writableDir() + "/");
+    char tmpl[] = "/tmp/zoro_fuzz_session_XXXXXX";
+    if (mkdtemp(tmpl)) {
+        tempDir() = tmpl;
+        std::atexit(removeTempDir);
+        engine::FileUtils::getInstance()->setWritablePath(tempDir() + "/");
     }
     static gameserver::GameServer server;
     static gameserver::GameProtocol proto(server);

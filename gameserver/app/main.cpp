@@ -1,7 +1,8 @@
 // The local game server as a program: the game protocol on 127.0.0.1, its HTTP side, and
 // its data (SQLite database, documents, pictures, uploads) in one folder.
 //   zoro_local_gameserver [--port N] [--http-port N] [--data DIR] [--bots|--no-bots]
-//                         [--bot-wait SECONDS] [--log-level error|warn|info|debug]
+//                         [--bot-wait SECONDS] [--bot-level 1-8]
+//                         [--log-level error|warn|info|debug]
 //                         [--sdk-secret TEXT] [--uin N]
 // The first line on standard output is "listening on 127.0.0.1:<port>".
 #include <sys/resource.h>
@@ -36,11 +37,12 @@ bool parseNumber(const char* text, unsigned long max, unsigned long& out) {
 int g_logLevel = 2;  // 0 error, 1 warn, 2 info, 3 debug
 
 void usage(const char* argv0) {
-    std::fprintf(stderr,
-                 "usage: %s [--port N] [--http-port N] [--data DIR|:memory:] [--bots|--no-bots]\n"
-                 "       [--bot-wait SECONDS] [--log-level error|warn|info|debug]\n"
-                 "       [--sdk-secret TEXT] [--uin FIRST_UIN]\n",
-                 argv0);
+    std::fprintf(
+        stderr,
+        "usage: %s [--port N] [--http-port N] [--data DIR|:memory:] [--bots|--no-bots]\n"
+        "       [--bot-wait SECONDS] [--bot-level 1-8] [--log-level error|warn|info|debug]\n"
+        "       [--sdk-secret TEXT] [--uin FIRST_UIN]\n",
+        argv0);
 }
 }  // namespace
 
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
             cfg.bots = false;
         } else if (a == "--bot-wait" && hasValue) {
             if (!parseNumber(argv[++i], 86400, botWait)) return usage(argv[0]), 2;
+        } else if (a == "--bot-level" && hasValue) {
+            unsigned long level = 0;
+            if (!parseNumber(argv[++i], 8, level) || level == 0) return usage(argv[0]), 2;
+            cfg.botDifficulty = static_cast<int>(level);
         } else if (a == "--sdk-secret" && hasValue) {
             cfg.sdkSecret = argv[++i];
         } else if (a == "--log-level" && hasValue) {

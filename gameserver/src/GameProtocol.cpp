@@ -241,6 +241,9 @@ void GameProtocol::Push(int peer, int cmd, const Bytes& body, bool encipher, int
     pkg.stMsg.vecBody.assign(payload.begin(), payload.end());
     nuv::KroOutput out;
     pkg.writeTo(out);
+    // A package past the frame limit cannot be framed; sending a cut length would break the
+    // stream, so it is not sent at all.
+    if (out.getLength() > static_cast<size_t>(kMaxBody)) return;
     m_server.SendFrame(peer, toBytes(out));
 }
 

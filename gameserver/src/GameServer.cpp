@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@ constexpr size_t kReadBudget = 256 * 1024;
 constexpr size_t kMaxRecord = 8u << 20;
 // Closed peers kept in the record for the tests to read back.
 constexpr size_t kKeptClosed = 512;
+constexpr size_t kMaxKeptRecord = 64u << 20;
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
@@ -219,6 +221,14 @@ size_t GameServer::KnownPeerCount() const {
     return m_peers.size();
 }
 
+size_t GameServer::BufferedBytes() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    size_t n = 0;
+    for (auto& [id, p] : m_peers)
+        n += p->reader.Capacity() + p->out.capacity() + p->raw.capacity() + p->recorded;
+    return n;
+}
+
 CloseReason GameServer::ReasonClosed(int peer) const {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     const Peer* p = Find(peer);
@@ -238,6 +248,11 @@ void GameServer::SendRaw(int peer, const Bytes& bytes) {
         CloseFd(*p, CloseReason::kOutputFull);
         return;
     }
+    const size_t need = p->out.size() + bytes.size();
+    if (need > p->out.capacity())
+        // Grow by doubling, but never past what the bound lets it hold.
+        p->out.reserve(std::min(std::max(need, p->out.capacity() * 2),
+                                m_maxOutput + p->outSent + static_cast<size_t>(kMaxFrame)));
     p->out.insert(p->out.end(), bytes.begin(), bytes.end());
     if (!p->silent) Flush(*p);
     if (p->fd >= 0) UpdateEvents(*p);
@@ -358,6 +373,9 @@ void GameServer::AcceptAll() {
             ::close(fd);
             continue;
         }
+        // Replies are small and must not wait for the peer's delayed acknowledgement.
+        int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         auto p = std::make_unique<Peer>();
         p->id = m_nextPeer++;
         p->fd = fd;
@@ -461,9 +479,19 @@ void GameServer::CloseFd(Peer& p, CloseReason reason) {
 }
 
 void GameServer::Sweep() {
-    // Without the record nothing of a closed peer is kept; with it, the newest few.
+    // Without the record nothing of a closed peer is kept; with it, the newest few, within
+    // a total of kMaxKeptRecord bytes.
     const size_t keep = m_recording ? kKeptClosed : 0;
     while (m_closedOrder.size() > keep) {
+        m_peers.erase(m_closedOrder.front());
+        m_closedOrder.pop_front();
+    }
+    if (m_closedOrder.empty()) return;
+    size_t total = 0;
+    for (int id : m_closedOrder)
+        if (const Peer* p = Find(id)) total += p->raw.size() + p->recorded;
+    while (total > kMaxKeptRecord && !m_closedOrder.empty()) {
+        if (const Peer* p = Find(m_closedOrder.front())) total -= p->raw.size() + p->recorded;
         m_peers.erase(m_closedOrder.front());
         m_closedOrder.pop_front();
     }

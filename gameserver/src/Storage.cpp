@@ -47,7 +47,7 @@ class Stmt {
 
 const char kAccountColumns[] =
     "uin, openid, nick, head_url, points, win, lose, draw, esc, pve_level, energy, "
-    "energy_time, banned_until, refuse_code, continuous_win";
+    "energy_time, banned_until, refuse_code, continuous_win, ladder_level";
 
 Account readRow(Stmt& st) {
     Account a;
@@ -66,6 +66,7 @@ Account readRow(Stmt& st) {
     a.bannedUntil = st.i64(12);
     a.refuseCode = st.i32(13);
     a.continuousWin = st.i32(14);
+    a.ladderLevel = st.i32(15);
     a.level = Storage::LevelOfPoints(a.points);
     return a;
 }
@@ -103,7 +104,7 @@ bool Storage::Open(const std::string& path) {
         " pve_level INTEGER NOT NULL DEFAULT 1, energy INTEGER NOT NULL DEFAULT 30,"
         " energy_time INTEGER NOT NULL DEFAULT 0, banned_until INTEGER NOT NULL DEFAULT 0,"
         " refuse_code INTEGER NOT NULL DEFAULT 0, continuous_win INTEGER NOT NULL DEFAULT 0,"
-        " created INTEGER NOT NULL DEFAULT 0);"
+        " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 1);"
         "CREATE TABLE IF NOT EXISTS games ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT, zone INTEGER NOT NULL, uin0 INTEGER NOT NULL,"
         " uin1 INTEGER NOT NULL, winner INTEGER NOT NULL, reason INTEGER NOT NULL,"
@@ -117,6 +118,15 @@ bool Storage::Open(const std::string& path) {
         " uin INTEGER NOT NULL, level INTEGER NOT NULL, steps INTEGER NOT NULL,"
         " at INTEGER NOT NULL, PRIMARY KEY (uin, level));"
         "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+    if (ok) {
+        // A database from before the ladder levels gets the column.
+        bool hasLadder = false;
+        Stmt cols(m_db, "PRAGMA table_info(accounts)");
+        while (cols.step() == SQLITE_ROW)
+            if (cols.text(1) == "ladder_level") hasLadder = true;
+        if (!hasLadder)
+            Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 1");
+    }
     if (!ok) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -180,6 +190,11 @@ bool Storage::SetProfile(unsigned int uin, const std::string& nick, const std::s
     return st.bind(1, uin).bind(2, nick).bind(3, headUrl).run();
 }
 
+bool Storage::SetLadderLevel(unsigned int uin, int level) {
+    Stmt st(m_db, "UPDATE accounts SET ladder_level = ?2 WHERE uin = ?1");
+    return st.bind(1, uin).bind(2, std::clamp(level, 1, 20)).run();
+}
+
 bool Storage::RecordGame(GameRecord& rec) {
     if (!m_db) return false;
     if (!Exec("BEGIN IMMEDIATE")) return false;
@@ -198,9 +213,11 @@ bool Storage::RecordGame(GameRecord& rec) {
         Stmt st(m_db,
                 "UPDATE accounts SET points = points + ?2, win = win + ?3, lose = lose + ?4, "
                 "draw = draw + ?5, continuous_win = CASE WHEN ?3 = 1 THEN continuous_win + 1 "
-                "ELSE 0 END WHERE uin = ?1");
+                "ELSE 0 END, ladder_level = MIN(20, MAX(1, ladder_level + ?6)) WHERE uin = ?1");
         st.bind(1, uin).bind(2, delta).bind(3, won ? 1 : 0);
         st.bind(4, !won && !drew ? 1 : 0).bind(5, drew ? 1 : 0);
+        // The ladder (zone 7): a win climbs one level, a loss goes one down.
+        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1);
         ok = st.run();
     }
     if (ok) {

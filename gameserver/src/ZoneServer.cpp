@@ -82,6 +82,8 @@ int ZoneServer::GameSeconds(int zone) {
 
 ZoneServer::ZoneServer(GameServer& server, GameProtocol& proto, Storage& storage, ZoneConfig config)
     : m_server(server), m_proto(proto), m_storage(storage), m_cfg(std::move(config)) {
+    // The engine player's uin is never an account's.
+    if (m_cfg.firstUin <= kBotUin) m_cfg.firstUin = kBotUin + 1;
     m_now = m_server.Now();
     Install();
 }
@@ -302,12 +304,13 @@ ZorOdariCommProto::TPlayerInfo ZoneServer::InfoOf(unsigned int uin, int status) 
     info.iContinuousWin = a->continuousWin;
     info.stPVEInfo.iCurrentPVELevel = a->pveLevel;
     for (const PveBest& b : m_storage.PveBests(uin)) {
+        if (info.stPVEInfo.vecLevelInfo.size() >= 300) break;
         ZorOdariCommProto::TPlayerPVELevelInfo l;
         l.iLevelID = b.level;
         l.iStepNum = b.steps;
         info.stPVEInfo.vecLevelInfo.push_back(l);
     }
-    info.stBarrierInfo.iCurrentLevel = std::clamp(a->win - a->lose + 1, 1, 20);
+    info.stBarrierInfo.iCurrentLevel = a->ladderLevel;
     info.stBarrierInfo.iContinuousWin = a->continuousWin;
     return info;
 }
@@ -391,10 +394,16 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
             }
         }
         f.stState.stUserGameState.iWinNum = a->win;
-        f.stBarrierInfo.iCurrentLevel = std::clamp(a->win - a->lose + 1, 1, 20);
+        f.stBarrierInfo.iCurrentLevel = a->ladderLevel;
         reply.vecFriends.push_back(f);
     }
-    Reply(req, Encode(reply));
+    Bytes body = Encode(reply);
+    while (body.size() > kReplyBudget && !reply.vecFriends.empty()) {
+        reply.vecFriends.resize(reply.vecFriends.size() * 9 / 10);
+        reply.iTag4 = cursor + static_cast<int>(reply.vecFriends.size());
+        body = Encode(reply);
+    }
+    Reply(req, body);
 }
 
 namespace {
@@ -424,7 +433,8 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
     reply.iTag3 = rq.iStart;
     reply.vecRules = rq.vecRules;
     reply.vecFilters = rq.vecFilters;
-    const int count = std::clamp(rq.iCount, 0, 2000);
+    // A reply must fit one frame: a few hundred rows at most.
+    const int count = std::clamp(rq.iCount, 0, 300);
     auto self = m_storage.GetAccount(me->uin);
     if (!self) return;
     std::vector<ZorOdariZoneProto::TUserRankInfo> rows;
@@ -476,7 +486,7 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
         if (!rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 2)
             onLevel = rq.vecFilters[0].iValue2;
         for (const Account& a : m_storage.FriendsRank(me->uin, count)) {
-            const int level = std::clamp(a.win - a.lose + 1, 1, 20);
+            const int level = a.ladderLevel;
             if (onLevel >= 0 && level != onLevel) continue;
             add(a, {level, a.continuousWin});
         }
@@ -490,7 +500,13 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
     reply.stMyRankInfo.iRankNo = myNo;
     reply.vecRankInfo = std::move(rows);
     reply.iTag8 = static_cast<int>(reply.vecRankInfo.size());
-    Reply(req, Encode(reply));
+    Bytes body = Encode(reply);
+    while (body.size() > kReplyBudget && !reply.vecRankInfo.empty()) {
+        reply.vecRankInfo.resize(reply.vecRankInfo.size() * 9 / 10);
+        reply.iTag8 = static_cast<int>(reply.vecRankInfo.size());
+        body = Encode(reply);
+    }
+    Reply(req, body);
 }
 
 void ZoneServer::OnRelationChange(const ProtoRequest& req, int kind, bool on) {

@@ -28,6 +28,8 @@ constexpr int kFollow = 1;
 constexpr int kBlock = 2;
 constexpr int kMaxEnergy = 30;
 constexpr int kEnergyIntervalSec = 600;
+// What a reply body may take so that envelope, cipher and frame still fit 32,767 bytes.
+constexpr size_t kReplyBudget = 32000;
 
 // Login results the client knows: 2 asks the platform for a new token, 13 is a ban.
 constexpr int kLoginBadToken = 2;

@@ -1,6 +1,7 @@
 // Tables: sitting down, watching, readiness, the game itself with its clocks and offers,
 // chat at the table, and the server's own engine player.
 #include <algorithm>
+#include <cstdlib>
 
 #include "ZoneServerInternal.h"
 #include "xqengine/CXQAI.h"
@@ -76,15 +77,25 @@ ZoneServer::Table* ZoneServer::NewTable(int zone, const std::string& password) {
 }
 
 ZoneServer::Table* ZoneServer::FindOpenTable(int zone, unsigned int uin, int avoidId) {
+    // The ladder pairs players of the nearest levels; the other zones take the first seat free.
+    auto me = zone == 7 ? m_storage.GetAccount(uin) : std::nullopt;
+    Table* best = nullptr;
+    int bestGap = 1 << 30;
     for (auto& [id, t] : m_tables) {
         if (t->zone != zone || t->id == avoidId || !t->password.empty() || t->playing) continue;
         if (t->Count() != 1 || t->seats[0].bot || t->seats[1].bot) continue;
         const unsigned int other = t->seats[0].uin ? t->seats[0].uin : t->seats[1].uin;
         if (m_storage.HasRelation(other, uin, kBlock) || m_storage.HasRelation(uin, other, kBlock))
             continue;
-        return t.get();
+        if (!me) return t.get();
+        auto them = m_storage.GetAccount(other);
+        const int gap = them ? std::abs(them->ladderLevel - me->ladderLevel) : 100;
+        if (gap < bestGap) {
+            best = t.get();
+            bestGap = gap;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 void ZoneServer::RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except) {
@@ -232,8 +243,15 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     if (mode == 2 && current && current->zone == zone) {
         // Back to the own table: the whole game again.
         const int seat = SeatOfUin(*current, p->uin);
-        if (seat >= 0 && seat < 2) current->seats[seat].offline = false;
         ReplySitDown(req, kSitOk, current, seat);
+        if (seat >= 0 && seat < 2) {
+            // The others see it arrive again.
+            current->seats[seat].offline = false;
+            nuv::KroOutput out;
+            out.write(InfoOf(p->uin, current->playing ? 2 : 0), 0);
+            out.write(static_cast<short>(seat), 1);
+            RoomEvent(*current, 0, seat, ToBytes(out), p->uin);
+        }
         if (current->playing) SendBoard(*current, p->uin, true);
         return;
     }
@@ -260,8 +278,6 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     }
     if (current) Leave(*p, false);
     if (mode == 4) {
-        // The table may have gone with our leaving.
-        target = FindTable(rq.shTableID > 0 ? rq.shTableID : 0) ? target : target;
         const bool freeSeat = !target->seats[0].uin || !target->seats[1].uin;
         if (freeSeat && !target->playing) {
             seat = SitAt(*target, *p, rq.shSeatID);
@@ -382,7 +398,12 @@ Bytes ZoneServer::BoardRecord(const Table& t, int viewerSeat, bool resend) const
 void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
     const int seat = SeatOfUin(t, uin);
     const int frame = seat == 0 ? 0 : 1;
-    if (!resend) SendGameEventTo(t, uin, Record(63, 16));
+    if (!resend) {
+        // An onlooker who comes in late sees the game begin, with who opened it.
+        Bytes begin = Record(63, 16);
+        Put32(begin, 12, t.firstSeat);
+        SendGameEventTo(t, uin, begin);
+    }
     SendGameEventTo(t, uin, BoardRecord(t, frame, resend));
     Bytes list = Record(80, 12 + 12 * t.moves.size());
     Put32(list, 8, static_cast<int32_t>(t.moves.size()));
@@ -738,6 +759,9 @@ void ZoneServer::BotMove(Table& t) {
             static_cast<unsigned char>((m >= 16 ? 8 : 16) + kind);
     }
     const bool blackToMove = t.game.m_sideToMove == 1;
+    // The search hashes positions: its Zobrist tables are filled before each use, as the
+    // single-player scenes do before play.
+    CXQAI::Pos()->InitZobrist();
     CXQAI::AIStartByData(squares, blackToMove);
     CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(std::clamp(m_cfg.botDifficulty, 1, 8)));
     CXQAI::SetThinkOverTime(1);

@@ -36,6 +36,12 @@ bool parseObject(const char* name, rapidjson::Document& doc) {
     return true;
 }
 
+// The member of that name, or null.
+const rapidjson::Value* memberOf(const rapidjson::Value& v, const char* name) {
+    auto it = v.FindMember(name);
+    return it != v.MemberEnd() ? &it->value : nullptr;
+}
+
 void takeInt(const rapidjson::Value& v, const char* name, int& out) {
     auto it = v.FindMember(name);
     if (it != v.MemberEnd() && it->value.IsInt()) out = it->value.GetInt();
@@ -123,11 +129,11 @@ void PVEInfoModel::loadChapters() {
     m_config.vecPVEChapter.clear();
     rapidjson::Document doc;
     if (!parseObject("PVEChapter.conf", doc)) return;
-    auto list = doc.FindMember("pvechapterConfig");
-    if (list == doc.MemberEnd() || !list->value.IsArray()) return;
+    const rapidjson::Value* list = memberOf(doc, "pvechapterConfig");
+    if (!list || !list->IsArray()) return;
     TPVEChapter chapter;
     int first = 0;
-    for (const auto& e : list->value.GetArray()) {
+    for (const auto& e : list->GetArray()) {
         if (!e.IsObject()) continue;
         takeInt(e, "iID", chapter.iID);
         takeString(e, "sChapterName", chapter.sChapterName);
@@ -148,9 +154,9 @@ void PVEInfoModel::loadLevels() {
         std::snprintf(name, sizeof name, "%d_PVELevel.conf", static_cast<int>(n));
         rapidjson::Document doc;
         if (!parseObject(name, doc)) continue;
-        auto list = doc.FindMember("pvelvlConfig");
-        if (list == doc.MemberEnd() || !list->value.IsArray()) continue;
-        for (const auto& e : list->value.GetArray()) {
+        const rapidjson::Value* list = memberOf(doc, "pvelvlConfig");
+        if (!list || !list->IsArray()) continue;
+        for (const auto& e : list->GetArray()) {
             if (!e.IsObject()) continue;
             TPVELevel level;
             level.iPhysicalVal = 1;
@@ -184,11 +190,11 @@ void PVEInfoModel::loadPieces() {
         for (int i = 1; i <= kMaxLayouts; ++i) {
             char member[32];
             std::snprintf(member, sizeof member, "pieces%d", i);
-            auto it = doc.FindMember(member);
-            if (it == doc.MemberEnd() || !it->value.IsArray()) continue;
+            const rapidjson::Value* men = memberOf(doc, member);
+            if (!men || !men->IsArray()) continue;
             TPiecesInfo layout;
             layout.iID = i;
-            for (const auto& e : it->value.GetArray()) {
+            for (const auto& e : men->GetArray()) {
                 TChessInfo man;
                 if (e.IsObject()) {
                     int v = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/Director.h"
+#include "engine/Node.h"
+#include "frame/DialogNewScene.h"
 #include "models/GameInfoModel.h"
 #include "session/MsgSDK.h"
 #include "xqengine/constFunc.h"
@@ -13,6 +15,13 @@
 #define LOGD(...) __android_log_print(ANDROID_LOG_DEBUG, LOG_TAG, __VA_ARGS__)
 
 int GameMsgScene::zoneID = 0;
+
+void GameMsgScene::showSyncDialog(int seconds, const std::string& text) {
+    engine::Node* node = gameMsgNode();
+    if (!node) return;
+    if (DialogNewScene* dialog = DialogNewScene::create(103, 214, seconds, text))
+        node->addChild(dialog, 10);
+}
 
 namespace {
 

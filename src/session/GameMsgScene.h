@@ -6,6 +6,10 @@
 
 #include "xqengine/CXQGame.h"
 
+namespace engine {
+class Node;
+}
+
 class GameMsgScene {
   public:
     // Zone of the current or chosen table.
@@ -27,8 +31,11 @@ class GameMsgScene {
     virtual void moveStepRecord(int) {}
     virtual void gameReplay(int, int[11][12], tagPOINT[32], tagPOINT, tagPOINT, int, int) {}
     virtual void playerRegretTimes(int, int) {}
-    // The resynchronisation notice with its countdown (the generic dialog, over the scene).
-    virtual void showSyncDialog(int, const std::string&) {}
+    // The node the codec's dialogs go on (the board scene itself); null: none are shown.
+    virtual engine::Node* gameMsgNode() { return nullptr; }
+    // The resynchronisation notice with its countdown: the generic dialog (style 103, dialog
+    // 214) over the scene at z-order 10.
+    virtual void showSyncDialog(int seconds, const std::string& text);
 
     int getMoveNumber() const { return m_moveNumber; }
     void setMoveNumber(int n) { m_moveNumber = n; }

@@ -31,12 +31,12 @@ const int kKeyLength = 16;
 const int64_t kHelloIntervalMs = 9999;
 const int64_t kSilenceLimitMs = 60000;
 const int64_t kRefreshPeriodMs = 1799999;
+// A login without an answer by then has failed.
+const int64_t kLoginTimeoutMs = 15000;
 
 // Head results the server gives instead of an answer.
 const int kResultLoginAgain = 3001;
 const int kResultServerError = 3002;
-// A login without an answer by then has failed.
-const int64_t kLoginTimeoutMs = 15000;
 
 // Token kinds of the credentials; anything else is a guest.
 const int kTokenFirstMessenger = 1;

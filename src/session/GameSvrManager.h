@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "session/StoredPveResults.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"

@@ -4,7 +4,6 @@
 
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
-#include "models/CommConfigInfoModel.h"
 #include "models/FriendsInfoModel.h"
 #include "models/GameInfoModel.h"
 #include "models/LoginModel.h"
@@ -15,7 +14,6 @@
 #include "net/ApnService.h"
 #include "session/GameSvrManager.h"
 #include "session/IPlatformBridge.h"
-#include "util/CUpdateGameHelper.h"
 
 #define LOG_TAG "MsgSDK"
 #define LOGD(...) __android_log_print(ANDROID_LOG_DEBUG, LOG_TAG, __VA_ARGS__)
@@ -26,6 +24,8 @@ MsgSDK* MsgSDK::Get() {
 }
 
 MsgSDK::~MsgSDK() {
+    // At process exit the timer manager, made after this object, is already gone.
+    m_timerManager = nullptr;
     Finalize();
 }
 
@@ -37,9 +37,6 @@ void MsgSDK::Initialize() {
     if (!m_session) m_session = new GameSvrManager(this);
     GameInfoModel::setLoginTypeSource([] { return IPlatformBridge::Get()->getLoginType(); });
     PveInfoManager::setEnergyRequester([] { MsgSDK::Get()->requestGetEnergyValue(); });
-    CUpdateGameHelper::setHeatLevelHandler([](const std::string& low, const std::string& high) {
-        CommConfigInfoModel::Get()->setHeatLevelArea(low, high);
-    });
 }
 
 void MsgSDK::Finalize() {

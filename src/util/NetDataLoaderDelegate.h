@@ -28,13 +28,14 @@ class NetDataLoaderDelegate {
     }
 
   private:
+    // Never destroyed: delegates with static storage may go after them at exit.
     static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
+        static std::mutex* m = new std::mutex;
+        return *m;
     }
     static std::unordered_map<const NetDataLoaderDelegate*, uint64_t>& live() {
-        static std::unordered_map<const NetDataLoaderDelegate*, uint64_t> delegates;
-        return delegates;
+        static auto* delegates = new std::unordered_map<const NetDataLoaderDelegate*, uint64_t>;
+        return *delegates;
     }
     static uint64_t enlist(const NetDataLoaderDelegate* delegate) {
         static uint64_t next = 0;

@@ -72,3 +72,66 @@ TEST_F(Audio, EndStopsEverything) {
 }
 
 }  // namespace
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "../support/ImageFiles.h"
+
+namespace {
+
+// A second of quiet 16-bit mono PCM.
+void writeWav(const std::string& path) {
+    const uint32_t rate = 22050, samples = rate;
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + samples * 2);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 40));
+    zorotest::writeBytes(path, b);
+}
+
+TEST_F(Audio, FilesThatExistPlayThroughTheMixerAndKeepTheirRecords) {
+    zorotest::ScopedSearchDir dir;
+    writeWav(dir.path("bg.wav"));
+    writeWav(dir.path("go.wav"));
+    a->playBackgroundMusic("bg.wav", true);
+    EXPECT_EQ(a->getAudioDriver(), "dummy");  // no device in tests
+    EXPECT_TRUE(a->isMixerPlayingMusic());
+    a->pauseBackgroundMusic();
+    EXPECT_FALSE(a->isMixerPlayingMusic());
+    a->resumeBackgroundMusic();
+    EXPECT_TRUE(a->isMixerPlayingMusic());
+    a->setBackgroundMusicVolume(0.25f);
+    unsigned loop = a->playEffect("go.wav", true, 1, 0, 0.5f);
+    EXPECT_TRUE(a->isEffectPlaying(loop));
+    a->stopEffect(loop);
+    a->unloadEffect("go.wav");
+    a->stopBackgroundMusic();
+    EXPECT_FALSE(a->isMixerPlayingMusic());
+    EXPECT_EQ(a->getPlayedMusic(), std::vector<std::string>{"bg.wav"});
+    EXPECT_EQ(a->getPlayedEffects().size(), 1u);
+    // A file that is not there is only recorded.
+    a->playBackgroundMusic("none.mp3", false);
+    EXPECT_FALSE(a->isMixerPlayingMusic());
+    EXPECT_EQ(a->getBackgroundMusic(), "none.mp3");
+}
+
+}  // namespace

@@ -6,8 +6,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/FileUtils.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UI.h"
 
 using namespace engine;
 using engine::ui::LayoutReader;
@@ -100,7 +100,7 @@ TEST_F(LayoutReaderTest, BadLayoutsLoadNothingAndSayWhy) {
         {R"({"root": {"kind": "Panel", "children": 3}})", "not an array"},
         {R"({"root": {"kind": "Panel", "children": [1]}})", "not an object"},
         {deep.c_str(), "nested too deep"},
-        {arrays.c_str(), "not an object"},
+        {arrays.c_str(), "nested too deep"},
     };
     for (const Case& c : cases) {
         androidlog::ScopedCapture log;
@@ -126,4 +126,64 @@ TEST_F(LayoutReaderTest, FilesAreFoundThroughTheSearchPaths) {
     EXPECT_EQ(LayoutReader::widgetFromJsonFile("missing.ExportJson"), nullptr);
     EXPECT_TRUE(log.contains("missing.ExportJson"));
     FileUtils::getInstance()->setSearchPaths({});
+}
+
+TEST_F(LayoutReaderTest, ReadsEveryKindWithItsOwnKeys) {
+    const char* json = R"({ "root": { "kind": "Panel", "name": "root", "width": 1000, "height": 500,
+      "backgroundColor": "#102030", "backgroundOpacity": 128, "children": [
+        { "kind": "CheckBox", "name": "box", "background": "b.png", "cross": "c.png",
+          "selected": true },
+        { "kind": "TextField", "name": "field", "placeholder": "名字", "maxLength": 45,
+          "fontSize": 28, "hAlign": "center", "vAlign": "center" },
+        { "kind": "TextAtlas", "name": "num", "text": "12", "charMap": "n.png",
+          "itemWidth": 22, "itemHeight": 32, "startChar": "0" },
+        { "kind": "Text", "name": "label", "text": "你好", "textColor": [255, 0, 0],
+          "areaWidth": 300, "areaHeight": 40, "hAlign": "right" },
+        { "kind": "Button", "name": "btn", "normal": "n.png", "imageType": "plist",
+          "title": "确定", "titleFontSize": 30, "bright": false },
+        { "kind": "Widget", "name": "pct", "positionType": "percent", "percentX": 0.5,
+          "percentY": 0.2 },
+        { "kind": "ListView", "name": "list", "width": 300, "height": 100, "gravity": "right",
+          "inertia": true, "children": [ { "kind": "Widget", "width": 100, "height": 30 } ] }
+      ] } })";
+    ui::Widget* root = LayoutReader::widgetFromJsonString(json);
+    ASSERT_NE(root, nullptr) << LayoutReader::getLastError();
+    auto* panel = dynamic_cast<ui::Layout*>(root);
+    EXPECT_EQ(panel->getBackGroundColor(), Color3B(0x10, 0x20, 0x30));
+    EXPECT_EQ(panel->getBackGroundColorOpacity(), 128);
+    auto* box = dynamic_cast<ui::CheckBox*>(ui::seekWidgetByName(root, "box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isSelected());
+    auto* field = dynamic_cast<ui::TextField*>(ui::seekWidgetByName(root, "field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getMaxLength(), 45);
+    auto* num = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(root, "num"));
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(num->getContentSize(), Size(44, 32));
+    auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(root, "label"));
+    EXPECT_EQ(label->getTextColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(label->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
+    auto* btn = dynamic_cast<ui::Button*>(ui::seekWidgetByName(root, "btn"));
+    EXPECT_EQ(btn->getTextureResType(), ui::TextureResType::PLIST);
+    EXPECT_FALSE(btn->isBright());
+    EXPECT_EQ(ui::seekWidgetByName(root, "pct")->getPosition(), Vec2(500, 100));
+    auto* list = dynamic_cast<ui::ListView*>(ui::seekWidgetByName(root, "list"));
+    EXPECT_TRUE(list->isInertiaScrollEnabled());
+    EXPECT_EQ(list->getItem(0)->getPositionX(), 250);  // right gravity, anchor 0.5
+    EXPECT_TRUE(LayoutReader::getLastError().empty());
+}
+
+TEST_F(LayoutReaderTest, AnUnknownKindNamesTheFile) {
+    std::string dir = ::testing::TempDir() + "layout_kind_" + std::to_string(::getpid());
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    FILE* f = std::fopen((dir + "/odd.ExportJson").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"root": {"kind": "Panel", "children": [{"kind": "PageTurner"}]}})", f);
+    std::fclose(f);
+    EXPECT_EQ(LayoutReader::widgetFromJsonFile(dir + "/odd.ExportJson"), nullptr);
+    EXPECT_NE(LayoutReader::getLastError().find("odd.ExportJson"), std::string::npos);
+    EXPECT_NE(LayoutReader::getLastError().find("unknown widget kind \"PageTurner\""),
+              std::string::npos);
+    frame();
 }

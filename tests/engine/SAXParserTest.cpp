@@ -18,18 +18,28 @@ class Recorder : public engine::SAXDelegator {
     void* lastCtx = nullptr;
     void startElement(void* ctx, const char* name, const char** atts) override {
         lastCtx = ctx;
-        std::string e = std::string("<") + name;
-        for (int i = 0; atts && atts[i]; i += 2)
-            e += std::string(" ") + atts[i] + "=" + atts[i + 1];
+        std::string e = "<";
+        e += name;
+        for (int i = 0; atts && atts[i]; i += 2) {
+            e += ' ';
+            e += atts[i];
+            e += '=';
+            e += atts[i + 1];
+        }
         events.push_back(e);
     }
     void endElement(void* ctx, const char* name) override {
         lastCtx = ctx;
-        events.push_back(std::string(">") + name);
+        std::string e = ">";
+        e += name;
+        events.push_back(e);
     }
     void textHandler(void* ctx, const char* s, int len) override {
         lastCtx = ctx;
-        events.push_back("'" + std::string(s, static_cast<size_t>(len)) + "'");
+        std::string e = "'";
+        e.append(s, static_cast<size_t>(len));
+        e += '\'';
+        events.push_back(e);
     }
 };
 

@@ -1,2 +1,6 @@
 file(GLOB engine_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Test.cpp)
 zoro_add_test(engine_tests SOURCES ${engine_test_sources} DEPS zoro_engine)
+# The built resource folder: every layout, scene file, armature description and sheet in it
+# must load through the engine's own readers.
+target_compile_definitions(engine_tests PRIVATE ZORO_RESOURCE_DIR="${ZORO_RESOURCE_DIR}")
+add_dependencies(engine_tests zoro_resources)

@@ -71,10 +71,12 @@ class RecordingScene : public BaseScene {
     void layoutAfterVisit(engine::EventCustom*) override { ++afterVisits; }
     int onKeyBackReleased() override {
         ++backKeys;
-        return 0;
+        if (backOrder) backOrder->push_back(m_name);
+        return backAnswer;
     }
     void notifyEvent(BaseScene* sender, int eventId, int result) override {
         notified.push_back({sender, eventId, result});
+        if (onNotify) onNotify(notified.back());
         BaseScene::notifyEvent(sender, eventId, result);
     }
     void relayoutControls() override { ++relayouts; }
@@ -87,6 +89,9 @@ class RecordingScene : public BaseScene {
     };
     std::vector<int> takes;
     std::function<void(Msg*)> hook;
+    std::function<void(const Notice&)> onNotify;
+    int backAnswer = 0;
+    std::vector<std::string>* backOrder = nullptr;
     int afterVisits = 0;
     int backKeys = 0;
     int relayouts = 0;

@@ -6,6 +6,9 @@
 
 #include "FacadeFixture.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "frame/DialogNewScene.h"
 #include "models/GameInfoModel.h"
 #include "session/GameMsg.h"
 #include "xqengine/constFunc.h"
@@ -333,6 +336,35 @@ TEST_F(GameMsgTest, MoveTimeOutFiresOnceTenSecondsAfterTheLastMove) {
     ASSERT_TRUE(pumpFacade([&] { return sawCommand(85001); }));
     step(20);
     EXPECT_EQ(scene.dialogs.size(), 1u);
+}
+
+// A board scene that gives its node: the verdict's notice is the generic dialog over it.
+class NodeScene : public GameMsgScene {
+  public:
+    NodeScene() {
+        node = new engine::Node();
+        node->retain();
+    }
+    ~NodeScene() override { node->release(); }
+    engine::Node* gameMsgNode() override { return node; }
+    engine::Node* node;
+};
+
+TEST_F(GameMsgTest, VerdictNoticeIsTheGenericDialogOverTheScene) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->setSearchPaths(
+        {std::string(ZORO_BUILD_RESOURCES) + "/", std::string(ZORO_SOURCE_DIR) + "/resources/"});
+    NodeScene withNode;
+    GameMsg* own = new GameMsg(&withNode);
+    auto r = record(73, 1);
+    own->executeGameMsg(0, 1, r.data());
+    files->setSearchPaths(paths);
+    ASSERT_EQ(withNode.node->getChildren().size(), 1u);
+    DialogNewScene* dialog = dynamic_cast<DialogNewScene*>(withNode.node->getChildren().at(0));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), 10);
+    own->release();
 }
 
 TEST_F(GameMsgTest, ReleasedCodecCancelsItsTimeOut) {

@@ -231,7 +231,8 @@ TEST_F(FacadeFixture, LoginAsAnotherAccountForgetsThePreviousOne) {
 class ServerRestart : public FacadeFixture {
   protected:
     void TearDown() override {
-        stop(SIGTERM);
+        // Graceful exit is the server's own test; here it only has to be gone.
+        stop(SIGKILL);
         FacadeFixture::TearDown();
     }
     int start(int port) {
@@ -251,7 +252,9 @@ class ServerRestart : public FacadeFixture {
                                          "--sdk-secret",
                                          kSecret,
                                          "--log-level",
-                                         "error"};
+                                         "error",
+                                         "--http-port",
+                                         "0"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

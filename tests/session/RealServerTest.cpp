@@ -17,7 +17,10 @@ namespace {
 class TableScene : public GameMsgScene {
   public:
     void changePoint(opoint* out, opoint* in) override {
-        *out = turned ? opoint(10 - in->x, 11 - in->y) : *in;
+        if (turned)
+            *out = opoint(10 - in->x, 11 - in->y);
+        else
+            *out = opoint(in->x, in->y);
     }
     void beginGame(int first, int) override {
         began = true;

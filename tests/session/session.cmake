@@ -7,3 +7,4 @@ zoro_add_test(session_tests
   DEPS zoro_session zoro_sdkbridge zoro_gameserver)
 add_dependencies(session_tests zoro_local_gameserver)
 target_compile_definitions(session_tests PRIVATE ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+target_compile_definitions(session_tests PRIVATE ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")

@@ -1,6 +1,6 @@
 #pragma once
-// Picture files for tests that only need a picture's size (the header of a PNG or a JPEG),
-// in a folder of their own that the engine searches.
+// Picture files for tests: whole PNG and JPEG pictures of a given size (the engine decodes what
+// it loads), raw bytes, and a folder of their own that the engine searches.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/ImageCodec.h"
+#include "engine/Types.h"
 
 namespace zorotest {
 
@@ -20,7 +22,8 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
               static_cast<std::streamsize>(bytes.size()));
 }
 
-inline void writePngHeader(const std::string& path, uint32_t width, uint32_t height) {
+// A header alone for sizes no picture can have (the engine must refuse it).
+inline void writePngHeaderOnly(const std::string& path, uint32_t width, uint32_t height) {
     std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t v : {width, height})
@@ -29,16 +32,39 @@ inline void writePngHeader(const std::string& path, uint32_t width, uint32_t hei
     writeBytes(path, b);
 }
 
-// Start of image, an application segment, then a baseline frame header.
+// A picture of one colour (straight RGBA).
+inline engine::PixelData solidPixels(int width, int height, engine::Color4B c) {
+    engine::PixelData p;
+    p.width = width;
+    p.height = height;
+    p.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+        p.rgba[i] = c.r;
+        p.rgba[i + 1] = c.g;
+        p.rgba[i + 2] = c.b;
+        p.rgba[i + 3] = c.a;
+    }
+    return p;
+}
+
+inline void writePng(const std::string& path, const engine::PixelData& pixels) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(engine::encodePng(pixels, bytes)) << path;
+    writeBytes(path, bytes);
+}
+
+// A whole grey PNG of that size (a header alone when a side is 0).
+inline void writePngHeader(const std::string& path, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) return writePngHeaderOnly(path, width, height);
+    writePng(path,
+             solidPixels(static_cast<int>(width), static_cast<int>(height), {128, 128, 128, 255}));
+}
+
+// A whole grey JPEG of that size.
 inline void writeJpegHeader(const std::string& path, uint16_t width, uint16_t height) {
-    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F',
-                              'I',  'F',  0xFF, 0xC0, 0x00, 0x11, 8};
-    b.push_back(static_cast<uint8_t>(height >> 8));
-    b.push_back(static_cast<uint8_t>(height));
-    b.push_back(static_cast<uint8_t>(width >> 8));
-    b.push_back(static_cast<uint8_t>(width));
-    b.insert(b.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9});
-    writeBytes(path, b);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(engine::encodeJpeg(solidPixels(width, height, {128, 128, 128, 255}), 90, bytes));
+    writeBytes(path, bytes);
 }
 
 // A fresh folder that is the engine's only search path while the object lives.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ImageCodec.h"
+
 namespace utiltest {
 
 class TempDir {
@@ -89,12 +91,22 @@ inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The smallest file that the engine takes for a PNG picture (header and IHDR).
-inline std::string pngHeader() {
+// The signature and IHDR of a PNG and nothing more: it reads well, and decodes not at all.
+inline std::string pngHeaderOnly() {
     const unsigned char bytes[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,
                                    13,   'I', 'H', 'D', 'R',  0,    0,    0,    4, 0, 0,
                                    0,    4,   8,   2,   0,    0,    0,    0,    0, 0};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A whole 4 x 4 PNG picture (the engine decodes the pictures it checks).
+inline std::string pngHeader() {
+    engine::PixelData p;
+    p.width = p.height = 4;
+    p.rgba.assign(4 * 4 * 4, 200);
+    std::vector<uint8_t> bytes;
+    engine::encodePng(p, bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // A whole PNG picture of w x h grey pixels, as a real encoder writes it.

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/MaskedSprite.h"
+#include "engine/TextureCache.h"
 #include "util/Utils.h"
 #include "util/VIPHelper.h"
 
@@ -252,9 +253,13 @@ TEST_F(HeadSprite, NullAndFailedMaskingFallBackToTheDefaultHead) {
     EXPECT_EQ(head->getMaskFile(), "head_mask1.png");
     EXPECT_EQ(head->getScale(), 1.0f);
 
+    // Pictures once loaded stay in the texture cache: drop them with the files.
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     std::filesystem::remove(path("head_mask.png"));
+    cache->removeAllTextures();
     EXPECT_EQ(Utils::getHeadSprite(engine::Sprite::create("big.jpg")), nullptr);
     std::filesystem::remove(path("defaultHead.png"));
+    cache->removeAllTextures();
     EXPECT_EQ(Utils::getHeadSprite(nullptr), nullptr);
 }
 

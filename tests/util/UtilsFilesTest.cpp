@@ -114,11 +114,11 @@ TEST_F(UtilsFiles, IsFileExistHealsTheCache) {
         {"png_img", makePng(16, 16), true, true, true},
         {"cut_png_img", pngHeader().substr(0, 12), true, false, false},
         // The header reads well, the pixels stop short or are damaged.
-        {"header_only_png_img", pngHeader(), true, false, false},
+        {"header_only_png_img", pngHeaderOnly(), true, false, false},
         {"truncated_png_img", makePng(64, 64).substr(0, makePng(64, 64).size() - 20), true, false,
          false},
         {"truncated_jpg_img", truncatedJpeg(), true, false, false},
-        {"header_only_png_plain", pngHeader(), false, true, true},
+        {"header_only_png_plain", pngHeaderOnly(), false, true, true},
     };
     for (const Case& c : cases) {
         std::string path = tmp.path() + c.name;

@@ -27,6 +27,7 @@ class FrameReader {
     // kFrame with the body in `body`; kNeedMore; kBroken for a bad length (stays broken).
     Result Next(Bytes& body);
     size_t Buffered() const { return m_buf.size() - m_read; }
+    size_t Capacity() const { return m_buf.capacity(); }
 
   private:
     Bytes m_buf;

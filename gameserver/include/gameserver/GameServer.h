@@ -100,6 +100,8 @@ class GameServer {
     // Peers known (open, or closed and kept in the record).
     size_t KnownPeerCount() const;
     CloseReason ReasonClosed(int peer) const;
+    // Bytes held for all peers: unread input, unsent output and the record.
+    size_t BufferedBytes() const;
     // The peer whose frame is being decoded or handled.
     int CurrentPeer() const { return m_dispatching; }
 

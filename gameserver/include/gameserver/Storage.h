@@ -25,6 +25,7 @@ struct Account {
     int64_t bannedUntil = 0;
     int refuseCode = 0;  // a login of this account is refused with it (0: never)
     int continuousWin = 0;
+    int ladderLevel = 1;  // 1 to 20
 };
 
 struct GameRecord {
@@ -60,6 +61,7 @@ class Storage {
     std::optional<Account> GetAccount(unsigned int uin);
     bool SetBan(unsigned int uin, int64_t until, int refuseCode);
     bool SetProfile(unsigned int uin, const std::string& nick, const std::string& headUrl);
+    bool SetLadderLevel(unsigned int uin, int level);
 
     // The game and both players' totals, points and levels in one transaction; the points
     // change of each seat is written back into rec.delta.

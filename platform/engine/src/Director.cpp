@@ -1,8 +1,16 @@
 #include "engine/Director.h"
 
+#include <android/log.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
+
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -67,6 +75,26 @@ Vec2 GLView::getVisibleOrigin() const {
     return Vec2::ZERO;
 }
 
+AffineTransform GLView::getDesignToTargetTransform(float tw, float th) const {
+    Size design = m_designSize.width > 0 && m_designSize.height > 0 ? m_designSize : m_frameSize;
+    AffineTransform t;
+    if (design.width <= 0 || design.height <= 0 || tw <= 0 || th <= 0) return t;
+    float sx = tw / design.width, sy = th / design.height;
+    if (m_policy == ResolutionPolicy::SHOW_ALL) sx = sy = std::min(sx, sy);
+    if (m_policy == ResolutionPolicy::NO_BORDER) sx = sy = std::max(sx, sy);
+    const float ox = (tw - design.width * sx) / 2, oy = (th - design.height * sy) / 2;
+    // y runs up in design space and down on the target.
+    t.a = sx;
+    t.d = -sy;
+    t.tx = ox;
+    t.ty = oy + design.height * sy;
+    return t;
+}
+
+Vec2 GLView::convertFramePointToDesign(const Vec2& p) const {
+    return getDesignToTargetTransform(m_frameSize.width, m_frameSize.height).inverse().apply(p);
+}
+
 void GLView::handleTouch(EventTouch::EventCode code, int id, const Vec2& designPoint) {
     auto it = std::find_if(m_touches.begin(), m_touches.end(),
                            [id](Touch* t) { return t->getID() == id; });
@@ -128,7 +156,135 @@ void Director::destroyInstance() {
 }
 
 Director::~Director() {
+    m_captures.clear();
+    m_renderer.reset();
+    m_textureCache.reset();
     if (m_view) m_view->release();
+}
+
+TextureCache* Director::getTextureCache() {
+    if (!m_textureCache) m_textureCache = std::make_unique<TextureCache>();
+    return m_textureCache.get();
+}
+
+bool Director::startOffscreenRendering(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Size s = m_view ? m_view->getFrameSize() : getWinSize();
+        width = static_cast<int>(std::lround(s.width));
+        height = static_cast<int>(std::lround(s.height));
+    }
+    std::unique_ptr<Renderer> r = Renderer::createOffscreen(width, height);
+    if (!r) return false;
+    m_renderer = std::move(r);
+    return true;
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    m_renderer = std::move(renderer);
+}
+
+AffineTransform Director::getDesignToTargetTransform() const {
+    if (!m_renderer) return {};
+    const auto w = static_cast<float>(m_renderer->getWidth());
+    const auto h = static_cast<float>(m_renderer->getHeight());
+    if (m_view) return m_view->getDesignToTargetTransform(w, h);
+    Size design = getWinSize();
+    AffineTransform t;
+    t.a = w / design.width;
+    t.d = -h / design.height;
+    t.ty = h;
+    return t;
+}
+
+void Director::render(Renderer* renderer) {
+    renderer->beginFrame(m_clearColor);
+    if (m_runningScene) {
+        m_runningScene->retain();
+        m_runningScene->visit(renderer, getDesignToTargetTransform(), 255);
+        m_runningScene->release();
+    }
+    renderer->endFrame();
+}
+
+void Director::drawScene() {
+    if (!m_renderer) return;
+    render(m_renderer.get());
+    m_renderer->present();
+}
+
+Color4B Director::readPixel(float x, float y) {
+    if (!m_renderer) return {};
+    Vec2 p = getDesignToTargetTransform().apply(Vec2(x, y));
+    const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
+    PixelData one;
+    if (!m_renderer->readPixels(px, py, 1, 1, one)) return {};
+    return {one.rgba[0], one.rgba[1], one.rgba[2], one.rgba[3]};
+}
+
+bool Director::readPixels(const Rect& designRect, PixelData& out) {
+    out = PixelData();
+    if (!m_renderer) return false;
+    const int tw = m_renderer->getWidth(), th = m_renderer->getHeight();
+    int x0 = 0, y0 = 0, x1 = tw, y1 = th;
+    if (designRect.size.width > 0 && designRect.size.height > 0) {
+        AffineTransform t = getDesignToTargetTransform();
+        Vec2 a = t.apply(designRect.origin);
+        Vec2 b = t.apply(Vec2(designRect.getMaxX(), designRect.getMaxY()));
+        x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+        x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+        y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        x0 = std::clamp(x0, 0, tw);
+        x1 = std::clamp(x1, 0, tw);
+        y0 = std::clamp(y0, 0, th);
+        y1 = std::clamp(y1, 0, th);
+    }
+    return m_renderer->readPixels(x0, y0, x1 - x0, y1 - y0, out);
+}
+
+void Director::captureScreen(const std::function<void(const std::string&)>& callback,
+                             const std::string& filename) {
+    captureScreen(Rect(), callback, filename);
+}
+
+void Director::captureScreen(const Rect& designRect,
+                             const std::function<void(const std::string&)>& callback,
+                             const std::string& filename) {
+    m_captures.push_back({designRect, callback, filename});
+}
+
+void Director::takeCaptures() {
+    if (m_captures.empty()) return;
+    std::vector<Capture> captures;
+    captures.swap(m_captures);
+    // Headless without a renderer: this frame is drawn off screen for the captures only.
+    bool temporary = false;
+    if (!m_renderer) {
+        if (startOffscreenRendering()) {
+            temporary = true;
+            render(m_renderer.get());
+        } else {
+            __android_log_print(ANDROID_LOG_ERROR, "engine", "screenshot: no renderer");
+        }
+    }
+    for (Capture& c : captures) {
+        std::string path;
+        if (!c.filename.empty() && m_renderer) {
+            FileUtils* fu = FileUtils::getInstance();
+            path = fu->isAbsolutePath(c.filename) ? c.filename : fu->getWritablePath() + c.filename;
+            PixelData pixels;
+            if (!readPixels(c.rect, pixels) || !savePicture(pixels, path)) {
+                __android_log_print(ANDROID_LOG_ERROR, "engine", "screenshot: cannot write %s",
+                                    path.c_str());
+                path.clear();
+            }
+        }
+        if (c.callback) {
+            auto cb = c.callback;
+            runOnEngineThread([cb, path] { cb(path); });
+        }
+    }
+    if (temporary) m_renderer.reset();
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -200,14 +356,27 @@ void Director::mainLoop(float dt) {
     }
     m_scheduler.runPendingFunctions();
     if (m_animating) {
-        if (!m_paused) m_scheduler.update(dt);
+        if (!m_paused) {
+            // Actions first, as a system update ahead of every scheduled callback.
+            m_actionManager.update(dt * m_scheduler.getTimeScale());
+            m_scheduler.update(dt);
+        }
         if (m_nextScene) setNextScene();
         if (m_runningScene) {
             m_runningScene->retain();
-            m_runningScene->visit();
+            if (m_renderer)
+                render(m_renderer.get());
+            else
+                m_runningScene->visit();
             m_eventDispatcher.dispatchCustomEvent(EVENT_AFTER_VISIT, m_runningScene);
             m_runningScene->release();
+        } else if (m_renderer) {
+            // A window without a scene shows the clear colour.
+            render(m_renderer.get());
         }
+        // Captures read the frame before a window shows it.
+        takeCaptures();
+        if (m_renderer) m_renderer->present();
     }
     AutoreleasePool::getInstance()->clear();
     ++m_frames;
@@ -226,8 +395,11 @@ void Director::purge() {
         s->cleanup();
         s->release();
     }
+    m_actionManager.removeAllActions();
     AutoreleasePool::getInstance()->clear();
     m_scheduler.unscheduleAll();
+    m_captures.clear();
+    SpriteFrameCache::destroyInstance();
 }
 
 }  // namespace engine

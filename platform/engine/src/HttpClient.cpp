@@ -205,9 +205,12 @@ struct HttpClient::Worker {
 namespace {
 void post(uint64_t generation, uint64_t id, bool ok, long code, std::vector<char> body,
           std::vector<char> header, std::string error) {
-    Director::getInstance()->runOnEngineThread([generation, id, ok, code, body = std::move(body),
-                                                header = std::move(header),
-                                                error = std::move(error)]() mutable {
+    // The director was made on the engine thread by send(); a worker never makes one, and an
+    // answer that finds none (the engine was torn down) is dropped with its client.
+    Director* director = Director::peekInstance();
+    if (!director) return;
+    director->runOnEngineThread([generation, id, ok, code, body = std::move(body),
+                                 header = std::move(header), error = std::move(error)]() mutable {
         HttpClient::deliverAnswer(generation, id, ok, code, std::move(body), std::move(header),
                                   std::move(error));
     });
@@ -246,6 +249,7 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
+    Director::getInstance();  // answers come back through it
     request->retain();
     const uint64_t id = m_nextId++;
     m_inFlight[id] = request;

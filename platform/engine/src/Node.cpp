@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
+#include "engine/Action.h"
+#include "engine/Component.h"
 #include "engine/Director.h"
 
 namespace engine {
@@ -19,6 +22,10 @@ const Size Size::ZERO{0, 0};
 Node::Node() = default;
 
 Node::~Node() {
+    for (Component* c : m_components) {
+        c->m_owner = nullptr;
+        c->release();
+    }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -249,16 +256,63 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
     for (Node* c : m_children) c->cleanup();
 }
 
+namespace {
+// The children of a node as its visit began, kept alive for the pass, in a buffer per depth
+// that frames reuse: visiting a steady scene allocates nothing.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : m_kids(take()) {
+        m_kids.assign(children.begin(), children.end());
+        for (Node* c : m_kids) c->retain();
+    }
+    ~ChildSnapshot() {
+        for (Node* c : m_kids) c->release();
+        m_kids.clear();
+        --s_depth;
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<Node*>& kids() const { return m_kids; }
+
+  private:
+    static std::vector<Node*>& take() {
+        if (s_depth == s_pool.size()) s_pool.emplace_back();  // a deque keeps the others in place
+        return s_pool[s_depth++];
+    }
+    static thread_local std::deque<std::vector<Node*>> s_pool;
+    static thread_local size_t s_depth;
+    std::vector<Node*>& m_kids;
+};
+thread_local std::deque<std::vector<Node*>> ChildSnapshot::s_pool;
+thread_local size_t ChildSnapshot::s_depth = 0;
+}  // namespace
+
 void Node::visit() {
     if (!m_visible) return;
-    std::vector<Node*> kids(getChildren());
-    for (Node* c : kids) c->visit();
+    ChildSnapshot snapshot(getChildren());
+    for (Node* c : snapshot.kids()) c->visit();
 }
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint8_t parentOpacity) {
+    if (!m_visible) return;
+    const AffineTransform t = parentToTarget.concat(getNodeToParentTransform());
+    const auto opacity = static_cast<uint8_t>((m_opacity * parentOpacity + 127) / 255);
+    // A child may leave the tree while it is drawn: keep them all alive for the pass.
+    ChildSnapshot snapshot(getChildren());
+    const std::vector<Node*>& kids = snapshot.kids();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) kids[i]->visit(renderer, t, opacity);
+    draw(renderer, t, opacity);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, t, opacity);
+}
+
+void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}
 
 void Node::update(float) {}
 
@@ -315,6 +369,75 @@ void Node::resume() {
         d->getScheduler()->resumeTarget(this);
         d->getEventDispatcher()->resumeEventListenersForTarget(this);
     }
+}
+
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+
+Action* Node::runAction(Action* action) {
+    getActionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Director* d = Director::peekInstance()) d->getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (Director* d = Director::peekInstance())
+        d->getActionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    Director* d = Director::peekInstance();
+    return d ? d->getActionManager()->getActionByTag(tag, this) : nullptr;
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    Director* d = Director::peekInstance();
+    return d ? static_cast<ssize_t>(d->getActionManager()->getNumberOfRunningActionsInTarget(this))
+             : 0;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->m_owner || getComponent(component->getName())) return false;
+    component->retain();
+    component->m_owner = this;
+    m_components.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : m_components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [&](Component* c) { return c->getName() == name; });
+    if (it == m_components.end()) return false;
+    Component* c = *it;
+    m_components.erase(it);
+    c->onRemove();
+    c->m_owner = nullptr;
+    c->release();
+    return true;
+}
+
+void Node::removeAllComponents() {
+    while (!m_components.empty()) removeComponent(m_components.back()->getName());
 }
 
 Scene::Scene() {

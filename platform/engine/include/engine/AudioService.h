@@ -1,11 +1,15 @@
 #pragma once
-// The engine's audio: background music and sound effects. Headless: nothing is heard; it keeps
-// what plays, what is loaded, the volumes and the paused state, so that callers can be checked.
+// The engine's audio: background music and sound effects, played through SDL2_mixer (on SDL's
+// dummy driver when there is no audio device). It also keeps what plays, what is loaded, the
+// volumes and the paused state, so that callers can be checked.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioMixer;
 
 class AudioService {
   public:
@@ -17,6 +21,7 @@ class AudioService {
     };
 
     static AudioService* getInstance();
+    ~AudioService();
     // Drops every record (tests start afresh with it).
     static void destroyInstance();
     // Stops and unloads everything; the service keeps its records.
@@ -65,9 +70,16 @@ class AudioService {
     // Between pauseAllEffects() and resumeAllEffects().
     bool areAllEffectsPaused() const { return m_allEffectsPaused; }
     void clearHistory();
+    // The SDL audio driver sound goes to ("" until a file that exists has been played).
+    std::string getAudioDriver() const;
+    // Whether the mixer has the effect or the music loaded and playing (files that exist only).
+    bool isMixerPlayingMusic() const;
 
   private:
-    AudioService() = default;
+    AudioService();
+    // The mixer, when the file exists; null otherwise (the record is kept either way).
+    AudioMixer* mixerFor(const char* file, std::string& fullPath);
+    std::unique_ptr<AudioMixer> m_mixer;
     std::string m_music;
     bool m_musicLoop = false;
     bool m_musicPaused = false;

@@ -1,6 +1,7 @@
 #pragma once
-// A sprite seen through the shape of another picture: the source shows only where the mask
-// is opaque. Headless: it keeps both texture names and takes the mask's size.
+// A sprite seen through the shape of another picture: the source, scaled to the mask's size,
+// shows only where the mask is opaque (its alpha times the mask's). The picture is composed
+// once, into a texture of its own.
 #include <string>
 
 #include "engine/Sprite.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 class MaskedSprite : public Sprite {
   public:
-    // Null when the source is null or has no texture, or the mask file is not found.
+    // Null when the source is null or has no texture, or the mask does not load.
     static MaskedSprite* create(Sprite* source, const std::string& maskFile);
     const std::string& getMaskFile() const { return m_mask; }
 

@@ -12,6 +12,10 @@ namespace engine {
 
 class Scheduler;
 class EventDispatcher;
+class Action;
+class ActionManager;
+class Renderer;
+class Component;
 
 class Node : public Ref {
   public:
@@ -101,6 +105,14 @@ class Node : public Ref {
     bool isRunning() const { return m_running; }
     // Called by Director once per frame for the drawn graph, parents before children.
     virtual void visit();
+    // Drawing (when the director has a renderer): children with a negative z-order are drawn
+    // before the node, the others after it. Opacity cascades: each node draws with its own
+    // opacity times its parent's as drawn.
+    virtual void visit(Renderer* renderer, const AffineTransform& parentToTarget,
+                       uint8_t parentOpacity);
+    // Draws the node itself, nodeToTarget mapping its space to the target's pixels. A plain
+    // node draws nothing; sprites, labels and widgets override it.
+    virtual void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity);
 
     // --- scheduling
     virtual void update(float dt);
@@ -122,6 +134,22 @@ class Node : public Ref {
 
     Scheduler* getScheduler() const;
     EventDispatcher* getEventDispatcher() const;
+
+    // --- actions (stepped each frame before the scheduled callbacks; paused with the node)
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    ssize_t getNumberOfRunningActions() const;
+    ActionManager* getActionManager() const;
+
+    // --- components (held by the node; names are unique)
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
+    void removeAllComponents();
 
   public:
     Node();
@@ -150,6 +178,7 @@ class Node : public Ref {
     int m_localZOrder = 0;
     unsigned m_orderOfArrival = 0;
     void* m_userData = nullptr;
+    std::vector<Component*> m_components;
 };
 
 class Scene : public Node {

@@ -50,6 +50,18 @@ struct Color3B {
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// A colour with opacity, straight alpha.
+struct Color4B {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr bool operator==(const Color4B& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+};
+
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -12,6 +12,8 @@ class LayoutReader {
     // missing or malformed. Relative names are looked up through FileUtils.
     static Widget* widgetFromJsonFile(const std::string& file);
     static Widget* widgetFromJsonString(const std::string& json);
+    // Why the last load failed ("<file>: <reason>"); empty after a load that worked.
+    static const std::string& getLastError();
 };
 
 }  // namespace engine::ui

@@ -8,9 +8,6 @@
 
 namespace engine::ui {
 
-// Where a picture comes from: a file, or a frame of a loaded sprite sheet.
-enum class TextureResType { LOCAL, PLIST };
-
 class RichElement : public Ref {
   public:
     enum class Type { TEXT, IMAGE };
@@ -85,6 +82,12 @@ class RichText : public Widget {
     int getElementCount() const { return static_cast<int>(m_elements.size()); }
     // Null when the index is out of range.
     RichElement* getElement(int index) const;
+    // Rows of elements wrapped at the content width (no wrapping at width 0), bottoms of a
+    // row aligned. The size the elements take up.
+    Size getLaidOutSize() const;
+    // Without a width of its own the widget takes the laid-out size.
+    void formatText();
+    void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
     RichText() = default;

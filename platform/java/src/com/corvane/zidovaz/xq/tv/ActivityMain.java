@@ -2,11 +2,55 @@ package com.corvane.zidovaz.xq.tv;
 
 import java.net.InetAddress;
 
+import zoro.engine.EngineBridge;
 import zoro.host.HostState;
 
 /** The game activity: what the native side asks of it, and the natives it calls. */
 public final class ActivityMain {
+    private static ActivityMain activity;
+    private static boolean loaded;
+
     private ActivityMain() {}
+
+    /** The activity is created: loads the game library as the device does. */
+    public static synchronized void onCreate(String libraryPath) {
+        if (loaded) return;
+        System.load(libraryPath);
+        loaded = true;
+        activity = new ActivityMain();
+    }
+
+    /** The surface exists: the engine's start and launch hooks; false when the launch failed. */
+    public static boolean onSurfaceCreated() {
+        return EngineBridge.nativeInit(activity);
+    }
+
+    /**
+     * A key of the remote control. The back key is the engine's own key event (the game walks
+     * its open panels with it); every other key goes to the game's key entry.
+     */
+    public static void onKeyDown(int keyCode) {
+        HostState.record("onKeyDown", keyCode);
+        if (keyCode == 4) {
+            EngineBridge.nativeKeyEvent(EngineBridge.KEY_BACK, true);
+            EngineBridge.nativeKeyEvent(EngineBridge.KEY_BACK, false);
+        } else {
+            nativeTVReceiveKeyCode(keyCode);
+        }
+    }
+
+    public static void onPause() {
+        EngineBridge.nativeOnPause();
+    }
+
+    public static void onResume() {
+        EngineBridge.nativeOnResume();
+    }
+
+    /** The activity goes: the game ends its engine. */
+    public static void onDestroy() {
+        nativeEnd();
+    }
 
     public static native void nativeTVReceiveKeyCode(int keyCode);
     public static native int nativeGetChannel();

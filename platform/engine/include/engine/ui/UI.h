@@ -1,0 +1,9 @@
+#pragma once
+// Every widget kind.
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The frame's services as the lobby answers them (installed by itself when the library loads).
+void installLobbyFrameServices();

@@ -1,0 +1,192 @@
+// The server as its own program: a game to mate, kill -9 in the middle of the next game,
+// and a restart that finds accounts, results and ranks intact; SIGTERM ends it cleanly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ZoneHelpers.h"
+#include "gameserver/Storage.h"
+#include "gameserver/WireClient.h"
+#include "gameserver/ZoneServer.h"
+
+extern char** environ;
+
+namespace gstest {
+namespace {
+
+constexpr const char* kSecret = "process-secret";
+
+class ServerProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zoro_proc_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) close(out);
+        std::filesystem::remove_all(dir);
+    }
+
+    int Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> args = {
+            ZORO_LOCAL_GAMESERVER, "--port",       "0",     "--http-port", "0",    "--data", dir,
+            "--no-bots",           "--sdk-secret", kSecret, "--log-level", "error"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (out >= 0) close(out);
+        out = fds[0];
+        if (rc != 0) {
+            pid = -1;
+            return -1;
+        }
+        std::string line;
+        char c = 0;
+        pollfd pfd{out, POLLIN, 0};
+        while (line.find('\n') == std::string::npos) {
+            if (poll(&pfd, 1, 10000) <= 0 || read(out, &c, 1) != 1) return -1;
+            line += c;
+        }
+        const size_t colon = line.rfind(':');
+        return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
+    }
+
+    bool Pump(const std::function<bool()>& pred) {
+        for (int i = 0; i < 20000; ++i) {
+            if (pred()) return true;
+            for (WireClient* c : clients) c->Pump();
+            usleep(200);
+        }
+        return pred();
+    }
+    std::unique_ptr<WireClient> Login(uint16_t port, const std::string& openId) {
+        auto c = std::make_unique<WireClient>();
+        EXPECT_TRUE(c->Connect(port));
+        clients.push_back(c.get());
+        c->SendLogin(openId, gameserver::SdkToken(openId, kSecret));
+        EXPECT_TRUE(Pump([&] { return c->loginResult >= 0; }));
+        EXPECT_EQ(c->loginResult, 0);
+        return c;
+    }
+    bool SawRecord(WireClient& c, int type) {
+        return Pump([&] {
+            for (auto it = c.packets.begin(); it != c.packets.end(); ++it)
+                if (it->cmd == 86005) {
+                    Bytes r = EventRecord(*it);
+                    c.packets.erase(it);
+                    if (!r.empty() && r[0] == type) return true;
+                    return false;
+                }
+            return false;
+        });
+    }
+
+    std::string dir;
+    pid_t pid = -1;
+    int out = -1;
+    std::vector<WireClient*> clients;
+};
+
+TEST_F(ServerProcess, KilledDuringAGameItRestartsWithEveryFinishedResult) {
+    int port = Start();
+    ASSERT_GT(port, 0);
+    auto a = Login(static_cast<uint16_t>(port), "open-a");
+    auto b = Login(static_cast<uint16_t>(port), "open-b");
+    SitDown(*a, 1, 1);
+    ASSERT_TRUE(Pump([&] { return a->Has(86001); }));
+    const int table = Decode<ZorOdariZoneProto::TResponseSitDown>(a->Pop(86001)->body).shTableID;
+    SitDown(*b, 1, 1);
+    ASSERT_TRUE(Pump([&] { return b->Has(86001); }));
+    Ready(*a);
+    Ready(*b);
+    ASSERT_TRUE(SawRecord(*b, 63));
+    const std::pair<tagPOINT, tagPOINT> mate[] = {{{2, 3}, {2, 6}},
+                                                  {{4, 10}, {5, 9}},
+                                                  {{2, 6}, {7, 6}},
+                                                  {{3, 10}, {1, 8}},
+                                                  {{7, 6}, {7, 10}}};
+    for (size_t i = 0; i < std::size(mate); ++i) {
+        const int seat = static_cast<int>(i % 2);
+        SendMove(seat == 0 ? *a : *b, table, seat, mate[i].first, mate[i].second);
+        ASSERT_TRUE(SawRecord(seat == 0 ? *b : *a, 49)) << i;
+    }
+    ASSERT_TRUE(SawRecord(*b, 65));
+
+    // The next game is under way when the process dies.
+    Ready(*a);
+    Ready(*b);
+    ASSERT_TRUE(SawRecord(*a, 63));
+    SendMove(*b, table, 1, {2, 3}, {5, 3});  // seat 1 plays red now
+    ASSERT_TRUE(SawRecord(*a, 49));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    clients.clear();
+    a.reset();
+    b.reset();
+
+    port = Start();
+    ASSERT_GT(port, 0);
+    auto a2 = Login(static_cast<uint16_t>(port), "open-a");
+    EXPECT_EQ(a2->uin, 10001u);
+    a2->SendWith(85005, [](nuv::KroOutput& o) {
+        o.write(0LL, 0);
+        o.write(1, 1);
+        o.write(std::string("open-a"), 2);
+    });
+    ASSERT_TRUE(Pump([&] { return a2->Has(85005); }));
+    auto info = a2->Pop(85005);
+    nuv::KroInput in(info->body.data(), static_cast<unsigned>(info->body.size()));
+    int result = -1;
+    ZorOdariCommProto::TPlayerInfo me;
+    in.read(result, 0, true);
+    in.read(me, 1, true);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(me.iWinCount, 1);
+    EXPECT_EQ(me.lPoints, 1030);
+    // The world list reads the stored points: the winner first.
+    ZorOdariZoneProto::TRequestFriendsRank rq;
+    rq.iRankType = 3;
+    rq.iCount = 10;
+    a2->Send(85009, Encode(rq));
+    ASSERT_TRUE(Pump([&] { return a2->Has(85009); }));
+    auto rank = Decode<ZorOdariZoneProto::TResponseFriendsRank>(a2->Pop(85009)->body);
+    ASSERT_EQ(rank.vecRankInfo.size(), 2u);
+    EXPECT_EQ(rank.vecRankInfo[0].tUserID.uUin, 10001u);
+    EXPECT_EQ(rank.stMyRankInfo.iRankNo, 1);
+
+    // SIGTERM: a clean end, and the database is whole.
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    gameserver::Storage db;
+    ASSERT_TRUE(db.Open(dir + "/gameserver.db"));
+    EXPECT_EQ(db.GameCount(), 1);
+    EXPECT_EQ(db.GetAccount(10002)->lose, 1);
+}
+
+}  // namespace
+}  // namespace gstest

@@ -1,0 +1,502 @@
+// Two players at one table play a short game to mate while a third watches; the moves are
+// checked by the rules, the result is stored, and it is still there after a restart.
+#include <filesystem>
+
+#include "ZoneFixture.h"
+#include "ZoneHelpers.h"
+
+namespace gstest {
+namespace {
+
+struct Ply {
+    tagPOINT from, to;
+};
+// Red (seat 0 in the first game) mates in three with the cannon.
+const Ply kMate[] = {
+    {{2, 3}, {2, 6}}, {{4, 10}, {5, 9}}, {{2, 6}, {7, 6}}, {{3, 10}, {1, 8}}, {{7, 6}, {7, 10}}};
+
+class ZoneGame : public ZoneFixture {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zoro_zone_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        Start(dir + "/game.db");
+    }
+    void TearDown() override {
+        ZoneFixture::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+
+    ZorOdariZoneProto::TResponseSitDown SitReply(WireClient& c) {
+        auto p = Await(c, 86001);
+        EXPECT_TRUE(p.has_value());
+        return p ? Decode<ZorOdariZoneProto::TResponseSitDown>(p->body)
+                 : ZorOdariZoneProto::TResponseSitDown();
+    }
+    // The next game record of one type that c receives.
+    Bytes NextRecord(WireClient& c, int type) {
+        Bytes rec;
+        Pump([&] {
+            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
+                if (it->cmd != 86005) continue;
+                Bytes r = EventRecord(*it);
+                if (!r.empty() && r[0] == type) {
+                    rec = r;
+                    c.packets.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return rec;
+    }
+
+    // The next room event of one type that c receives.
+    bool NextRoomEvent(WireClient& c, int type) {
+        return Pump([&] {
+            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
+                if (it->cmd != 86006) continue;
+                if (Decode<ZorOdariPlayProto::TRoomEvent>(it->body).shType == type) {
+                    c.packets.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // Lets time pass as it does with live clients: each says hello every ten seconds.
+    void Advance(int64_t ms, std::initializer_list<WireClient*> live) {
+        nuv::KroOutput hello;
+        hello.write(1, 0);
+        hello.write(0, 1);
+        for (int64_t done = 0; done < ms; done += 10000) {
+            now += std::min<int64_t>(10000, ms - done);
+            for (WireClient* c : live) c->Send(85000, ToBytes(hello));
+            Settle(20);
+        }
+    }
+
+    std::string dir;
+};
+
+TEST_F(ZoneGame, TwoPlayersPlayToMateWhileAThirdWatchesAndTheResultOutlivesARestart) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 1);
+    auto sa = SitReply(*a);
+    ASSERT_EQ(sa.iResult, 0);
+    EXPECT_EQ(sa.shSeatID, 0);
+    SitDown(*b, 1, 1);
+    auto sb = SitReply(*b);
+    ASSERT_EQ(sb.iResult, 0);
+    EXPECT_EQ(sb.shTableID, sa.shTableID);
+    EXPECT_EQ(sb.shSeatID, 1);
+    ASSERT_EQ(sb.vecPlayers.size(), 2u);
+    // A hears of B's arrival.
+    auto arrive = Await(*a, 86006);
+    ASSERT_TRUE(arrive);
+    auto ev = Decode<ZorOdariPlayProto::TRoomEvent>(arrive->body);
+    EXPECT_EQ(ev.shType, 0);
+    EXPECT_EQ(ev.shSeatID, 1);
+
+    // The full table takes the third as an onlooker.
+    SitDown(*c, 4, 1, sa.shTableID);
+    auto sc = SitReply(*c);
+    ASSERT_EQ(sc.iResult, 0);
+    EXPECT_GE(sc.shSeatID, 100);
+
+    Ready(*a);
+    Ready(*b);
+    for (WireClient* w : {a.get(), b.get(), c.get()}) {
+        Bytes begin = NextRecord(*w, 63);
+        ASSERT_EQ(begin.size(), 16u);
+        EXPECT_EQ(Le32(begin, 12), 0);  // seat 0 opens
+    }
+    const int table = sa.shTableID;
+
+    // Out of turn, and a cannon that jumps without capturing: both refused, nobody hears.
+    SendMove(*b, table, 1, {2, 8}, {2, 7});
+    auto refused = Await(*b, 86004);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(Decode<ZorOdariPlayProto::TResponsePlay>(refused->body).iResult, 0);
+    SendMove(*a, table, 0, {2, 3}, {2, 9});
+    refused = Await(*a, 86004);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Decode<ZorOdariPlayProto::TResponsePlay>(refused->body).iResult, 2);
+    Settle();
+    EXPECT_TRUE(NextRecord(*c, 49).empty());
+
+    for (size_t i = 0; i < std::size(kMate); ++i) {
+        const int seat = static_cast<int>(i % 2);
+        SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].from, kMate[i].to);
+        // Everyone sees the move, each in its own view, with the server's move number.
+        for (int viewer = 0; viewer < 3; ++viewer) {
+            WireClient& w = viewer == 0 ? *a : viewer == 1 ? *b : *c;
+            Bytes mv = NextRecord(w, 49);
+            ASSERT_EQ(mv.size(), 20u) << "ply " << i << " viewer " << viewer;
+            const tagPOINT f = SeatView(kMate[i].from, viewer), t = SeatView(kMate[i].to, viewer);
+            EXPECT_EQ(mv[1], seat);
+            EXPECT_EQ((tagPOINT{mv[10], mv[11]}), f);
+            EXPECT_EQ((tagPOINT{mv[12], mv[13]}), t);
+            EXPECT_EQ(Le32(mv, 16), static_cast<int>(i + 1));
+        }
+    }
+    for (WireClient* w : {a.get(), b.get(), c.get()}) {
+        Bytes over = NextRecord(*w, 65);
+        ASSERT_EQ(over.size(), 88u);
+        EXPECT_EQ(Le32(over, 12), 9);  // checkmate
+        EXPECT_EQ(over[64], 0);        // seat 0 won
+        EXPECT_EQ(Le32(over, 24), 30);
+        EXPECT_EQ(Le32(over, 32), -30);
+    }
+
+    const unsigned int ua = a->uin, ub = b->uin;
+    a.reset();
+    b.reset();
+    c.reset();
+    clients.clear();
+    Stop();
+    Start(dir + "/game.db");
+    auto wa = storage->GetAccount(ua), wb = storage->GetAccount(ub);
+    ASSERT_TRUE(wa && wb);
+    EXPECT_EQ(wa->win, 1);
+    EXPECT_EQ(wa->points, 1030);
+    EXPECT_EQ(wb->lose, 1);
+    EXPECT_EQ(wb->points, 970);
+    ASSERT_EQ(storage->GameCount(), 1);
+    auto games = storage->Games(ua, 5);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].winner, 0);
+    EXPECT_EQ(games[0].reason, 9);
+    EXPECT_EQ(games[0].moves, 5);
+    // The world rank reads the stored points.
+    EXPECT_EQ(storage->RankOf(ua), 1);
+}
+
+TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    SitDown(*a, 1, 6);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 6);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*b, 63).empty());
+    const int table = sa.shTableID;
+
+    SendMove(*a, table, 0, {2, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+    // A asks to take its move back; B agrees: both hear of it and get the board again.
+    SendGameMsg(*a, table, 0, GameMessage(23, 0, {}));
+    ASSERT_FALSE(NextRecord(*b, 54).empty());
+    SendGameMsg(*b, table, 1, GameMessage(24, 0, {1, 0, 0, 0}));
+    Bytes back = NextRecord(*a, 81);
+    ASSERT_EQ(back.size(), 12u);
+    EXPECT_EQ(back[1], 0);
+    EXPECT_EQ(back[8], 1);
+    Bytes board = NextRecord(*a, 72);
+    ASSERT_EQ(board.size(), 816u);
+    EXPECT_EQ(board[8], 0);                        // seat 0 to move again
+    EXPECT_EQ(Le32(board, 812), 0);                // no move left
+    EXPECT_EQ(Le32(board, 540 + 25 * 8), 10 - 2);  // red cannon 25 back on (2,3), seen turned
+
+    // A draw offer declined, then B's clock runs out.
+    SendMove(*a, table, 0, {2, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+    SendGameMsg(*b, table, 1, GameMessage(19, 0, {}));
+    ASSERT_FALSE(NextRecord(*a, 53).empty());
+    SendGameMsg(*a, table, 0, GameMessage(20, 0, {0, 0, 0, 0}));
+    ASSERT_FALSE(NextRecord(*b, 52).empty());
+    Advance(181000, {a.get(), b.get()});  // past the step time
+    Bytes over = NextRecord(*a, 65);
+    ASSERT_EQ(over.size(), 88u);
+    EXPECT_EQ(Le32(over, 12), 7);
+    EXPECT_EQ(over[64], 0);
+
+    // Next game: seat 1 opens; resign ends it at once.
+    a->packets.clear();
+    b->packets.clear();
+    Ready(*a);
+    Ready(*b);
+    Bytes begin = NextRecord(*a, 63);
+    ASSERT_EQ(begin.size(), 16u);
+    EXPECT_EQ(Le32(begin, 12), 1);
+    SendGameMsg(*a, table, 0, GameMessage(18, 0, {}));
+    over = NextRecord(*b, 65);
+    ASSERT_EQ(over.size(), 88u);
+    EXPECT_EQ(Le32(over, 12), 8);
+    EXPECT_EQ(over[64], 1);
+    EXPECT_EQ(storage->GameCount(), 2);
+}
+
+TEST_F(ZoneGame, APrivateTableTakesOnlyItsPasswordAndALeaverLosesTheGame) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 4, 0, "secret-pass");
+    auto sa = SitReply(*a);
+    ASSERT_EQ(sa.iResult, 0);
+    // Quick seating never lands at a private table.
+    SitDown(*c, 1, 4);
+    auto sc = SitReply(*c);
+    ASSERT_EQ(sc.iResult, 0);
+    EXPECT_NE(sc.shTableID, sa.shTableID);
+    SitDown(*b, 4, 4, sa.shTableID, "wrong");
+    EXPECT_EQ(SitReply(*b).iResult, 3);
+    SitDown(*b, 4, 4, sa.shTableID, "secret-pass");
+    auto sb = SitReply(*b);
+    EXPECT_EQ(sb.iResult, 0);
+    EXPECT_EQ(sb.shSeatID, 1);
+    SitDown(*b, 4, 4, 29999);
+    EXPECT_EQ(SitReply(*b).iResult, 2001);
+
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    // Standing up in a running game gives it to the other side.
+    b->SendWith(86002, [](nuv::KroOutput& out) {
+        out.write(static_cast<short>(0), 0);
+        out.write(static_cast<short>(0), 1);
+    });
+    Bytes over = NextRecord(*a, 65);
+    ASSERT_EQ(over.size(), 88u);
+    EXPECT_EQ(Le32(over, 12), 5);
+    EXPECT_EQ(over[64], 0);
+    EXPECT_TRUE(NextRoomEvent(*a, 1));
+}
+
+TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    SitDown(*a, 1, 1);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 1);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+    Forget(b.get());
+    b.reset();
+    EXPECT_TRUE(NextRoomEvent(*a, 3));
+    a->packets.clear();
+
+    auto back = NewClient();
+    clients.push_back(back.get());
+    back->SendLogin("open-b", gameserver::SdkToken("open-b", kSecret));
+    auto login = Await(*back, 85001);
+    ASSERT_TRUE(login);
+    auto reply = Decode<ZorOdariZoneProto::TResponseLogin>(login->body);
+    EXPECT_EQ(reply.iGameState, 2);
+    EXPECT_EQ(reply.iReplayZoneID, 1);
+    EXPECT_EQ(reply.iReplayTag8, sa.shTableID);
+    SitDown(*back, 2, 1);
+    auto again = SitReply(*back);
+    EXPECT_EQ(again.iResult, 0);
+    EXPECT_EQ(again.shSeatID, 1);
+    EXPECT_TRUE(NextRoomEvent(*a, 0));  // the opponent sees it back
+    Bytes resent = NextRecord(*back, 68);
+    ASSERT_EQ(resent.size(), 828u);
+    EXPECT_EQ(resent[8], 1);    // black to move
+    EXPECT_EQ(resent[820], 0);  // seat 0 opened
+    EXPECT_EQ(resent[824], 1);  // one move played
+    Bytes list = NextRecord(*back, 80);
+    ASSERT_EQ(Le32(list, 8), 1);
+    EXPECT_EQ(list[12 + 2], 2);
+    EXPECT_EQ(list[12 + 4], 5);
+    Forget(back.get());
+}
+
+TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 2);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 2);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+
+    // Watching the player of seat 0: the whole game so far, then every move.
+    ZorOdariZoneProto::TFriendTableInfo who;
+    who.uUin = a->uin;
+    c->SendWith(86008, [&](nuv::KroOutput& out) { out.write(who, 0); });
+    auto sw = Await(*c, 86008);
+    ASSERT_TRUE(sw);
+    auto reply = Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body);
+    EXPECT_EQ(reply.iResult, 0);
+    EXPECT_EQ(reply.stWatched.uUin, a->uin);
+    Bytes begin = NextRecord(*c, 63);
+    ASSERT_EQ(begin.size(), 16u);
+    EXPECT_EQ(Le32(begin, 12), 0);
+    Bytes board = NextRecord(*c, 72);
+    ASSERT_EQ(board.size(), 816u);
+    EXPECT_EQ(Le32(board, 540 + 26 * 8), 5);  // red cannon 26 now on (5,3), unturned
+    EXPECT_EQ(Le32(board, 544 + 26 * 8), 3);
+    ASSERT_FALSE(NextRecord(*c, 80).empty());
+    SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8});
+    Bytes mv = NextRecord(*c, 49);
+    ASSERT_EQ(mv.size(), 20u);
+    EXPECT_EQ((tagPOINT{mv[12], mv[13]}), (tagPOINT{5, 8}));
+
+    a->SendWith(86009, [](nuv::KroOutput& out) {
+        out.write(0, 0);
+        out.write(0, 1);
+    });
+    auto seq = Await(*a, 86009);
+    ASSERT_TRUE(seq);
+    nuv::KroInput in(seq->body.data(), static_cast<unsigned>(seq->body.size()));
+    int r0 = -1, r1 = 0, r2 = 0, moves = -1;
+    in.read(r0, 0, true);
+    in.read(r1, 1, true);
+    in.read(r2, 2, true);
+    in.read(moves, 3, true);
+    EXPECT_EQ(r0, 0);
+    EXPECT_EQ(moves, 2);
+
+    zone->Notice("服务器将于今晚维护");
+    auto notice = Await(*c, 86007);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->msgType, 2);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TNotifyTalkOnTable>(notice->body).sChatText,
+              "服务器将于今晚维护");
+    zone->AskRelogin(a->uin, 1);
+    auto relogin = Await(*a, 85003);
+    ASSERT_TRUE(relogin);
+    zone->Kick(b->uin, 2, "下线");
+    auto kick = Await(*b, 85004);
+    ASSERT_TRUE(kick);
+    nuv::KroInput kin(kick->body.data(), static_cast<unsigned>(kick->body.size()));
+    int reason = 0;
+    std::string text;
+    kin.read(reason, 0, true);
+    kin.read(text, 1, true);
+    EXPECT_EQ(reason, 2);
+    EXPECT_EQ(text, "下线");
+    EXPECT_TRUE(Pump([&] { return b->closed; }));
+    // Its seat waits offline for it.
+    EXPECT_TRUE(NextRoomEvent(*a, 3));
+    Forget(b.get());
+}
+
+TEST_F(ZoneGame, TheLadderPairsTheNearestLevelsAndMovesTheWinnerUp) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    storage->SetLadderLevel(a->uin, 1);
+    storage->SetLadderLevel(b->uin, 6);
+    storage->SetLadderLevel(c->uin, 5);
+    // A and B never meet (A blocks B): each waits at a table of its own.
+    ASSERT_TRUE(storage->SetRelation(a->uin, b->uin, 2, true));
+    SitDown(*a, 1, 7);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 7);
+    auto sb = SitReply(*b);
+    ASSERT_NE(sa.shTableID, sb.shTableID);
+    SitDown(*c, 1, 7);
+    auto sc = SitReply(*c);
+    EXPECT_EQ(sc.shTableID, sb.shTableID);
+    Ready(*b);
+    Ready(*c);
+    ASSERT_FALSE(NextRecord(*c, 63).empty());
+    SendGameMsg(*c, sc.shTableID, sc.shSeatID, GameMessage(18, 0, {}));  // C resigns
+    ASSERT_FALSE(NextRecord(*b, 65).empty());
+    EXPECT_EQ(storage->GetAccount(b->uin)->ladderLevel, 7);
+    EXPECT_EQ(storage->GetAccount(c->uin)->ladderLevel, 4);
+}
+
+TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
+    auto a = LoggedIn("open-a");
+    SitDown(*a, 1, 1);
+    auto sa = SitReply(*a);
+    Ready(*a);
+    Settle();
+    EXPECT_FALSE(a->Has(86006));
+    now += 10000;
+    auto arrive = Await(*a, 86006);
+    ASSERT_TRUE(arrive);
+    Bytes begin = NextRecord(*a, 63);
+    ASSERT_EQ(begin.size(), 16u);
+    EXPECT_EQ(Le32(begin, 12), 0);
+    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*a, 49).empty());
+    now += 1000;
+    Bytes reply = NextRecord(*a, 49);
+    ASSERT_EQ(reply.size(), 20u);
+    EXPECT_EQ(reply[1], 1);
+    EXPECT_EQ(Le32(reply, 16), 2);
+}
+
+TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
+    auto a = LoggedIn("open-a");
+    SitDown(*a, 1, 6);
+    auto sa = SitReply(*a);
+    Ready(*a);
+    now += 10000;
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    // The human plays the first move its own copy of the game takes, each turn.
+    CXQGame mine;
+    mine.OnGameBegin();
+    auto toPoint = [](int sq) { return tagPOINT{(sq & 15) - 2, 13 - (sq >> 4)}; };
+    bool over = false;
+    // The server ends every game by move 600 at the latest.
+    for (int ply = 0; ply < 700 && !over; ++ply) {
+        if (ply % 2 == 0) {
+            // The first that the rules take here, perpetual rules included, as the
+            // server's copy of the game has seen the same moves.
+            int moves[128];
+            const int n = xqpoint::LegalMailboxMoves(mine, moves);
+            int pick = -1;
+            for (int k = 0; k < n && pick < 0; ++k) {
+                CXQGame trial = mine;
+                const tagPOINT f = toPoint(moves[k] & 255);
+                int res = 0;
+                if (trial.Go(trial.m_manMap[f.x][f.y], toPoint(moves[k] >> 8), res) == 0) pick = k;
+            }
+            ASSERT_GE(pick, 0) << "ply " << ply;
+            SendMove(*a, sa.shTableID, 0, toPoint(moves[pick] & 255), toPoint(moves[pick] >> 8));
+        } else {
+            now += 1000;
+        }
+        Bytes mv;
+        ASSERT_TRUE(Pump([&] {
+            for (auto it = a->packets.begin(); it != a->packets.end(); ++it) {
+                if (it->cmd != 86005) continue;
+                Bytes r = EventRecord(*it);
+                if (r.empty() || (r[0] != 49 && r[0] != 65)) continue;
+                a->packets.erase(it);
+                if (r[0] == 65)
+                    over = true;
+                else
+                    mv = r;
+                return true;
+            }
+            return false;
+        })) << "ply "
+            << ply;
+        if (over) break;
+        const tagPOINT f = SeatView(tagPOINT{mv[10], mv[11]}, 0),
+                       t = SeatView(tagPOINT{mv[12], mv[13]}, 0);
+        int result = 0;
+        ASSERT_EQ(mine.Go(mine.m_manMap[f.x][f.y], t, result), 0) << "ply " << ply;
+        int replies[128];
+        if (result != 0 || xqpoint::LegalMailboxMoves(mine, replies) == 0) {
+            Bytes end = NextRecord(*a, 65);
+            ASSERT_EQ(end.size(), 88u);
+            over = true;
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(storage->GameCount(), 1);
+}
+
+}  // namespace
+}  // namespace gstest
