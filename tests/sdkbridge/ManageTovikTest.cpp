@@ -7,6 +7,7 @@
 
 #include "ManageTovikFixture.h"
 #include "env/ServerEnv.h"
+#include "frame/DialogNewScene.h"
 #include "gameserver/Storage.h"
 #include "gameserver/ZoneServer.h"
 #include "models/PlayerInfoModel.h"
@@ -567,6 +568,46 @@ TEST_F(RealLogin, TheSdkLogsInAndTheSessionReachesLoggedInWithItsToken) {
     std::string text = log.text();
     EXPECT_NE(text.find("desk-open-7"), std::string::npos);  // the log did run
     for (const std::string& s : secrets) EXPECT_EQ(text.find(s), std::string::npos) << s;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManageTovikFixture, WithoutScreensOfTheirOwnTheNoticesAreTheFramesDialogs) {
+    ManageTovik::Screens lobbyOnly;
+    lobbyOnly.showLobby = [this] { ++lobbies; };
+    ManageTovik::setScreens(lobbyOnly);
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {std::string(ZORO_BUILD_RESOURCES) + "/", std::string(ZORO_SOURCE_DIR) + "/resources/"});
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+
+    zorotest::HostStub::set("GetAPNType", "-1");  // no network
+    EXPECT_EQ(manager()->Logout(), 0);
+    frame();
+    auto* notice = dynamic_cast<DialogNewScene*>(running->getChildByTag(20151105));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getStyle(), 103);
+    EXPECT_EQ(notice->getDialogId(), 214);
+    EXPECT_EQ(notice->getLocalZOrder(), 10);
+    running->removeChild(notice);
+
+    zorotest::HostStub::set("GetAPNType", "8");
+    facadeLogin();
+    WakeupRet w;
+    w.flag = 3003;
+    w.platform = 2;
+    manager()->OnWakeupNotify(w);
+    frame();
+    DialogNewScene* question = nullptr;
+    for (engine::Node* child : running->getChildren())
+        if (auto* d = dynamic_cast<DialogNewScene*>(child)) question = d;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getStyle(), 101);
+    EXPECT_EQ(question->getDialogId(), 220);
+    EXPECT_EQ(question->m_notifyTarget, nullptr);
+    EXPECT_EQ(manager()->m_wakeupPlatform, 2);
 }
 
 }  // namespace

@@ -7,3 +7,4 @@ zoro_add_test(sdkbridge_tests SOURCES ${CMAKE_CURRENT_LIST_DIR} /
 zoro_add_test(sdkbridge_nojvm_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SdkNoJvmTest.cpp
   DEPS zoro_sdkbridge)
+target_compile_definitions(sdkbridge_manager_tests PRIVATE ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
