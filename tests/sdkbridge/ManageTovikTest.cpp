@@ -611,3 +611,16 @@ TEST_F(ManageTovikFixture, WithoutScreensOfTheirOwnTheNoticesAreTheFramesDialogs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RealLogin, ATokenUnderAnotherSecretIsRefused) {
+    SdkStub::set("secret", "not-the-servers");
+    SdkStub::storeLogin(1, 0);
+    ASSERT_EQ(manager()->autoTovikLogin(), 1);
+    ASSERT_TRUE(run([&] { return sawCommand(CMD_LOGIN); }));
+    run([] { return false; }, 200);
+    EXPECT_FALSE(LoginModel::Get()->isLogined());
+}
+
+}  // namespace
