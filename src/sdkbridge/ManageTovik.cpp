@@ -9,6 +9,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "env/ServerEnv.h"
+#include "frame/BaseScene.h"
+#include "frame/DialogNewScene.h"
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
 #include "models/GameInfoModel.h"
@@ -82,6 +84,20 @@ std::string percentEncode(const std::string& text) {
 bool sarvoInstalled() {
     _ePlatform p = ePlatform_Sarvo;
     return XoPlatform::GetInstance()->XoIsPlatformInstalled(p);
+}
+
+// The dialog over the running scene: the screens' own when they gave one, else the frame's.
+void showDialog(const ManageTovik::DialogRequest& r) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    if (g_screens.showDialog) return g_screens.showDialog(r);
+    DialogNewScene* dialog = DialogNewScene::create(r.style, r.dialogId, r.seconds, r.text);
+    if (!dialog) return;
+    if (r.notifyScene) dialog->m_notifyTarget = dynamic_cast<BaseScene*>(running);
+    if (r.tag)
+        running->addChild(dialog, 10, r.tag);
+    else
+        running->addChild(dialog, 10);
 }
 
 void notInstalled() {
@@ -320,7 +336,6 @@ std::string ManageTovik::OnCrashExtMessageNotify() {
 void ManageTovik::scheduleOfflineNotice() {
     engine::Director::getInstance()->runOnEngineThread([] {
         LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);
-        if (!engine::Director::getInstance()->getRunningScene() || !g_screens.showDialog) return;
         DialogRequest r;
         r.style = 103;
         r.dialogId = kOfflineDialogId;
@@ -328,19 +343,18 @@ void ManageTovik::scheduleOfflineNotice() {
         r.text = kOfflineText;
         r.tag = kDialogTag;
         r.notifyScene = true;
-        g_screens.showDialog(r);
+        showDialog(r);
     });
 }
 
 void ManageTovik::scheduleQuestion(int dialogId, const char* text) {
     std::string t = text;
     engine::Director::getInstance()->runOnEngineThread([dialogId, t] {
-        if (!engine::Director::getInstance()->getRunningScene() || !g_screens.showDialog) return;
         DialogRequest r;
         r.style = 101;
         r.dialogId = dialogId;
         r.text = t;
-        g_screens.showDialog(r);
+        showDialog(r);
     });
 }
 

@@ -22,8 +22,8 @@ class ManageTovik : public XoPlatformObserver, public IPlatformBridge {
         int tag = 0;
         bool notifyScene = false;
     };
-    // The screens that sit above this bridge make these for it: the dialog (over the running
-    // scene) and the lobby (a new lobby scene replacing the running one).
+    // The screens that sit above this bridge make the lobby for it (a new lobby scene replacing
+    // the running one); dialogs are the frame's DialogNewScene unless showDialog is given.
     struct Screens {
         std::function<void(const DialogRequest&)> showDialog;
         std::function<void()> showLobby;

@@ -1,5 +1,6 @@
 #include "sdkbridge/XoPlatform.h"
 
+#include <android/JniHelper.h>
 #include <android/log.h>
 
 #include "sdkbridge/SVMessage.h"
@@ -52,7 +53,9 @@ void XoPlatform::init(JavaVM* vm) {
     if (!m_loginRetClass) m_loginRetClass = globalClass(e, kLoginRetClass);
 }
 
-JNIEnv* XoPlatform::env() const {
+JNIEnv* XoPlatform::env() {
+    // Before the start hook's init, the VM that loaded the library serves as well.
+    if (!m_vm && androidjni::JniHelper::getJavaVM()) init(androidjni::JniHelper::getJavaVM());
     return sdkjni::attach(m_vm);
 }
 

@@ -160,7 +160,7 @@ class XoPlatform {
     XoPlatform(const XoPlatform&) = delete;
     XoPlatform& operator=(const XoPlatform&) = delete;
 
-    JNIEnv* env() const;
+    JNIEnv* env();
     jclass platformClass() const { return m_platformClass; }
 
     // Read by the crash notice on an SDK thread too.

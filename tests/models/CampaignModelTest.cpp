@@ -84,9 +84,11 @@ TEST_F(CampaignModelTest, PackedConfigurationIsEncipheredAndLoads) {
     for (const char* stem : {"PVEChapter", "0_PVELevel", "1_Pieces"}) {
         std::string packed = readAll(fs::path(ZORO_RESOURCE_OUT) / (std::string(stem) + ".conf"));
         ASSERT_FALSE(packed.empty()) << stem;
-        EXPECT_EQ(packed.find("\"p"), std::string::npos) << stem;
-        EXPECT_EQ(PVEInfoModel::getPveConfigFile((std::string(stem) + ".conf").c_str()),
-                  readAll(fs::path(ZORO_CONF_SOURCES) / (std::string(stem) + ".json")));
+        std::string source = readAll(fs::path(ZORO_CONF_SOURCES) / (std::string(stem) + ".json"));
+        // A run of 24 source bytes; two bytes alone turn up in random cipher text by chance.
+        ASSERT_GE(source.size(), 24u) << stem;
+        EXPECT_EQ(packed.find(source.substr(0, 24)), std::string::npos) << stem;
+        EXPECT_EQ(PVEInfoModel::getPveConfigFile((std::string(stem) + ".conf").c_str()), source);
     }
     PVEInfoModel* m = PVEInfoModel::Get();
     ASSERT_EQ(m->getChapterSum(), 3);

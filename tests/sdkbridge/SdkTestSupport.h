@@ -251,7 +251,7 @@ inline void frame() {
 }
 
 // Lets what the SDK's thread posted arrive, then runs it on the engine thread.
-inline void settle() {
+inline void deliver() {
     SdkStub::awaitSdkThread();
     frame();
 }

@@ -195,8 +195,8 @@ TEST_F(XoPlatformTest, PendingSlotsDeliverTheWakeupFirstAndEachOnce) {
     SdkStub::wakeup(0, 1, "w-open", "", "");
     SdkStub::storeLogin(1, 0);
     sdk()->XoLogin(ePlatform_None);
-    settle();
-    settle();
+    deliver();
+    deliver();
     EXPECT_TRUE(sdk()->isWakeupPending());
     EXPECT_TRUE(sdk()->isLoginPending());
 
@@ -219,7 +219,7 @@ TEST_F(XoPlatformTest, PendingSlotsDeliverTheWakeupFirstAndEachOnce) {
 TEST_F(XoPlatformTest, ASecondResultBeforeRegistrationReplacesTheFirst) {
     SdkStub::wakeup(0, 1, "first", "", "");
     SdkStub::wakeup(0, 1, "second", "", "");
-    settle();
+    deliver();
     sdk()->XoSetObserver(nullptr);  // refused, delivers nothing
     EXPECT_TRUE(sdk()->isWakeupPending());
     sdk()->XoSetObserver(&observer);
@@ -230,7 +230,7 @@ TEST_F(XoPlatformTest, ASecondResultBeforeRegistrationReplacesTheFirst) {
 TEST_F(XoPlatformTest, AShareWithoutObserverIsDroppedAndTheCrashNoticeAnswersEmpty) {
     unsigned char bytes[] = {1, 2, 3, 4};
     sdk()->XoSendToSarvo(u("t"), u("d"), u("MSG_INVITE"), bytes, 4, u("ext"));
-    settle();
+    deliver();
     EXPECT_FALSE(sdk()->isLoginPending());
     EXPECT_FALSE(sdk()->isWakeupPending());
     SdkStub::crash();
@@ -455,7 +455,7 @@ TEST_F(XoPlatformTest, EveryForwarderReachesItsJavaMethodWithItsArguments) {
         EXPECT_EQ(calls[0], c.recorded) << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
     }
-    settle();  // the results posted by the calls arrive without an observer
+    deliver();  // the results posted by the calls arrive without an observer
 }
 
 TEST_F(XoPlatformTest, TheStoredLoginRecord) {
@@ -504,7 +504,7 @@ TEST_F(XoPlatformTest, ResultsComeFromTheSdksThreadThroughTheObserverNatives) {
     sdk()->XoFeedback(reinterpret_cast<unsigned char*>(const_cast<char*>("b")));
     unsigned char card[] = "card-1";
     sdk()->XoAddCardToSVCardPackage(card, card, card);
-    settle();
+    deliver();
     ASSERT_EQ(observer.logins.size(), 1u);
     const loginRet_& l = observer.logins[0];
     EXPECT_EQ(l.flag, 0);
@@ -525,6 +525,126 @@ TEST_F(XoPlatformTest, ResultsComeFromTheSdksThreadThroughTheObserverNatives) {
 TEST_F(XoPlatformTest, TheTokenIsTheServersRule) {
     // md5("a:b") computed independently.
     EXPECT_EQ(SdkStub::tokenFor("a", "b"), "d8160c9b3dc20d4e931aeb4f45262155");
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingAd : public XoADObserver {
+  public:
+    void OnADNotify(ADRet& r) override {
+        shown.push_back(r.viewTag + ":" + std::to_string(r.scene));
+    }
+    void OnADBackPressedNotify(ADRet& r) override { back.push_back(r.viewTag); }
+    std::vector<std::string> shown, back;
+};
+
+class RecordingGroup : public XoGroupObserver {
+  public:
+    void OnQueryGroupInfoNotify(GroupRet& r) override { info.push_back(r); }
+    void OnBindGroupNotify(GroupRet& r) override { bind.push_back(r); }
+    void OnUnbindGroupNotify(GroupRet& r) override { unbind.push_back(r); }
+    std::vector<GroupRet> info, bind, unbind;
+};
+
+class RecordingUpdate : public XoSaveUpdateObserver {
+  public:
+    void OnCheckNeedUpdateInfo(long size, std::string feature, long patch, int status,
+                               std::string url, int method) override {
+        events.push_back("check:" + std::to_string(size) + "," + feature + "," +
+                         std::to_string(patch) + "," + std::to_string(status) + "," + url + "," +
+                         std::to_string(method));
+    }
+    void OnDownloadAppProgressChanged(long a, long b) override {
+        events.push_back("app:" + std::to_string(a) + "/" + std::to_string(b));
+    }
+    void OnDownloadAppStateChanged(int s, int e, std::string m) override {
+        events.push_back("appState:" + std::to_string(s) + "," + std::to_string(e) + "," + m);
+    }
+    void OnDownloadQELProgressChanged(long a, long b) override {
+        events.push_back("qel:" + std::to_string(a) + "/" + std::to_string(b));
+    }
+    void OnDownloadQELStateChanged(int s, int e, std::string m) override {
+        events.push_back("qelState:" + std::to_string(s) + "," + std::to_string(e) + "," + m);
+    }
+    std::vector<std::string> events;
+};
+
+// A group result whose information object carries every text as "<field>-v".
+void fillGroupInfo(JavaObject& group) {
+    JNIEnv* e = env();
+    jobject info = e->GetObjectField(
+        group.get(), group.field("groupInfo", "Lcom/corvane/tovik/pim/group/PimGroupInfo;"));
+    jclass c = e->GetObjectClass(info);
+    for (const char* f : {"groupName", "fingerMemo", "memberNum", "maxNum", "ownerOpenid",
+                          "unionid", "zoneid", "adminOpenids", "groupOpenid", "groupKey"}) {
+        jfieldID id = e->GetFieldID(c, f, "Ljava/lang/String;");
+        jstring s = JniHelper::newString(e, std::string(f) + "-v");
+        e->SetObjectField(info, id, s);
+        e->DeleteLocalRef(s);
+    }
+    e->DeleteLocalRef(c);
+    e->DeleteLocalRef(info);
+}
+
+TEST_F(XoPlatformTest, AdvertisementGroupAndUpdateExportsReachOnlyRegisteredObservers) {
+    JavaObject ad("com/corvane/tovik/api/ADRet");
+    ad.s("viewTag", "pause-view");
+    JavaObject group("com/corvane/tovik/api/GroupRet");
+    group.i("flag", 1).i("errorCode", 25).s("desc", nullptr);
+    fillGroupInfo(group);
+    LocalString text("新功能");
+    auto fire = [&] {
+        Java_com_corvane_tovik_api_XoADObserverForSO_OnADNotify(env(), nullptr, ad.get());
+        Java_com_corvane_tovik_api_XoADObserverForSO_OnADBackPressedNotify(env(), nullptr,
+                                                                           ad.get());
+        Java_com_corvane_tovik_api_XoGroupObserverForSO_OnQueryGroupInfoNotify(env(), nullptr,
+                                                                               group.get());
+        Java_com_corvane_tovik_api_XoGroupObserverForSO_OnBindGroupNotify(env(), nullptr,
+                                                                          group.get());
+        Java_com_corvane_tovik_api_XoGroupObserverForSO_OnUnbindGroupNotify(env(), nullptr,
+                                                                            group.get());
+        Java_com_corvane_tovik_api_XoGroupObserverForSO_OnQueryPimGroupKeyNotify(env(), nullptr,
+                                                                                 group.get());
+        Java_com_corvane_tovik_plazo_autoupdate_XoSaveUpdateObserverNative_OnCheckNeedUpdateInfo(
+            env(), nullptr, 5000000000LL, text.ref, 12, 1, nullptr, 2);
+        Java_com_corvane_tovik_plazo_autoupdate_XoSaveUpdateObserverNative_OnDownloadAppProgressChanged(
+            env(), nullptr, 10, 20);
+        Java_com_corvane_tovik_plazo_autoupdate_XoSaveUpdateObserverNative_OnDownloadAppStateChanged(
+            env(), nullptr, 3, 0, text.ref);
+        Java_com_corvane_tovik_plazo_autoupdate_XoSaveUpdateObserverNative_OnDownloadQELProgressChanged(
+            env(), nullptr, 1, 2);
+        Java_com_corvane_tovik_plazo_autoupdate_XoSaveUpdateObserverNative_OnDownloadQELStateChanged(
+            env(), nullptr, 4, 5, nullptr);
+        frame();
+    };
+    fire();  // nobody registered: read and dropped
+
+    RecordingAd adObserver;
+    RecordingGroup groupObserver;
+    RecordingUpdate updateObserver;
+    sdk()->XoSetADObserver(nullptr);
+    sdk()->XoSetADObserver(&adObserver);
+    sdk()->XoSetGroupObserver(&groupObserver);
+    sdk()->XoSetSaveUpdateObserver(&updateObserver);
+    fire();
+    EXPECT_EQ(adObserver.shown, std::vector<std::string>{"pause-view:1"});
+    EXPECT_EQ(adObserver.back, std::vector<std::string>{"pause-view"});
+    ASSERT_EQ(groupObserver.info.size(), 2u);  // the group key result goes to the first too
+    EXPECT_EQ(groupObserver.info[0].errorCode, 25);
+    EXPECT_EQ(groupObserver.info[0].desc, "");
+    EXPECT_EQ(groupObserver.info[0].mPimGroupInfo.groupName, "groupName-v");
+    EXPECT_EQ(groupObserver.info[0].mPimGroupInfo.adminOpenids, "adminOpenids-v");
+    EXPECT_EQ(groupObserver.info[1].mPimGroupInfo.groupName, "");  // key only
+    EXPECT_EQ(groupObserver.info[1].mPimGroupInfo.groupOpenid, "groupOpenid-v");
+    EXPECT_EQ(groupObserver.info[1].mPimGroupInfo.groupKey, "groupKey-v");
+    ASSERT_EQ(groupObserver.bind.size(), 1u);
+    EXPECT_EQ(groupObserver.bind[0].mPimGroupInfo.groupName, "");  // no information read
+    EXPECT_EQ(groupObserver.unbind.size(), 1u);
+    EXPECT_EQ(updateObserver.events,
+              (std::vector<std::string>{"check:5000000000,新功能,12,1,,2", "app:10/20",
+                                        "appState:3,0,新功能", "qel:1/2", "qelState:4,5,"}));
 }
 
 }  // namespace
