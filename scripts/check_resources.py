@@ -128,6 +128,9 @@ class Checker:
     def names_list(self, rel, names):
         listing = os.path.join(self.src, rel + ".names")
         if not os.path.exists(listing):
+            # "<layout>.names" may also drop the layout's extension.
+            listing = os.path.join(self.src, os.path.splitext(rel)[0] + ".names")
+        if not os.path.exists(listing):
             return
         with open(listing, encoding="utf-8") as f:
             for i, line in enumerate(f, 1):
@@ -155,7 +158,8 @@ class Checker:
             for n in files:
                 if n.endswith(".names"):
                     rel = os.path.relpath(os.path.join(dirpath, n), self.src)[: -len(".names")]
-                    if rel not in self.docs:
+                    stems = {os.path.splitext(d)[0] for d in self.docs}
+                    if rel not in self.docs and rel not in stems:
                         self.fault(rel + ".names", "lists names of a missing file")
         return self.faults
 

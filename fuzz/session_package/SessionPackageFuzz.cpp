@@ -1,59 +1,81 @@
 // One received package, as the transport hands it over, through the session: envelope
-// decode, body decipher with a held session key, and the handlers of the session commands.
+// decode, body decipher with the session key of a real login, and every reply handler of the
+// command table with the models it fills.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "gameserver/GameProtocol.h"
+#include "gameserver/GameServer.h"
+#include "models/LoginModel.h"
+#include "net/IBaseProtocolHandler.h"
 #include "session/GameSvrManager.h"
 #include "wire/KroStream.h"
-#include "wire/ZorOdariZoneProto.h"
 
 namespace {
 
 // The key the seeds are enciphered with.
 const char kKey[] = "0123456789abcdef";
-const unsigned int kUin = 10001;
 
-// The session's writable folder, removed when the process ends.
-std::string& writableDir() {
+std::string& tempDir() {
     static std::string dir;
     return dir;
 }
 
-void removeWritableDir() {
-    std::error_code ec;
-    if (!writableDir().empty()) std::filesystem::remove_all(writableDir(), ec);
+void removeTempDir() {
+    if (!tempDir().empty()) std::filesystem::remove_all(tempDir());
 }
 
-GameSvrManager* makeSession() {
-    std::error_code ec;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path(ec) / "zoro_fuzz_session_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) {
-        writableDir() = tmpl;
-        std::atexit(removeWritableDir);
-        engine::FileUtils::getInstance()->setWritablePath(writableDir() + "/");
+class Sink : public IProtocolEvent {
+  public:
+    void OnConnConnected(bool ok, int) override { connected = connected || ok; }
+    void OnConnDisConnect() override {}
+    void OnReleaseConn() override {}
+    void OnRecvData(void* body, int len) override {
+        if (session) session->HandleRespData(body, len);
     }
-    GameSvrManager* session = new GameSvrManager(nullptr);
-    // A login reply hands the session its key.
-    gameserver::GameServer server;
-    gameserver::GameProtocol proto(server);
-    ZorOdariZoneProto::TResponseLogin reply;
-    reply.uUin = kUin;
-    gameserver::Bytes key(kKey, kKey + 16);
-    gameserver::Bytes wrapped =
-        gameserver::GameProtocol::Encipher(key, gameserver::GameProtocol::UinKey(kUin));
-    reply.sSessionKey.assign(wrapped.begin(), wrapped.end());
-    nuv::KroOutput body;
-    reply.writeTo(body);
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(body.getBuffer());
-    gameserver::Bytes pkg =
-        proto.MakePackage(85001, gameserver::Bytes(p, p + body.getLength()), false);
-    session->HandleRespData(pkg.data(), static_cast<int>(pkg.size()));
+    void OnNetworkChanged(int, int) override {}
+    GameSvrManager* session = nullptr;
+    bool connected = false;
+};
+
+// Logs a session in over loopback to a scripted server, so that it holds the seeds' key.
+GameSvrManager* makeSession() {
+    char tmpl[] = "/tmp/zoro_fuzz_session_XXXXXX";
+    if (mkdtemp(tmpl)) {
+        tempDir() = tmpl;
+        std::atexit(removeTempDir);
+        engine::FileUtils::getInstance()->setWritablePath(tempDir() + "/");
+    }
+    static gameserver::GameServer server;
+    static gameserver::GameProtocol proto(server);
+    static Sink sink;
+    proto.SetSessionKey(kKey);
+    gameserver::LoginScript script;
+    script.uin = 10001;
+    proto.SetLoginScript(script);
+    if (!server.Listen(0)) std::abort();
+    GAME_SVR_DOMAIN = "127.0.0.1";
+    GAME_SVR_PORT = server.Port();
+    GameSvrManager* session = new GameSvrManager(&sink);
+    sink.session = session;
+    session->InitReqInfo("fuzz-open-id", "fuzz-token", 1);
+    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
+    session->requestConnSvr();
+    for (int i = 0; i < 2000 && !sink.connected; ++i) {
+        server.Poll(1);
+        session->OnTimer();
+    }
+    session->requestLogin(27);
+    for (int i = 0; i < 2000 && !session->hasSessionKey(); ++i) {
+        server.Poll(1);
+        session->OnTimer();
+    }
+    if (!session->hasSessionKey()) std::abort();
     ManageMsg::Get()->removeMsgAll();
     return session;
 }

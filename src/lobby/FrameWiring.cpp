@@ -1,21 +1,40 @@
-// What the frame asks of the layers above it, answered by the models and the platform login
-// manager; installed when the library loads. The session facade's requests, the start-up screens
-// (createLogoScene is the first scene GameCtr::begGame runs) and the update prompt keep the
-// defaults until those exist here.
+// What the frame asks of the layers above it, answered by the session facade, the models, the
+// platform login manager and the start-up screens (createLogoScene is the first scene
+// GameCtr::begGame runs); installed when the library loads, with the services of the login
+// screen and of free play.
 #include "lobby/FrameWiring.h"
 
 #include "frame/FrameServices.h"
 #include "frame/UpdateScene.h"
+#include "lobby/LoginScene.h"
+#include "lobby/LoginServices.h"
+#include "lobby/LogoScene.h"
 #include "models/CommConfigInfoModel.h"
+#include "models/InviteModel.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
+#include "models/RankInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
+#include "sdkbridge/XoPlatform.h"
+#include "session/MsgSDK.h"
+#include "single/SingleServices.h"
 #include "util/CUpdateGameHelper.h"
 
 namespace {
 
 class LobbyFrameServices : public FrameServices {
   public:
+    void initPlatformSdk(JavaVM* vm) override { XoPlatform::GetInstance()->init(vm); }
+    void initSession() override { MsgSDK::Get()->Initialize(); }
+    void requestLogout() override { MsgSDK::Get()->requestLogout(); }
+    int requestConnSvr() override { return MsgSDK::Get()->requestConnSvr(); }
+    void requestLogin(int version) override {
+        MsgSDK::Get()->requestLogin(static_cast<unsigned int>(version));
+    }
+    void requestLeaveTable() override { MsgSDK::Get()->requestLeaveTable(); }
+    void clearWakeupInvite() override { InviteModel::Get()->clearWakeupInviteInfo(); }
+    int autoTovikLogin() override { return ManageTovik::Get()->autoTovikLogin(); }
+    void autoRefreshSVToken() override { ManageTovik::Get()->autoRefreshSVToken(); }
     void setLoginStatus(int status) override {
         LoginModel::Get()->setLoginStatus(static_cast<LoginStatus>(status));
     }
@@ -25,9 +44,27 @@ class LobbyFrameServices : public FrameServices {
         return PlayerInfoModel::Get()->getMyInfo()->tUserID.uUin;
     }
     void clearPlayerInfoData() override { PlayerInfoModel::Get()->clearPlayerInfoData(); }
+    void initPlatformSdk(JavaVM* vm) override { XoPlatform::GetInstance()->init(vm); }
     int getLoginType() override { return ManageTovik::Get()->getLoginType(); }
+    int autoTovikLogin() override { return ManageTovik::Get()->autoTovikLogin(); }
+    void autoRefreshSVToken() override { ManageTovik::Get()->autoRefreshSVToken(); }
     bool isForceUpdate() override { return CUpdateGameHelper::Get()->getisForceUpdate(); }
     engine::Node* createUpdateScene(bool force) override { return UpdateScene::create(force); }
+
+    BaseScene* createLogoScene() override { return LogoScene::create(); }
+    BaseScene* createLoginScene() override { return LoginScene::create(); }
+    void loginShowErrorTips(BaseScene* login, const std::string& text) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->showErrorTips(text);
+    }
+    void loginTryLogin(BaseScene* login) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->tryLogin();
+    }
+    void loginAutoLoginFromWakeupPlatform(BaseScene* login) override {
+        if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->autoLoginFromWakeupPlatform();
+    }
+    bool isLogoOrStartScene(engine::Scene* scene) override {
+        return dynamic_cast<LogoScene*>(scene) != nullptr;
+    }
 };
 
 void passHeatLevels(const std::string& heatMin, const std::string& heatMax) {
@@ -46,4 +83,14 @@ LobbyFrameServices g_services;
 
 void installLobbyFrameServices() {
     FrameServices::install(&g_services);
+    LoginServices& login = LoginServices::get();
+    login.autoTovikLogin = [] { return ManageTovik::Get()->autoTovikLogin(); };
+    login.clickPimAuth = [] { return ManageTovik::Get()->clickPimAuth(); };
+    login.isCanOpenSV = [] { return ManageTovik::Get()->isCanOpenSV() != 0; };
+    login.setLoginType = [](int type) { ManageTovik::Get()->setLoginType(type); };
+    login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
+    login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
+    SingleServices& single = SingleServices::get();
+    single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
+    single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };
 }

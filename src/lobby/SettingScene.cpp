@@ -1,7 +1,15 @@
 #include "lobby/SettingScene.h"
 
 #include "engine/UserDefault.h"
+#include "engine/ui/Widget.h"
 #include "util/SoundManager.h"
+
+bool SettingScene::isCanchangePim = false;
+
+void SettingScene::applyVolumes() {
+    SetBackgoundMusicVolume(bgSound ? sound : 0);
+    SetSoundEffectVolume(effectSound ? effect : 0);
+}
 
 void SettingScene::loadSettingData() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
@@ -15,7 +23,37 @@ void SettingScene::loadSettingData() {
     consultTime = store->getBoolForKey("cs_consultTime", true);
     vibrate = store->getBoolForKey("cs_vibrate", true);
     bgSoundAndEffect = store->getBoolForKey("cs_bgSoundAndEffect", true);
+    applyVolumes();
+}
 
-    SetBackgoundMusicVolume(bgSound ? sound : 0);
-    SetSoundEffectVolume(effectSound ? effect : 0);
+void SettingScene::saveSettingData() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setBoolForKey("bgSound", bgSound);
+    store->setBoolForKey("effectSound", effectSound);
+    store->setFloatForKey("sound", sound);
+    store->setFloatForKey("cs_effect", effect);
+    store->setBoolForKey("cs_goTips", goTips);
+    store->setBoolForKey("cs_showLine", showLine);
+    store->setBoolForKey("cs_saveData", saveData);
+    store->setBoolForKey("cs_consultTime", consultTime);
+    store->setBoolForKey("cs_vibrate", vibrate);
+    store->setBoolForKey("cs_bgSoundAndEffect", bgSoundAndEffect);
+    applyVolumes();
+    store->flush();
+}
+
+void SettingScene::setBgSoundAndEffect(bool on) {
+    bgSound = on;
+    effectSound = on;
+    bgSoundAndEffect = on;
+    applyVolumes();
+    saveSettingData();
+}
+
+void SettingScene::updateSoundSet(engine::ui::Button* on, engine::ui::Button* off, bool bg,
+                                  bool effects) {
+    bgSoundAndEffect = bg && effects;
+    if (on) on->setVisible(bgSoundAndEffect);
+    if (off) off->setVisible(!bgSoundAndEffect);
+    saveSettingData();
 }

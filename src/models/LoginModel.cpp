@@ -36,8 +36,9 @@ int LoginModel::getLoginCount() {
 }
 
 void LoginModel::setLoginCount() {
-    ++m_loginCount;
+    // One more than the stored count: a reset since the last read is not undone.
     engine::UserDefault* store = engine::UserDefault::getInstance();
+    m_loginCount = store->getIntegerForKey(kLoginCountKey, 0) + 1;
     store->setIntegerForKey(kLoginCountKey, m_loginCount);
     store->flush();
 }

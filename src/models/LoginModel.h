@@ -39,11 +39,10 @@ class LoginModel {
     const ZorOdariZoneProto::TNotifyGameReplay& getGameReplay() const { return m_gameReplay; }
     int getGameReplayState() const { return m_gameReplayState; }
 
-    // Owned by the lobby's start tips.
-    bool getTipsFlag1() const { return m_tipsFlag1; }
-    void setTipsFlag1(bool v) { m_tipsFlag1 = v; }
-    bool getTipsFlag2() const { return m_tipsFlag2; }
-    void setTipsFlag2(bool v) { m_tipsFlag2 = v; }
+    // Owned by the lobby's start tips: the login-kind tips were shown (cleared by the
+    // switch-account and forced-logout paths); the remote-control notice was shown.
+    bool startTipsShown = false;
+    bool remoteNoticeShown = false;
 
     // "logincount" in the stored settings.
     int getLoginCount();
@@ -69,8 +68,6 @@ class LoginModel {
     LoginStatus m_loginStatus = LOGIN_STATUS_LOGOUT;
     ZorOdariZoneProto::TNotifyGameReplay m_gameReplay;
     bool m_spare = false;
-    bool m_tipsFlag1 = false;
-    bool m_tipsFlag2 = false;
     int m_gameReplayState = 0;
     int m_loginCount = 0;
     int m_unbanTime = 0;

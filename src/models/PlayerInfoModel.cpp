@@ -28,12 +28,10 @@ std::string pveLevelKey(unsigned int uin, int openPlatType) {
     return key;
 }
 
+// The whole record goes, nested campaign, ladder and item parts included: none of it may
+// outlive the account it belongs to.
 void resetRecord(ZorOdariCommProto::TPlayerInfo& info) {
-    info.tUserID.uUin = 0;
-    info.tUserID.sOpenID.clear();
-    info.tUserID.iOpenPlatType = 0;
-    info.tUserID.iMobilePlatType = 0;
-    info.resetDefautlt();
+    info = ZorOdariCommProto::TPlayerInfo();
     info.ePlayerStatus = kPlayerStatusOffline;
 }
 
@@ -118,6 +116,7 @@ void PlayerInfoModel::resetPlayerInfoData() {
     resetRecord(m_myInfo);
     resetRecord(m_otherInfo);
     m_myInfo.stPVEInfo.iCurrentPVELevel = 0;
+    m_relation = ZorOdariZoneProto::TResponseGetRelation();
 }
 
 void PlayerInfoModel::clearPlayerInfoData() {

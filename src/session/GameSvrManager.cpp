@@ -14,6 +14,7 @@
 #include "frame/MsgId.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
+#include "models/RankUpInfoModel.h"
 #include "net/CBaseProtocolHandlerImp.h"
 #include "net/SdkAddr.h"
 #include "session/IPlatformBridge.h"
@@ -30,6 +31,8 @@ const int kKeyLength = 16;
 const int64_t kHelloIntervalMs = 9999;
 const int64_t kSilenceLimitMs = 60000;
 const int64_t kRefreshPeriodMs = 1799999;
+// A login without an answer by then has failed.
+const int64_t kLoginTimeoutMs = 15000;
 
 // Head results the server gives instead of an answer.
 const int kResultLoginAgain = 3001;
@@ -96,10 +99,13 @@ int GameSvrManager::requestConnSvr() {
 
 void GameSvrManager::requestDisconnSvr(bool hard) {
     if (!m_handler) return;
+    m_loginPending = false;
+    m_disconnecting = true;
     if (hard)
         m_handler->Shutup();
     else
         m_handler->Close();
+    m_disconnecting = false;
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);
 }
 
@@ -107,9 +113,11 @@ bool GameSvrManager::sendPackage(const unsigned char* bytes, int len) {
     if (!m_handler) return false;
     if (m_handler->IsConnValid()) {
         // A package the packet layer refuses (too long, congested, still connecting) was not sent.
+        // Only a package that went out counts for the heartbeat.
         int result = m_handler->SendPackage(const_cast<unsigned char*>(bytes), len);
+        if (result != IBaseProtocolHandler::SEND_OK) return false;
         m_lastSendTime = Utils::getCurrentTime();
-        return result == IBaseProtocolHandler::SEND_OK;
+        return true;
     }
     if (!m_handler->IsConnShutup() && !m_handler->IsConnClosed() && !m_handler->IsConnConnecting())
         requestDisconnSvr(true);
@@ -216,44 +224,51 @@ bool GameSvrManager::getEncryKey(const std::string& enciphered, unsigned int uin
     return good;
 }
 
-void GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
+bool GameSvrManager::sendRequest(int cmd, const nuv::KroOutput& body) {
     nuv::KroOutput out;
     encodePackage(cmd, body, out);
-    sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()),
-                static_cast<int>(out.getLength()));
+    return sendPackage(reinterpret_cast<const unsigned char*>(out.getBuffer()),
+                       static_cast<int>(out.getLength()));
 }
 
 int GameSvrManager::HandleRespData(const void* body, int len) {
     if (!body || len < 0) return 0;
     m_lastRecvTime = Utils::getCurrentTime();
+    // The envelope and the plain body are kept between packages, so that their buffers are
+    // reused; a package handled inside a handler gets buffers of its own.
+    ZorOdariCommProto::TPackage nestedPkg;
+    std::vector<char> nestedPlain;
+    const bool nested = m_receiving;
+    ZorOdariCommProto::TPackage& pkg = nested ? nestedPkg : m_inPackage;
+    std::vector<char>& plain = nested ? nestedPlain : m_inPlain;
+    m_receiving = true;
+    int result = 0;
     try {
         nuv::KroInput in(body, static_cast<unsigned>(len));
-        ZorOdariCommProto::TMsg msg;
-        bool enciphered = false;
-        decodePackage(in, msg, enciphered);
-        const ZorOdariCommProto::TMsgHead& head = msg.stHead;
+        pkg.readFrom(in);
+        const ZorOdariCommProto::TMsgHead& head = pkg.stMsg.stHead;
         if (head.iResult == kResultLoginAgain) {
             ManageMsg::Get()->appendMsg(MSG_SESSION_EXPIRED, 0, nullptr, kResultLoginAgain);
-            return 0;
-        }
-        if (head.iResult == kResultServerError) {
+        } else if (head.iResult == kResultServerError) {
             ManageMsg::Get()->appendMsg(MSG_SERVER_ERROR, 0, nullptr, kResultServerError);
-            return 0;
+        } else if ((pkg.iFlag & 1) == 0) {
+            result = dispatchCommand(head, pkg.stMsg.vecBody);
+        } else {
+            int plainLen = 0;
+            if (decryptBytes(pkg.stMsg.vecBody, plain, plainLen, m_sessionKey))
+                result = dispatchCommand(head, plain);
+            else
+                LOGD("cmd %d: body does not decipher, dropped", head.iCmd);
         }
-        if (!enciphered) return dispatchCommand(head, msg.vecBody);
-        std::vector<char> plain;
-        int plainLen = 0;
-        if (!decryptBytes(msg.vecBody, plain, plainLen, m_sessionKey)) {
-            LOGD("cmd %d: body does not decipher, dropped", head.iCmd);
-            return 0;
-        }
-        return dispatchCommand(head, plain);
     } catch (const std::exception& e) {
         LOGD("package dropped: %s", e.what());
+        result = 0;
     } catch (...) {
         LOGD("package dropped");
+        result = 0;
     }
-    return 0;
+    m_receiving = nested;
+    return result;
 }
 
 int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head,
@@ -273,26 +288,30 @@ int GameSvrManager::dispatchCommand(const ZorOdariCommProto::TMsgHead& head,
         case CMD_REFRESH_TOKEN:
             return HandleRefreshTokenRespData(in);
         default:
-            return 0;
+            return HandleCommandRespData(head.iCmd, head.iMsgType, body, in);
     }
 }
 
 void GameSvrManager::OnTimer() {
+    int64_t now = Utils::getCurrentTime();
+    if (m_loginPending && (now - m_loginSentTime > kLoginTimeoutMs || now < m_loginSentTime)) {
+        // Ends like a lost connection that gave up: closed, logged out, reported.
+        LOGD("login unanswered for %lld ms", static_cast<long long>(now - m_loginSentTime));
+        requestDisconnSvr(false);
+        ManageMsg::Get()->appendMsg(MSG_NETWORK_LOST, 0, nullptr, 0);
+    }
     if (LoginModel::Get()->isLogined()) {
-        int64_t now = Utils::getCurrentTime();
-        int64_t sinceSend = now - m_lastSendTime;
-        if (sinceSend < 0 || sinceSend > kHelloIntervalMs) {
-            if (m_lastRecvTime != 0 && now - m_lastRecvTime > kSilenceLimitMs) {
-                LOGD("no package for %lld ms, dropping the connection",
-                     static_cast<long long>(now - m_lastRecvTime));
-                requestDisconnSvr(true);
-            } else {
-                requestHello(now);
-            }
+        // The silence check runs every tick, also while requests keep going out.
+        if (m_lastRecvTime != 0 && now - m_lastRecvTime > kSilenceLimitMs) {
+            LOGD("no package for %lld ms, dropping the connection",
+                 static_cast<long long>(now - m_lastRecvTime));
+            requestDisconnSvr(true);
+        } else {
+            int64_t sinceSend = now - m_lastSendTime;
+            if (sinceSend < 0 || sinceSend > kHelloIntervalMs) requestHello(now);
         }
     }
     if (LoginModel::Get()->isLogined()) {
-        int64_t now = Utils::getCurrentTime();
         if (m_refreshBaseTime != 0 && now - m_refreshBaseTime > kRefreshPeriodMs) {
             m_refreshBaseTime = now;
             ManageMsg::Get()->appendMsg(MSG_REFRESH_TOKEN_DUE, 0, nullptr, 0);
@@ -314,7 +333,10 @@ void GameSvrManager::requestLogin(int version) {
     body.write(version, 0);
     body.write(m_accessToken, 1);
     LOGD("login request, version %d", version);
-    sendRequest(CMD_LOGIN, body);
+    if (sendRequest(CMD_LOGIN, body)) {
+        m_loginPending = true;
+        m_loginSentTime = Utils::getCurrentTime();
+    }
 }
 
 void GameSvrManager::requestLogout() {
@@ -345,19 +367,24 @@ void GameSvrManager::requestAreaList() {
 }
 
 void GameSvrManager::reportPVEGameResult(
-    unsigned int uin, int accountKind,
-    const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+    unsigned int uin, int, const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+    // One key for storing, resending and clearing: the uin and the session's account kind
+    // (callers pass either the account kind or the open-platform type).
+    const int kind = getAccountKind();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    std::string key = pveResultKey(uin, accountKind);
+    std::string key = pveResultKey(uin, kind);
     std::vector<ZorOdariZoneProto::TPVEGameResult> all =
         parsePveResults(store->getStringForKey(key.c_str(), ""));
     all.insert(all.end(), results.begin(), results.end());
     if (all.empty()) return;
     store->setStringForKey(key.c_str(), formatPveResults(all));
     store->flush();
+    m_pveResultUin = uin;
+    m_pveResultKind = kind;
     nuv::KroOutput body;
     body.write(all, 0);
     sendRequest(CMD_REPORT_PVE_RESULT, body);
+    RankUpInfoModel::Get()->resetRankUpInfo();
 }
 
 void GameSvrManager::requestResource(const std::string& name, const std::string& md5) {
@@ -386,6 +413,11 @@ int GameSvrManager::HandleHelloRespData(nuv::KroInput& in) {
 int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     ZorOdariZoneProto::TResponseLogin reply;
     reply.readFrom(in);
+    if (!m_loginPending) {
+        LOGD("login reply without a login request, dropped");
+        return 0;
+    }
+    m_loginPending = false;
     LoginModel* login = LoginModel::Get();
     if (reply.iResult != 0) {
         LOGD("login refused, result %d", reply.iResult);
@@ -399,7 +431,7 @@ int GameSvrManager::HandleLoginRespData(nuv::KroInput& in) {
     if (!getEncryKey(reply.sSessionKey, uin, m_sessionKey))
         LOGD("login reply without a usable session key");
     PlayerInfoModel* players = PlayerInfoModel::Get();
-    if (players->getMyInfo()->tUserID.uUin != uin) players->clearPlayerInfoData();
+    if (players->getMyInfo()->tUserID.uUin != uin) clearAccountModels();
     login->setLoginStatus(IPlatformBridge::Get()->getLoginType() ==
                                   IPlatformBridge::LOGIN_TYPE_GUEST
                               ? LOGIN_STATUS_GUEST

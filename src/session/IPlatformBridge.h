@@ -25,6 +25,8 @@ class IPlatformBridge {
     // Called after a successful game-server login.
     virtual void processWakeupAfterLoginResponse() = 0;
     virtual void TVLogoutReport(int type) = 0;
+    // The platform logout, when the player logs out of the game server; 1 when it was made.
+    virtual int Logout() { return 0; }
 
     // The registered bridge, or the neutral one; never null.
     static IPlatformBridge* Get();

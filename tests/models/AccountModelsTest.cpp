@@ -73,7 +73,7 @@ class AccountModelsTest : public ::testing::Test {
     std::string m_dir;
 };
 
-TEST_F(AccountModelsTest, LoginCountIsStoredAndResetLeavesTheCacheUntilRead) {
+TEST_F(AccountModelsTest, LoginCountIsStoredAndAResetHolds) {
     LoginModel* login = LoginModel::Get();
     login->reSetLoginCount();
     EXPECT_EQ(login->getLoginCount(), 0);
@@ -81,10 +81,10 @@ TEST_F(AccountModelsTest, LoginCountIsStoredAndResetLeavesTheCacheUntilRead) {
     login->setLoginCount();
     EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 2);
     login->reSetLoginCount();
-    // The stored value is 0 at once; the cache still counts on from 2.
+    // The stored value is 0 at once, and the next failure counts on from there.
     EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 0);
     login->setLoginCount();
-    EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 3);
+    EXPECT_EQ(reloadStore()->getIntegerForKey("logincount", -1), 1);
     login->reSetLoginCount();
     EXPECT_EQ(login->getLoginCount(), 0);
 }
@@ -207,8 +207,13 @@ TEST_F(AccountModelsTest, ClearingResetsBothRecordsAndStoresTheEmptyOne) {
     ZorOdariCommProto::TPlayerPVELevelInfo lv;
     lv.iLevelID = 1;
     mine.stPVEInfo.vecLevelInfo.push_back(lv);
+    mine.stBarrierInfo.iCurrentLevel = 8;
+    mine.stBarrierInfo.vecBarrierBuffInfo.resize(2);
+    mine.stItemList.vecItems.resize(3);
+    mine.iRankPoint = 1500;
     PlayerInfoModel::Get()->setPlayerInfoData(&mine);
     ZorOdariCommProto::TPlayerInfo other = record(6, 0);
+    other.stItemList.vecItems.resize(1);
     PlayerInfoModel::Get()->setPlayerInfoData(&other);
 
     PlayerInfoModel::Get()->clearPlayerInfoData();
@@ -221,7 +226,13 @@ TEST_F(AccountModelsTest, ClearingResetsBothRecordsAndStoresTheEmptyOne) {
     EXPECT_EQ(me->iWinCount, 0);
     EXPECT_EQ(me->ePlayerStatus, 4);
     EXPECT_EQ(me->stPVEInfo.iCurrentPVELevel, 0);
-    EXPECT_EQ(me->stPVEInfo.vecLevelInfo.size(), 1u);  // nested parts are kept
+    // Nothing of the previous account survives: campaign, ladder and item parts included.
+    EXPECT_TRUE(me->stPVEInfo.vecLevelInfo.empty());
+    EXPECT_EQ(me->stBarrierInfo.iCurrentLevel, 0);
+    EXPECT_TRUE(me->stBarrierInfo.vecBarrierBuffInfo.empty());
+    EXPECT_TRUE(me->stItemList.vecItems.empty());
+    EXPECT_EQ(me->iRankPoint, 0);
+    EXPECT_TRUE(PlayerInfoModel::Get()->getOtherInfo()->stItemList.vecItems.empty());
     EXPECT_EQ(PlayerInfoModel::Get()->getOtherInfo()->tUserID.uUin, 0u);
     EXPECT_EQ(PlayerInfoModel::Get()->getOtherInfo()->ePlayerStatus, 4);
     engine::UserDefault* store = reloadStore();

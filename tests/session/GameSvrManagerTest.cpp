@@ -400,10 +400,13 @@ TEST_F(SessionFixture, TruncatedAndGarbledPackagesAreDroppedAndTheSessionGoesOn)
     // Envelopes cut inside the message record.
     for (size_t n : {size_t(1), whole.size() / 2, whole.size() - 20})
         server.SendFrame(peer, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+    // A plain body that does not decode (fixed bytes: a cipher frame, with its random fill,
+    // would now and then read as a kick record).
+    server.SendFrame(peer,
+                     proto->MakePackage(85004, Bytes(kick.begin(), kick.begin() + 1), false, 0, 0));
     // A garbled cipher frame.
     Bytes cipher = GameProtocol::Encipher(kick, kKey);
     cipher[cipher.size() - 3] ^= 0x40;
-    server.SendFrame(peer, proto->MakePackage(85004, cipher, false, 0, 0));
     {
         ZorOdariCommProto::TPackage pkg;
         nuv::KroInput in(whole.data(), static_cast<unsigned>(whole.size()));

@@ -2,6 +2,9 @@ package com.corvane.zidovaz.xq.tv;
 
 import java.net.InetAddress;
 
+import com.corvane.tovik.api.XoPlatform;
+import com.corvane.tovik.consts.EPlatform;
+
 import zoro.engine.EngineBridge;
 import zoro.host.HostState;
 
@@ -64,8 +67,12 @@ public final class ActivityMain {
         HostState.record("TVInitGameHall");
     }
 
+    /** The authorisation the game asks for: 1 the second messenger, 2 the first. */
     public static void TVLogin(int kind) {
         HostState.record("TVLogin", kind);
+        EPlatform platform = kind == 1 ? EPlatform.ePlatform_Sarvo
+                : kind == 2 ? EPlatform.ePlatform_Pim : EPlatform.ePlatform_None;
+        XoPlatform.XoLogin(platform);
     }
 
     public static void TVLoginReport(int kind, String openId, String extra) {

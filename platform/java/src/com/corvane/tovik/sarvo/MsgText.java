@@ -1,0 +1,5 @@
+package com.corvane.tovik.sarvo;
+
+/** A text body. */
+public class MsgText extends MsgBase {
+}

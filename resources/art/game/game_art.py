@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Pictures of the splash, the login screen, the difficulty screen, the free-play table and its
+result panel: backgrounds, cursors, markers, panels, the result texts and the frames of the
+game-action armatures (packed into a sheet by the manifest)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen"))
+import artlib  # noqa: E402
+
+a = artlib.args()
+P = artlib.read_palette(a.palette)
+OUT = a.out
+text = artlib.text
+
+
+def vignette(w, h):
+    defs = ('<radialGradient id="vig" cx="0.5" cy="0.45" r="0.8">'
+            '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
+            '</radialGradient>'
+            '<pattern id="lattice" width="80" height="80" patternUnits="userSpaceOnUse">'
+            '<path d="M0 40 H80 M40 0 V80" stroke="%s" stroke-width="1" opacity="0.07"/>'
+            '</pattern>' % (P["bg_mid"], P["bg_deep"], P["gold"]))
+    body = ('<rect width="%d" height="%d" fill="url(#vig)"/>'
+            '<rect width="%d" height="%d" fill="url(#lattice)"/>' % (w, h, w, h))
+    return defs, body
+
+
+def seal(cx, cy, r, ch, size):
+    return ('<circle cx="%g" cy="%g" r="%g" fill="%s" stroke="%s" stroke-width="5"/>'
+            '<circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="3"/>%s'
+            % (cx, cy, r, P["ivory"], P["ivory_edge"], cx, cy, r - 12, P["piece_red"],
+               text(cx, cy, ch, size, P["piece_red"])))
+
+
+# --- splash and login backgrounds
+defs, body = vignette(1400, 800)
+body += (seal(520, 360, 110, "帥", 120) + seal(880, 360, 110, "將", 120).replace(
+    P["piece_red"], P["piece_black"]))
+body += text(700, 590, "中 国 象 棋", 72, P["gold_light"])
+body += text(700, 670, "电视对弈 · 遥控即玩", 30, P["parchment"], weight="normal")
+artlib.write(OUT, "shanping1", 1400, 800, body, defs)
+
+defs, body = vignette(1400, 800)
+# a faint board in the back
+for i in range(10):
+    y = 120 + 62 * i
+    body += '<line x1="180" y1="%d" x2="680" y2="%d" stroke="%s" stroke-width="2" opacity="0.18"/>' % (
+        y, y, P["gold"])
+for j in range(9):
+    x = 180 + 62.5 * j
+    body += '<line x1="%g" y1="120" x2="%g" y2="678" stroke="%s" stroke-width="2" opacity="0.18"/>' % (
+        x, x, P["gold"])
+body += seal(430, 400, 120, "帥", 130)
+body += text(1010, 150, "中国象棋", 64, P["gold_light"])
+body += ('<rect x="810" y="220" width="400" height="4" fill="%s" opacity="0.6"/>' % P["gold"])
+artlib.write(OUT, "chess_loginscene_new/image_bg", 1400, 800, body, defs)
+
+# --- board cursors, source marker, head masks
+artlib.write(OUT, "chess_gamebg_new/qizhiselect", 84, 84,
+             '<g fill="none" stroke="%s" stroke-width="6" stroke-linecap="round">'
+             '<path d="M6 26 V6 H26 M58 6 H78 V26 M78 58 V78 H58 M26 78 H6 V58"/></g>'
+             '<g fill="none" stroke="%s" stroke-width="2" opacity="0.9">'
+             '<path d="M6 26 V6 H26 M58 6 H78 V26 M78 58 V78 H58 M26 78 H6 V58"/></g>'
+             % (P["focus"], P["focus_glow"]))
+artlib.write(OUT, "chess_gamebg_new/qizhiselectfocus", 84, 84,
+             '<rect x="5" y="5" width="74" height="74" rx="12" fill="none" stroke="%s" '
+             'stroke-width="7"/><rect x="5" y="5" width="74" height="74" rx="12" fill="none" '
+             'stroke="%s" stroke-width="2"/>' % (P["focus"], P["focus_glow"]))
+artlib.write(OUT, "chess_gamebg_new/qishidian", 30, 30,
+             '<circle cx="15" cy="15" r="11" fill="none" stroke="%s" stroke-width="4"/>'
+             '<circle cx="15" cy="15" r="4" fill="%s"/>' % (P["hint"], P["hint"]))
+artlib.write(OUT, "head_mask", 96, 96, '<circle cx="48" cy="48" r="46" fill="#ffffff"/>')
+artlib.write(OUT, "head_mask1", 80, 80, '<circle cx="40" cy="40" r="38" fill="#ffffff"/>')
+
+# --- panels
+parch = ('<linearGradient id="parch" x1="0" y1="0" x2="0" y2="1">'
+         '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>'
+         % (P["parchment"], P["parchment_edge"]))
+
+
+def panel(name, w, h, opacity=1.0):
+    artlib.write(OUT, name, w, h,
+                 '<rect x="3" y="3" width="%d" height="%d" rx="18" fill="url(#parch)" '
+                 'stroke="%s" stroke-width="4" opacity="%g"/>'
+                 '<rect x="13" y="13" width="%d" height="%d" rx="11" fill="none" stroke="%s" '
+                 'stroke-width="1.5"/>' % (w - 6, h - 6, P["gold"], opacity, w - 26, h - 26,
+                                           P["gold"]), parch)
+
+
+panel("chess_singleGameScene_new/side_panel", 300, 640)
+panel("chess_danjiGameScene_new/menu_bg", 620, 170)
+panel("chess_piecesgameover_new/panel", 640, 460)
+panel("chess_singleSelectScene_new/panel", 520, 640)
+artlib.write(OUT, "chess_singleGameScene_new/dim", 16, 16,
+             '<rect width="16" height="16" fill="#000" opacity="0.45"/>')
+artlib.write(OUT, "chess_danjiGameScene_new/shuzibg", 40, 40,
+             '<circle cx="20" cy="20" r="18" fill="%s" stroke="%s" stroke-width="2"/>'
+             % (P["piece_red"], P["gold_light"]))
+artlib.write(OUT, "chess_singleGameScene_new/chackTip", 420, 90,
+             '<rect x="2" y="2" width="416" height="86" rx="20" fill="#1d1a17" opacity="0.82" '
+             'stroke="%s" stroke-width="3"/>%s' % (P["ring_red"],
+                                                   text(210, 45, "不能送将！", 40, P["ring_yellow"])))
+artlib.write(OUT, "chess_singleGameScene_new/head_frame", 116, 116,
+             '<circle cx="58" cy="58" r="54" fill="none" stroke="%s" stroke-width="5"/>' % P["gold"])
+artlib.write(OUT, "chess_singleGameScene_new/head_focus", 132, 132,
+             '<circle cx="66" cy="66" r="60" fill="none" stroke="%s" stroke-width="7"/>' % P["focus"])
+artlib.write(OUT, "chess_singleGameScene_new/begin_focus", 300, 112,
+             '<rect x="5" y="5" width="290" height="102" rx="30" fill="none" stroke="%s" '
+             'stroke-width="8" opacity="0.5"/><rect x="5" y="5" width="290" height="102" rx="30" '
+             'fill="none" stroke="%s" stroke-width="5"/>' % (P["focus_glow"], P["focus"]))
+
+# --- result panel pictures
+rays = "".join('<path d="M200 200 L%g %g A190 190 0 0 1 %g %g Z" fill="%s" opacity="0.35"/>' % (
+    200 + 190 * __import__("math").cos(t), 200 + 190 * __import__("math").sin(t),
+    200 + 190 * __import__("math").cos(t + 0.2), 200 + 190 * __import__("math").sin(t + 0.2),
+    P["gold_light"]) for t in [k * 0.5236 for k in range(12)])
+artlib.write(OUT, "chess_gameover_common/light", 400, 400, rays +
+             '<circle cx="200" cy="200" r="70" fill="%s" opacity="0.35"/>' % P["gold_light"])
+artlib.write(OUT, "chess_gameover_common/result_text_win", 200, 90,
+             text(100, 45, "胜 利", 64, P["piece_red"],
+                  extra='stroke="%s" stroke-width="2"' % P["gold_light"]))
+artlib.write(OUT, "chess_gameover_common/result_text_lose", 200, 90,
+             text(100, 45, "失 利", 64, "#4a4540",
+                  extra='stroke="%s" stroke-width="1.5"' % P["parchment"]))
+
+# --- game-action frames (the sheet packs this folder)
+artlib.write(OUT, "game_actions/kaiju_ribbon", 460, 150,
+             '<path d="M10 30 H450 L420 75 L450 120 H10 L40 75 Z" fill="%s" stroke="%s" '
+             'stroke-width="5"/>%s' % (P["piece_red"], P["gold_light"],
+                                       text(230, 75, "开 局", 64, P["ivory_light"])))
+artlib.write(OUT, "game_actions/jiangjun_seal", 300, 150,
+             '<rect x="6" y="6" width="288" height="138" rx="26" fill="%s" stroke="%s" '
+             'stroke-width="6" opacity="0.95"/>%s' % (P["piece_red"], P["gold_light"],
+                                                      text(150, 75, "将 军", 70, P["ivory_light"])))
+artlib.write(OUT, "game_actions/chizi_burst", 200, 200,
+             "".join('<path d="M100 100 L%g %g" stroke="%s" stroke-width="8" '
+                     'stroke-linecap="round"/>' % (
+                         100 + 90 * __import__("math").cos(k * 0.785),
+                         100 + 90 * __import__("math").sin(k * 0.785), P["gold_light"])
+                     for k in range(8)) +
+             '<circle cx="100" cy="100" r="36" fill="none" stroke="%s" stroke-width="6"/>'
+             % P["ring_yellow"])
+artlib.write(OUT, "game_actions/lastmove_ring", 76, 76,
+             '<circle cx="38" cy="38" r="33" fill="none" stroke="%s" stroke-width="5" '
+             'stroke-dasharray="12 6"/>' % P["hint"])
+artlib.write(OUT, "game_actions/land_glow", 90, 90,
+             '<circle cx="45" cy="45" r="40" fill="none" stroke="%s" stroke-width="6" '
+             'opacity="0.8"/>' % P["gold_light"])

@@ -1,0 +1,6 @@
+#include "lobby/LoginServices.h"
+
+LoginServices& LoginServices::get() {
+    static LoginServices services;
+    return services;
+}

@@ -1,0 +1,6 @@
+#include "single/SingleServices.h"
+
+SingleServices& SingleServices::get() {
+    static SingleServices services;
+    return services;
+}

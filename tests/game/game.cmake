@@ -1,0 +1,8 @@
+# The first playable game end to end: the desktop host over its Java VM, keys through the
+# activity's native, screenshots decoded and looked at.
+zoro_add_test(game_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FreePlayEndToEndTest.cpp
+  DEPS zoro_engine)
+target_compile_definitions(game_e2e_tests PRIVATE
+  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
+  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
