@@ -44,10 +44,7 @@ class LobbyFrameServices : public FrameServices {
         return PlayerInfoModel::Get()->getMyInfo()->tUserID.uUin;
     }
     void clearPlayerInfoData() override { PlayerInfoModel::Get()->clearPlayerInfoData(); }
-    void initPlatformSdk(JavaVM* vm) override { XoPlatform::GetInstance()->init(vm); }
     int getLoginType() override { return ManageTovik::Get()->getLoginType(); }
-    int autoTovikLogin() override { return ManageTovik::Get()->autoTovikLogin(); }
-    void autoRefreshSVToken() override { ManageTovik::Get()->autoRefreshSVToken(); }
     bool isForceUpdate() override { return CUpdateGameHelper::Get()->getisForceUpdate(); }
     engine::Node* createUpdateScene(bool force) override { return UpdateScene::create(force); }
 

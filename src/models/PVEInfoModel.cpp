@@ -1,11 +1,12 @@
 #include "models/PVEInfoModel.h"
 
 #include <android/log.h>
-#include <rapidjson/document.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/Json.h"
 #include "engine/UserDefault.h"
 #include "frame/ManageMsg.h"
 #include "frame/MsgId.h"
@@ -25,11 +26,11 @@ namespace {
 
 const int kMaxLayouts = 2000;
 
-bool parseObject(const char* name, rapidjson::Document& doc) {
+bool parseObject(const char* name, engine::JsonValue& doc) {
     std::string text = PVEInfoModel::getPveConfigFile(name);
     if (text.empty()) return false;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string error;
+    if (!engine::parseJson(text, doc, error) || !doc.isObject()) {
         LOGD("%s: not a configuration document", name);
         return false;
     }
@@ -37,20 +38,20 @@ bool parseObject(const char* name, rapidjson::Document& doc) {
 }
 
 // The member of that name, or null.
-const rapidjson::Value* memberOf(const rapidjson::Value& v, const char* name) {
-    auto it = v.FindMember(name);
-    return it != v.MemberEnd() ? &it->value : nullptr;
+const engine::JsonValue* memberOf(const engine::JsonValue& v, const char* name) {
+    return v.find(name);
 }
 
-void takeInt(const rapidjson::Value& v, const char* name, int& out) {
-    auto it = v.FindMember(name);
-    if (it != v.MemberEnd() && it->value.IsInt()) out = it->value.GetInt();
+// Whole numbers within int only; anything else leaves out as it was.
+void takeInt(const engine::JsonValue& v, const char* name, int& out) {
+    const engine::JsonValue* m = v.find(name);
+    if (m && m->isInt() && m->asInt64() >= INT32_MIN && m->asInt64() <= INT32_MAX)
+        out = static_cast<int>(m->asInt64());
 }
 
-void takeString(const rapidjson::Value& v, const char* name, std::string& out) {
-    auto it = v.FindMember(name);
-    if (it != v.MemberEnd() && it->value.IsString())
-        out.assign(it->value.GetString(), it->value.GetStringLength());
+void takeString(const engine::JsonValue& v, const char* name, std::string& out) {
+    const engine::JsonValue* m = v.find(name);
+    if (m && m->isString()) out = m->asString();
 }
 
 // The difference between interval and passed as the seconds left; 0 once passed reached it.
@@ -127,14 +128,14 @@ void PVEInfoModel::clearAccountData() {
 
 void PVEInfoModel::loadChapters() {
     m_config.vecPVEChapter.clear();
-    rapidjson::Document doc;
+    engine::JsonValue doc;
     if (!parseObject("PVEChapter.conf", doc)) return;
-    const rapidjson::Value* list = memberOf(doc, "pvechapterConfig");
-    if (!list || !list->IsArray()) return;
+    const engine::JsonValue* list = memberOf(doc, "pvechapterConfig");
+    if (!list || !list->isArray()) return;
     TPVEChapter chapter;
     int first = 0;
-    for (const auto& e : list->GetArray()) {
-        if (!e.IsObject()) continue;
+    for (const auto& e : list->items()) {
+        if (!e.isObject()) continue;
         takeInt(e, "iID", chapter.iID);
         takeString(e, "sChapterName", chapter.sChapterName);
         takeInt(e, "iMapType", chapter.iMapType);
@@ -152,12 +153,12 @@ void PVEInfoModel::loadLevels() {
         if (m_config.vecPVEChapter[n].iLevelSum == 0) continue;
         char name[64];
         std::snprintf(name, sizeof name, "%d_PVELevel.conf", static_cast<int>(n));
-        rapidjson::Document doc;
+        engine::JsonValue doc;
         if (!parseObject(name, doc)) continue;
-        const rapidjson::Value* list = memberOf(doc, "pvelvlConfig");
-        if (!list || !list->IsArray()) continue;
-        for (const auto& e : list->GetArray()) {
-            if (!e.IsObject()) continue;
+        const engine::JsonValue* list = memberOf(doc, "pvelvlConfig");
+        if (!list || !list->isArray()) continue;
+        for (const auto& e : list->items()) {
+            if (!e.isObject()) continue;
             TPVELevel level;
             level.iPhysicalVal = 1;
             takeInt(e, "iID", level.iID);
@@ -185,18 +186,18 @@ void PVEInfoModel::loadPieces() {
         if (m_config.vecPVEChapter[n].iLevelSum == 0) continue;
         char name[64];
         std::snprintf(name, sizeof name, "%d_Pieces.conf", static_cast<int>(n));
-        rapidjson::Document doc;
+        engine::JsonValue doc;
         if (!parseObject(name, doc)) continue;
         for (int i = 1; i <= kMaxLayouts; ++i) {
             char member[32];
             std::snprintf(member, sizeof member, "pieces%d", i);
-            const rapidjson::Value* men = memberOf(doc, member);
-            if (!men || !men->IsArray()) continue;
+            const engine::JsonValue* men = memberOf(doc, member);
+            if (!men || !men->isArray()) continue;
             TPiecesInfo layout;
             layout.iID = i;
-            for (const auto& e : men->GetArray()) {
+            for (const auto& e : men->items()) {
                 TChessInfo man;
-                if (e.IsObject()) {
+                if (e.isObject()) {
                     int v = 0;
                     takeInt(e, "id", man.id);
                     v = 0;

@@ -1,14 +1,13 @@
 // confpack: turns a readable campaign configuration (JSON) into the protected ".conf" form the
 // game loads: one TEA frame under the resource-file key, the key the game itself is built with.
 //   confpack <in.json> <out.conf>
-#include <rapidjson/document.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
 #include "util/Utils.h"
 
 int main(int argc, char** argv) {
@@ -23,9 +22,10 @@ int main(int argc, char** argv) {
     }
     std::vector<unsigned char> plain((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(plain.data()), plain.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    engine::JsonValue doc;
+    std::string error;
+    if (!engine::parseJson(std::string(plain.begin(), plain.end()), doc, error) ||
+        !doc.isObject()) {
         std::fprintf(stderr, "confpack: %s is not a JSON object\n", argv[1]);
         return 1;
     }
