@@ -17,6 +17,7 @@ struct opoint {
     int32_t y;
     opoint() : x(0), y(0) {}
     opoint(int32_t px, int32_t py) : x(px), y(py) {}
+    opoint(const opoint& other) = default;
     opoint& operator=(const opoint& other) = default;
     void setxy(int32_t, int32_t) {}  // kept for callers; changes nothing
 };
