@@ -69,7 +69,11 @@ class SingleBaseGame : public BaseScene, public SearchResponder {
     bool init(const char* layout) override;
     void receiveKeyCode(int keyCode) override;
 
-    // Board touches (the scene's one-by-one listener).
+    // Board touches (the scene's one-by-one listener), beside the scene's own node touches.
+    using BaseScene::onTouchBegan;
+    using BaseScene::onTouchCancelled;
+    using BaseScene::onTouchEnded;
+    using BaseScene::onTouchMoved;
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
