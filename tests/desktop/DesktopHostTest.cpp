@@ -27,7 +27,11 @@ std::string quote(const std::string& s) {
 HostRun runHost(const std::vector<std::string>& args, const std::string& env = "") {
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ZORO_LOG=1 ZORO_CHECK_JNI=1 " + env + " " +
                       quote(ZORO_DESKTOP_PROGRAM);
-    for (const std::string& a : args) cmd += " " + quote(a);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + quote(a) at -O3.
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += quote(a);
+    }
     cmd += " 2>&1";
     HostRun r;
     FILE* p = ::popen(cmd.c_str(), "r");

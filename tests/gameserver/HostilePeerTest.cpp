@@ -10,9 +10,16 @@
 namespace gstest {
 namespace {
 
+// The sanitizer keeps freed memory in quarantine: resident memory says nothing there. GCC names
+// it with a macro, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer keeps freed memory in quarantine: resident memory says nothing there.
 constexpr bool kRssMeans = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRssMeans = false;
+#else
+constexpr bool kRssMeans = true;
+#endif
 #else
 constexpr bool kRssMeans = true;
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 // Requests of the table commands as the client writes them, and the game records' fields.
+#include <algorithm>
+
 #include "gameserver/WireClient.h"
 #include "wire/ZorOdariPlayProto.h"
 #include "xqengine/CXQGame.h"
@@ -30,12 +32,13 @@ inline void Ready(WireClient& c) {
 
 // An in-table message of the client: the 8-byte head and its payload.
 inline Bytes GameMessage(int cmd, int seat, const Bytes& payload) {
-    Bytes m(8, 0);
+    // Sized once and copied into: GCC 12 warns falsely (-Warray-bounds) on an insert at -O3.
+    Bytes m(8 + payload.size(), 0);
     m[0] = static_cast<uint8_t>(cmd);
     m[1] = static_cast<uint8_t>(cmd == 17 ? seat : 0);
     const uint32_t n = static_cast<uint32_t>(payload.size());
     for (int i = 0; i < 4; ++i) m[4 + i] = static_cast<uint8_t>(n >> (8 * i));
-    m.insert(m.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), m.begin() + 8);
     return m;
 }
 

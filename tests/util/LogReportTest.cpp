@@ -112,7 +112,11 @@ TEST_F(LogReportTest, ACrashNoticeWhileLinesAreAddedReadsAWholeRing) {
     std::thread writer([&] {
         int i = 0;
         while (!stop) {
-            log->addLog("w" + std::to_string(i++) + "\n");
+            // Built by appending: GCC 12 warns falsely (-Wrestrict) on "w" + ... at -O3.
+            std::string line = "w";
+            line += std::to_string(i++);
+            line += '\n';
+            log->addLog(line);
             log->setOpenId(i % 2 ? "OPEN-A" : "OPEN-B");
         }
     });

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "PlistValue.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/PropertyList.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 
@@ -41,27 +41,41 @@ std::vector<float> numbers(const std::string& s) {
     return out;
 }
 
-Rect rectOf(const plist::Value* v) {
+// The entry under key, or null when d has none.
+const Value* find(const ValueMap& d, const char* key) {
+    auto it = d.find(key);
+    return it != d.end() ? &it->second : nullptr;
+}
+
+// The atlas as a dictionary; null when it is no property list or not a dictionary.
+Value readAtlas(const std::string& content) {
+    Value root = PropertyList::parse(content.data(), content.size());
+    if (root.getType() != Value::Type::MAP) return Value();
+    return root;
+}
+
+Rect rectOf(const Value* v) {
     if (!v) return {};
     std::vector<float> n = numbers(v->asString());
     if (n.size() < 4) return {};
     return {n[0], n[1], n[2], n[3]};
 }
 
-Vec2 pointOf(const plist::Value* v) {
+Vec2 pointOf(const Value* v) {
     if (!v) return {};
     std::vector<float> n = numbers(v->asString());
     if (n.size() < 2) return {};
     return {n[0], n[1]};
 }
 
-float num(const plist::Value& d, const char* key) {
-    const plist::Value* v = d.find(key);
-    return v ? static_cast<float>(v->asNumber()) : 0.0f;
+float num(const ValueMap& d, const char* key) {
+    const Value* v = find(d, key);
+    const double n = v ? v->asDouble() : 0;
+    return std::isfinite(n) ? static_cast<float>(n) : 0.0f;
 }
 
-bool flag(const plist::Value& d, const char* key) {
-    const plist::Value* v = d.find(key);
+bool flag(const ValueMap& d, const char* key) {
+    const Value* v = find(d, key);
     return v && v->asBool();
 }
 
@@ -111,18 +125,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile,
     }
     if (m_sheets.count(full)) return true;
     std::string content = fu->getStringFromFile(full);
-    plist::Value root;
-    std::string error;
-    if (!plist::parse(content, root, &error) || root.type != plist::Value::Type::DICT) {
-        logOnce(m_reportedMissing, full, error.empty() ? "not a dictionary" : error.c_str());
+    const Value root = readAtlas(content);
+    if (root.isNull()) {
+        logOnce(m_reportedMissing, full, "not a property-list dictionary");
         return false;
     }
     std::string texture = textureFile;
     if (texture.empty()) {
-        if (const plist::Value* meta = root.find("metadata")) {
-            if (const plist::Value* t = meta->find("realTextureFileName")) texture = t->asString();
+        if (const Value* meta = find(root.asValueMap(), "metadata")) {
+            const ValueMap& m = meta->asValueMap();
+            if (const Value* t = find(m, "realTextureFileName")) texture = t->asString();
             if (texture.empty())
-                if (const plist::Value* t = meta->find("textureFileName")) texture = t->asString();
+                if (const Value* t = find(m, "textureFileName")) texture = t->asString();
         }
         if (!texture.empty()) {
             texture = directoryOf(full) + texture;
@@ -152,30 +166,28 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
 
 bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
                              const std::string& origin, std::set<std::string>* names) {
-    plist::Value root;
-    std::string error;
-    if (!plist::parse(content, root, &error) || root.type != plist::Value::Type::DICT) {
-        logOnce(m_reportedMissing, origin, error.empty() ? "not a dictionary" : error.c_str());
+    const Value root = readAtlas(content);
+    if (root.isNull()) {
+        logOnce(m_reportedMissing, origin, "not a property-list dictionary");
         return false;
     }
-    const plist::Value* frames = root.find("frames");
-    if (!frames || frames->type != plist::Value::Type::DICT) {
+    const Value* frames = find(root.asValueMap(), "frames");
+    if (!frames || frames->getType() != Value::Type::MAP) {
         logOnce(m_reportedMissing, origin, "no frames");
         return false;
     }
     int format = 0;
-    if (const plist::Value* meta = root.find("metadata"))
-        format = static_cast<int>(num(*meta, "format"));
+    if (const Value* meta = find(root.asValueMap(), "metadata"))
+        format = static_cast<int>(num(meta->asValueMap(), "format"));
     if (format < 0 || format > 3) {
         logOnce(m_reportedMissing, origin, "unknown format");
         return false;
     }
     const Rect bounds(0, 0, static_cast<float>(texture->getPixelsWide()),
                       static_cast<float>(texture->getPixelsHigh()));
-    for (size_t i = 0; i < frames->keys.size() && i < frames->values.size(); ++i) {
-        const std::string& name = frames->keys[i];
-        const plist::Value& d = frames->values[i];
-        if (d.type != plist::Value::Type::DICT || name.empty()) continue;
+    for (const auto& [name, entry] : frames->asValueMap()) {
+        if (entry.getType() != Value::Type::MAP || name.empty()) continue;
+        const ValueMap& d = entry.asValueMap();
         Rect rect;
         bool rotated = false;
         Vec2 offset;
@@ -185,18 +197,18 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
             offset = Vec2(num(d, "offsetX"), num(d, "offsetY"));
             original = Size(std::abs(num(d, "originalWidth")), std::abs(num(d, "originalHeight")));
         } else if (format == 3) {
-            Rect r = rectOf(d.find("textureRect"));
-            Vec2 size = pointOf(d.find("spriteSize"));
+            Rect r = rectOf(find(d, "textureRect"));
+            Vec2 size = pointOf(find(d, "spriteSize"));
             rect = Rect(r.origin.x, r.origin.y, size.x, size.y);
             rotated = flag(d, "textureRotated");
-            offset = pointOf(d.find("spriteOffset"));
-            Vec2 src = pointOf(d.find("spriteSourceSize"));
+            offset = pointOf(find(d, "spriteOffset"));
+            Vec2 src = pointOf(find(d, "spriteSourceSize"));
             original = Size(src.x, src.y);
         } else {
-            rect = rectOf(d.find("frame"));
+            rect = rectOf(find(d, "frame"));
             rotated = format == 2 && flag(d, "rotated");
-            offset = pointOf(d.find("offset"));
-            Vec2 src = pointOf(d.find("sourceSize"));
+            offset = pointOf(find(d, "offset"));
+            Vec2 src = pointOf(find(d, "sourceSize"));
             original = Size(src.x, src.y);
         }
         if (original.width <= 0 || original.height <= 0) original = rect.size;
