@@ -34,8 +34,8 @@ import subprocess
 import sys
 import tempfile
 
-SKIP_DIRS = {"art"}
-SKIP_SUFFIXES = (".art.json", ".names")
+SKIP_DIRS = {"art", "conf"}  # conf: readable sources of the enciphered .conf files
+SKIP_SUFFIXES = (".art.json", ".names", ".py")
 SKIP_FILES = {"README.md"}
 
 

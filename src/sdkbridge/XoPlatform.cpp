@@ -289,7 +289,7 @@ void XoPlatform::XoSendToPimWithPhoto(const _ePimScene& scene, unsigned char* im
 bool XoPlatform::XoSendToZidOvazFriend(int act, unsigned char* fopenid, unsigned char* title,
                                        unsigned char* summary, unsigned char* targetUrl,
                                        unsigned char* imgUrl, unsigned char* previewText,
-                                       unsigned char* gameTag, unsigned char* extMsdkInfo) {
+                                       unsigned char* gameTag, unsigned char* extSdkInfo) {
     return StaticCall(env(), m_platformClass, "XoSendToZidOvazFriend",
                       "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
                       "String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
@@ -302,7 +302,7 @@ bool XoPlatform::XoSendToZidOvazFriend(int act, unsigned char* fopenid, unsigned
         .text(imgUrl)
         .text(previewText)
         .text(gameTag)
-        .text(extMsdkInfo)
+        .text(extSdkInfo)
         .callBool();
 }
 
@@ -318,7 +318,7 @@ bool XoPlatform::XoSendToZidOvazFriend(int act, unsigned char* fopenid, unsigned
 bool XoPlatform::XoSendToSVGameFriend(unsigned char* fopenid, unsigned char* title,
                                       unsigned char* desc, unsigned char* mediaId,
                                       unsigned char* messageExt, unsigned char* mediaTagName,
-                                      unsigned char* extMsdkInfo) {
+                                      unsigned char* extSdkInfo) {
     // The Java order differs from ours: extension and tag come before the media id.
     return StaticCall(env(), m_platformClass, "XoSendToSVGameFriend",
                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
@@ -329,7 +329,7 @@ bool XoPlatform::XoSendToSVGameFriend(unsigned char* fopenid, unsigned char* tit
         .text(messageExt)
         .text(mediaTagName)
         .text(mediaId)
-        .text(extMsdkInfo)
+        .text(extSdkInfo)
         .callBool();
 }
 
@@ -678,7 +678,7 @@ void XoPlatform::XoStartSaveUpdate(bool isUseYYB) {
 bool XoPlatform::XoSendMessageToSarvoGameCenter(unsigned char* fOpenid, unsigned char* title,
                                                 unsigned char* content, SVMessageTypeInfo* pInfo,
                                                 SVMessageButton* pButton,
-                                                unsigned char* msdkExtInfo) {
+                                                unsigned char* extSdkInfo) {
     JNIEnv* e = env();
     StaticCall call(e, m_platformClass, "XoSendMessageToSarvoGameCenter",
                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
@@ -693,7 +693,7 @@ bool XoPlatform::XoSendMessageToSarvoGameCenter(unsigned char* fOpenid, unsigned
         .text(content)
         .object(info)
         .object(button)
-        .text(msdkExtInfo)
+        .text(extSdkInfo)
         .callBool();
 }
 

@@ -82,14 +82,14 @@ class XoPlatform {
     bool XoSendToZidOvazFriend(int act, unsigned char* fopenid, unsigned char* title,
                                unsigned char* summary, unsigned char* targetUrl,
                                unsigned char* imgUrl, unsigned char* previewText,
-                               unsigned char* gameTag, unsigned char* extMsdkInfo);
+                               unsigned char* gameTag, unsigned char* extSdkInfo);
     bool XoSendToZidOvazFriend(int act, unsigned char* fopenid, unsigned char* title,
                                unsigned char* summary, unsigned char* targetUrl,
                                unsigned char* imgUrl, unsigned char* previewText,
                                unsigned char* gameTag);
     bool XoSendToSVGameFriend(unsigned char* fopenid, unsigned char* title, unsigned char* desc,
                               unsigned char* mediaId, unsigned char* messageExt,
-                              unsigned char* mediaTagName, unsigned char* extMsdkInfo);
+                              unsigned char* mediaTagName, unsigned char* extSdkInfo);
     bool XoSendToSVGameFriend(unsigned char* fopenid, unsigned char* title, unsigned char* desc,
                               unsigned char* mediaId, unsigned char* messageExt,
                               unsigned char* mediaTagName);
@@ -152,7 +152,7 @@ class XoPlatform {
     void XoStartSaveUpdate(bool isUseYYB);
     bool XoSendMessageToSarvoGameCenter(unsigned char* fOpenid, unsigned char* title,
                                         unsigned char* content, SVMessageTypeInfo* pInfo,
-                                        SVMessageButton* pButton, unsigned char* msdkExtInfo);
+                                        SVMessageButton* pButton, unsigned char* extSdkInfo);
     std::vector<NoticeInfo> XoGetNoticeData(unsigned char* scene);
 
   private:

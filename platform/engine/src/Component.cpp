@@ -2,11 +2,11 @@
 
 namespace engine {
 
-ComRender* ComRender::create(Node* node, const std::string& name) {
-    return createWithInit<ComRender>(node, name);
+RenderComponent* RenderComponent::create(Node* node, const std::string& name) {
+    return createWithInit<RenderComponent>(node, name);
 }
 
-bool ComRender::init(Node* node, const std::string& name) {
+bool RenderComponent::init(Node* node, const std::string& name) {
     if (!node) return false;
     node->retain();
     m_node = node;
@@ -14,15 +14,15 @@ bool ComRender::init(Node* node, const std::string& name) {
     return true;
 }
 
-ComRender::~ComRender() {
+RenderComponent::~RenderComponent() {
     if (m_node) m_node->release();
 }
 
-void ComRender::onAdd() {
+void RenderComponent::onAdd() {
     if (m_owner && !m_node->getParent()) m_owner->addChild(m_node, m_node->getLocalZOrder());
 }
 
-void ComRender::onRemove() {
+void RenderComponent::onRemove() {
     if (m_owner && m_node->getParent() == m_owner) m_owner->removeChild(m_node, true);
 }
 

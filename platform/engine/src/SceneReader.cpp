@@ -29,7 +29,7 @@ void SceneReader::destroyInstance() {
 Armature* SceneReader::armatureOf(Node* node) {
     if (!node) return nullptr;
     if (auto* a = dynamic_cast<Armature*>(node)) return a;
-    auto* render = dynamic_cast<ComRender*>(node->getComponent("CCArmature"));
+    auto* render = dynamic_cast<RenderComponent*>(node->getComponent("armature"));
     return render ? dynamic_cast<Armature*>(render->getNode()) : nullptr;
 }
 
@@ -74,7 +74,7 @@ bool addComponent(Node* node, const JsonValue& c, std::string& error) {
         a->setScale(num(c, "scale", 1));
         std::string movement = c.string("play");
         if (!movement.empty()) a->getAnimation()->play(movement, -1, c.integer("loop", -1, -1, 1));
-        node->addComponent(ComRender::create(a, "CCArmature"));
+        node->addComponent(RenderComponent::create(a, "armature"));
         return true;
     }
     if (kind == "Sprite") {
@@ -83,7 +83,7 @@ bool addComponent(Node* node, const JsonValue& c, std::string& error) {
         if (!s && c.find("file")) s = Sprite::create(c.string("file"));
         if (!s) s = Sprite::create();
         s->setPosition(num(c, "x", 0), num(c, "y", 0));
-        node->addComponent(ComRender::create(s, "CCSprite"));
+        node->addComponent(RenderComponent::create(s, "sprite"));
         return true;
     }
     if (kind == "Layout") {
@@ -92,7 +92,7 @@ bool addComponent(Node* node, const JsonValue& c, std::string& error) {
             error = ui::LayoutReader::getLastError();
             return false;
         }
-        node->addComponent(ComRender::create(w, "GUIComponent"));
+        node->addComponent(RenderComponent::create(w, "layout"));
         return true;
     }
     error = "unknown component kind \"" + kind + "\"";

@@ -21,12 +21,12 @@ class Component : public Ref {
     Node* m_owner = nullptr;  // the owner holds the component
 };
 
-class ComRender : public Component {
+class RenderComponent : public Component {
   public:
-    // name: the component's name ("CCArmature" for an armature).
-    static ComRender* create(Node* node, const std::string& name);
+    // name: the component's name ("armature" for an armature).
+    static RenderComponent* create(Node* node, const std::string& name);
     bool init(Node* node, const std::string& name);
-    ~ComRender() override;
+    ~RenderComponent() override;
     Node* getNode() const { return m_node; }
     void onAdd() override;
     void onRemove() override;

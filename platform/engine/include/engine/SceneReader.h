@@ -1,7 +1,7 @@
 #pragma once
 // Scene files: a tree of nodes in our own JSON (see resources/README.md) whose nodes may carry
-// render components: an armature ("CCArmature"), a sprite ("CCSprite") or a widget layout
-// ("GUIComponent"). The board's pieces, shadows and effects are tagged nodes of such a file.
+// render components: an armature ("armature"), a sprite ("sprite") or a widget layout
+// ("layout"). The board's pieces, shadows and effects are tagged nodes of such a file.
 #include <map>
 #include <string>
 
@@ -28,7 +28,7 @@ class SceneReader {
     size_t getCachedFileCount() const { return m_cache.size(); }
     void purge() { m_cache.clear(); }
 
-    // The armature a scene node shows: the node itself, or its "CCArmature" component's node.
+    // The armature a scene node shows: the node itself, or its "armature" component's node.
     static Armature* armatureOf(Node* node);
     // The same for the child with that tag.
     static Armature* armatureOfChild(Node* parent, int tag);

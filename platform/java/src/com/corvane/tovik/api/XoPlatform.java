@@ -226,27 +226,27 @@ public final class XoPlatform {
 
     public static boolean XoSendToZidOvazFriend(int act, String fopenid, String title,
             String summary, String targetUrl, String imgUrl, String previewText, String gameTag,
-            String extMsdkInfo) {
+            String extSdkInfo) {
         SdkState.record("XoSendToZidOvazFriend", act, fopenid, title, summary, targetUrl, imgUrl,
-                previewText, gameTag, extMsdkInfo);
+                previewText, gameTag, extSdkInfo);
         shareResult(2, "");
         return true;
     }
 
     public static boolean XoSendToSVGameFriend(String fopenid, String title, String desc,
-            String messageExt, String mediaTagName, String mediaId, String extMsdkInfo) {
+            String messageExt, String mediaTagName, String mediaId, String extSdkInfo) {
         SdkState.record("XoSendToSVGameFriend", fopenid, title, desc, messageExt, mediaTagName,
-                mediaId, extMsdkInfo);
+                mediaId, extSdkInfo);
         shareResult(1, messageExt);
         return true;
     }
 
     public static boolean XoSendMessageToSarvoGameCenter(String fOpenid, String title,
-            String content, MsgBase info, BtnBase button, String msdkExtInfo) {
+            String content, MsgBase info, BtnBase button, String extSdkInfo) {
         SdkState.record("XoSendMessageToSarvoGameCenter", fOpenid, title, content,
                 info == null ? "null" : info.getClass().getSimpleName(),
                 button == null ? "null" : button.getClass().getSimpleName() + ":" + button.mName,
-                msdkExtInfo);
+                extSdkInfo);
         return true;
     }
 
