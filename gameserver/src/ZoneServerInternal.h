@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameserver/RecordBytes.h"
 #include "gameserver/ZoneServer.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariCommProto.h"
@@ -50,18 +51,6 @@ constexpr int kEndMoves = 0, kEndQuiet = 1, kEndAgreed = 3, kEndLeft = 4, kEndFl
 
 int64_t WallSeconds();
 bool SameSecret(const std::string& a, const std::string& b);
-
-inline Bytes ToBytes(const nuv::KroOutput& out) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(out.getBuffer());
-    return Bytes(p, p + out.getLength());
-}
-
-template <typename T>
-Bytes Encode(const T& rec) {
-    nuv::KroOutput out;
-    rec.writeTo(out);
-    return ToBytes(out);
-}
 
 inline nuv::KroInput Input(const ProtoRequest& req) {
     return nuv::KroInput(req.body.data(), static_cast<unsigned>(req.body.size()));

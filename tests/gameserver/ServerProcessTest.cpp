@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../support/ServerSpawn.h"
 #include "ZoneHelpers.h"
 #include "gameserver/Storage.h"
 #include "gameserver/WireClient.h"
@@ -40,36 +41,13 @@ class ServerProcess : public ::testing::Test {
     }
 
     int Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> args = {
-            ZORO_LOCAL_GAMESERVER, "--port",       "0",     "--http-port", "0",    "--data", dir,
-            "--no-bots",           "--sdk-secret", kSecret, "--log-level", "error"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
         if (out >= 0) close(out);
-        out = fds[0];
-        if (rc != 0) {
-            pid = -1;
-            return -1;
-        }
-        std::string line;
-        char c = 0;
-        pollfd pfd{out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos) {
-            if (poll(&pfd, 1, 10000) <= 0 || read(out, &c, 1) != 1) return -1;
-            line += c;
-        }
-        const size_t colon = line.rfind(':');
-        return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
+        out = -1;
+        return zorotest::spawnLocalServer(
+            ZORO_LOCAL_GAMESERVER,
+            {"--port", "0", "--http-port", "0", "--data", dir, "--no-bots", "--sdk-secret", kSecret,
+             "--log-level", "error"},
+            pid, out);
     }
 
     bool Pump(const std::function<bool()>& pred) {

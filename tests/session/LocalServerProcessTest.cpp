@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "../support/ServerSpawn.h"
 #include "SessionFixture.h"
 #include "gameserver/ZoneServer.h"
 
@@ -32,34 +33,7 @@ class LocalServerProcess : public SessionFixture {
 
     // Starts the program and reads the port it announces ("listening on 127.0.0.1:N").
     int start(std::vector<std::string> args) {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        args.insert(args.begin(), ZORO_LOCAL_GAMESERVER);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc =
-            posix_spawn(&m_pid, ZORO_LOCAL_GAMESERVER, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_out = fds[0];
-        if (rc != 0) {
-            m_pid = -1;
-            return -1;
-        }
-        std::string line;
-        char c = 0;
-        pollfd pfd{m_out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos) {
-            if (poll(&pfd, 1, 10000) <= 0 || read(m_out, &c, 1) != 1) return -1;
-            line += c;
-        }
-        size_t colon = line.rfind(':');
-        return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
+        return zorotest::spawnLocalServer(ZORO_LOCAL_GAMESERVER, std::move(args), m_pid, m_out);
     }
 
     // Steps only the session: the server runs in its own process.

@@ -19,23 +19,12 @@
 
 #include "gameserver/Frame.h"
 #include "gameserver/GameProtocol.h"
+#include "gameserver/RecordBytes.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"
 
 namespace gameserver {
-
-inline Bytes ToBytes(const nuv::KroOutput& out) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(out.getBuffer());
-    return Bytes(p, p + out.getLength());
-}
-
-template <typename T>
-Bytes Encode(const T& rec) {
-    nuv::KroOutput out;
-    rec.writeTo(out);
-    return ToBytes(out);
-}
 
 template <typename T>
 T Decode(const Bytes& body) {
