@@ -89,15 +89,18 @@ std::string PVEInfoModel::getPveConfigFile(const char* name) {
     std::vector<unsigned char> bytes;
     Utils::getResConfContent(name, bytes);
     if (bytes.empty()) return "";
-    // Packaged copies are enciphered like downloaded ones; a plain document starts with '{'.
+    // Packaged copies are enciphered like downloaded ones. The frame's check (its padding and
+    // trailing zeros) tells them apart; a first byte of '{' does not, as cipher text starts
+    // with it one time in 256.
+    std::vector<unsigned char> plain;
+    if (Utils::decryptBytes(bytes, plain, Utils::getResFileKey()))
+        return std::string(plain.begin(), plain.end());
     size_t i = 0;
     while (i < bytes.size() &&
            (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t'))
         ++i;
     if (i < bytes.size() && bytes[i] == '{') return std::string(bytes.begin(), bytes.end());
-    std::vector<unsigned char> plain;
-    if (!Utils::decryptBytes(bytes, plain, Utils::getResFileKey())) return "";
-    return std::string(plain.begin(), plain.end());
+    return "";
 }
 
 void PVEInfoModel::clearPVEConfig() {

@@ -16,6 +16,7 @@
 #include "models/LoginModel.h"
 #include "models/PVEInfoModel.h"
 #include "models/PveInfoManager.h"
+#include "util/CCrypt.h"
 #include "util/Utils.h"
 
 namespace {
@@ -78,6 +79,25 @@ class CampaignModelTest : public ::testing::Test {
     std::vector<std::string> m_searchPaths;
     int m_requests = 0;
 };
+
+TEST_F(CampaignModelTest, EncipheredFileStartingWithABraceIsStillDeciphered) {
+    // Cipher text starts with '{' one time in 256; it must not be taken for a plain document.
+    const std::string source = "{\"pvechapterConfig\": [{\"iID\": 7, \"iLevelSum\": 2}]}";
+    std::vector<unsigned char> plain(source.begin(), source.end()), cipher;
+    // The cipher reseeds its fill from the clock: a clock that ticks on every call.
+    static time_t tick = 0;
+    CCrypt::SetSeedClock([] { return ++tick; });
+    for (int i = 0; i < 20000 && (cipher.empty() || cipher[0] != '{'); ++i)
+        ASSERT_TRUE(Utils::encryptBytes(plain, cipher, Utils::getResFileKey()));
+    CCrypt::SetSeedClock(nullptr);
+    ASSERT_EQ(cipher[0], '{');
+    useDocuments(
+        {{"PVEChapter.conf", std::string(cipher.begin(), cipher.end())}, {"Plain.conf", source}});
+    EXPECT_EQ(PVEInfoModel::getPveConfigFile("PVEChapter.conf"), source);
+    EXPECT_EQ(PVEInfoModel::Get()->getChapterSum(), 1);
+    // A plain document is still read as it is.
+    EXPECT_EQ(PVEInfoModel::getPveConfigFile("Plain.conf"), source);
+}
 
 TEST_F(CampaignModelTest, PackedConfigurationIsEncipheredAndLoads) {
     // The packed files are not readable as they are, and decipher to their sources.
