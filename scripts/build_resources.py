@@ -98,9 +98,9 @@ def copy_plain(src_root, out_root):
                 shutil.copy2(src, dst)
 
 
-def run_generator(spec, src_root, out_root, palette, staging):
-    script = os.path.join(src_root, spec["script"])
-    args = [os.path.join(src_root, a) if a.endswith(".json") else a for a in spec.get("args", [])]
+def run_generator(entry, src_root, out_root, palette, staging):
+    script = os.path.join(src_root, entry["script"])
+    args = [os.path.join(src_root, a) if a.endswith(".json") else a for a in entry.get("args", [])]
     key = hashlib.sha1((script + "\0" + "\0".join(args)).encode()).hexdigest()[:12]
     stage = os.path.join(staging, key)
     os.makedirs(stage, exist_ok=True)
@@ -134,16 +134,16 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def pack_sheet(spec, out_root):
-    out = os.path.join(out_root, spec["out"])
-    if "frames" in spec:
-        frames = [os.path.join(out_root, f) for f in spec["frames"]]
+def pack_sheet(entry, out_root):
+    out = os.path.join(out_root, entry["out"])
+    if "frames" in entry:
+        frames = [os.path.join(out_root, f) for f in entry["frames"]]
     else:
-        folder = os.path.join(out_root, spec["from"])
+        folder = os.path.join(out_root, entry["from"])
         frames = sorted(
             os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".png"))
     if not frames:
-        sys.exit("build_resources: sheet %s has no frames" % spec["out"])
+        sys.exit("build_resources: sheet %s has no frames" % entry["out"])
     png, plist = out + ".png", out + ".plist"
     if newer(png, frames) and newer(plist, frames):
         return
@@ -192,20 +192,20 @@ def pack_sheet(spec, out_root):
     os.utime(plist)
 
 
-def make_sound(spec, out_root, manifest):
-    out = os.path.join(out_root, spec["out"])
+def make_sound(entry, out_root, manifest):
+    out = os.path.join(out_root, entry["out"])
     if newer(out, [manifest]):
         return
     ensure_dir(out)
-    if "speak" in spec:
+    if "speak" in entry:
         wav = out if out.endswith(".wav") else out + ".tmp.wav"
-        run(["espeak-ng", "-v", spec.get("voice", "cmn"), "-s", str(spec.get("speed", 150)),
-             "-w", wav, spec["speak"]])
+        run(["espeak-ng", "-v", entry.get("voice", "cmn"), "-s", str(entry.get("speed", 150)),
+             "-w", wav, entry["speak"]])
         if wav != out:
             run(["sox", wav, out])
             os.unlink(wav)
     else:
-        run(["sox", "-n", "-r", str(spec.get("rate", 22050)), "-c", "1", out] + spec["sox"])
+        run(["sox", "-n", "-r", str(entry.get("rate", 22050)), "-c", "1", out] + entry["sox"])
 
 
 def main():
@@ -232,18 +232,18 @@ def main():
             except ValueError as e:
                 sys.exit("build_resources: %s: %s" % (m, e))
     # Pictures first (every manifest), then the sheets that pack them, then sounds.
-    for m, spec in loaded:
-        for s in spec.get("svg", []):
+    for m, entry in loaded:
+        for s in entry.get("svg", []):
             src = os.path.join(src_root, s["src"])
             out = os.path.join(out_root, s["out"])
             if not newer(out, [src, m]):
                 rasterise(src, out)
-        for g in spec.get("generators", []):
+        for g in entry.get("generators", []):
             run_generator(g, src_root, out_root, palette, staging)
-    for m, spec in loaded:
-        for s in spec.get("sheets", []):
+    for m, entry in loaded:
+        for s in entry.get("sheets", []):
             pack_sheet(s, out_root)
-        for s in spec.get("sounds", []):
+        for s in entry.get("sounds", []):
             make_sound(s, out_root, m)
 
 
