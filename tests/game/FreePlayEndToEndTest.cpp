@@ -1,16 +1,15 @@
 // Free play on the desktop host: splash, login screen, guest button, difficulty, the board,
 // moves by key codes, the engine's answer, a take-back, and a mate that ends on the result
 // panel. Screenshots are decoded and looked at where the geometry fixes a pixel.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -96,19 +95,6 @@ class FreePlayEndToEnd : public ::testing::Test {
     std::string m_root;
 };
 
-// A port nobody listens on just now.
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 // Guest, the first difficulty, start; the cannon on the right of the screen to the centre; the
 // engine answers; the menu's take-back puts the cannon home again.
 TEST_F(FreePlayEndToEnd, GuestPlaysAMoveTheEngineAnswersAndTheMoveIsTakenBack) {
@@ -173,32 +159,32 @@ TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
 // The first messenger's button: the SDK stand-in logs in with its configured account and hands
 // out the token the local game server (started here) accepts; the session logs in.
 TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
-    const int port = freePort();
     const std::string serverLog = m_root + "/server.txt";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
     pid_t server = ::fork();
     ASSERT_GE(server, 0);
     if (server == 0) {
         FILE* out = std::freopen(serverLog.c_str(), "w", stderr);
         (void)out;
-        ::dup2(2, 1);
-        const std::string p = std::to_string(port);
-        ::execl(ZORO_LOCAL_GAMESERVER, ZORO_LOCAL_GAMESERVER, "--port", p.c_str(), "--data",
-                ":memory:", "--log-level", "info", static_cast<char*>(nullptr));
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::execl(ZORO_LOCAL_GAMESERVER, ZORO_LOCAL_GAMESERVER, "--port", "0", "--http-port", "0",
+                "--data", ":memory:", "--log-level", "info", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // The server listens within a moment.
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        if (!up) ::usleep(50000);
-    }
-    ASSERT_TRUE(up) << "the local game server did not start";
+    ::close(fds[1]);
+    // The server announces its port once it listens ("listening on 127.0.0.1:N").
+    std::string line;
+    char c = 0;
+    pollfd pfd{fds[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&pfd, 1, 10000) > 0 &&
+           ::read(fds[0], &c, 1) == 1)
+        line += c;
+    ::close(fds[0]);
+    const size_t colon = line.rfind(':');
+    const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+    ASSERT_GT(port, 0) << "the local game server did not start";
     int rc = runHost("20@3.0,23@3.3", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
