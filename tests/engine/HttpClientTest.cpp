@@ -7,6 +7,7 @@
 
 #include "../support/LocalHttpServer.h"
 #include "EngineTestSupport.h"
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
 
 using engine::HttpClient;
@@ -94,12 +95,14 @@ class HttpClientTest : public EngineTest {
         return r;
     }
 
-    // Runs frames until done() holds; the worker is given a moment between frames.
+    // Runs frames until done() holds, waiting between frames for the worker to answer.
     bool pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 5000; ++i) {
             frame();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The worker answers through the engine thread's queue: wait for that, bounded.
+            engine::Director::getInstance()->getScheduler()->waitForPendingFunctions(
+                std::chrono::milliseconds(2));
         }
         return false;
     }

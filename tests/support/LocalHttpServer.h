@@ -25,8 +25,11 @@ class LocalHttpServer {
         m_port = server.bind_to_any_port("127.0.0.1");
         if (m_port <= 0) return false;
         m_thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The socket listens already; a first request is answered once the accept loop runs,
+        // after which stop() reaches it.
+        httplib::Client probe("127.0.0.1", m_port);
+        probe.set_connection_timeout(10);
+        probe.Get("/.ready");
         return server.is_running();
     }
 

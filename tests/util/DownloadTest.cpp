@@ -95,7 +95,9 @@ class Downloads : public ::testing::Test {
         for (int i = 0; i < 5000; ++i) {
             frame();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The worker answers through the engine thread's queue: wait for that, bounded.
+            engine::Director::getInstance()->getScheduler()->waitForPendingFunctions(
+                std::chrono::milliseconds(2));
         }
         return false;
     }

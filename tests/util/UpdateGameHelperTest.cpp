@@ -88,7 +88,9 @@ class UpdateDocument : public ::testing::Test {
             engine::Director::getInstance()->mainLoop(1.0f / 60);
             auto* c = engine::HttpClient::peekInstance();
             if (!c || c->getPendingCount() == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The worker answers through the engine thread's queue: wait for that, bounded.
+            engine::Director::getInstance()->getScheduler()->waitForPendingFunctions(
+                std::chrono::milliseconds(2));
         }
     }
 

@@ -85,8 +85,16 @@ bool Scheduler::isTargetPaused(void* target) const {
 }
 
 void Scheduler::performFunctionInEngineThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(m_functionsMutex);
-    m_functions.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(m_functionsMutex);
+        m_functions.push_back(std::move(fn));
+    }
+    m_functionsQueued.notify_all();
+}
+
+bool Scheduler::waitForPendingFunctions(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_functionsMutex);
+    return m_functionsQueued.wait_for(lock, timeout, [this] { return !m_functions.empty(); });
 }
 
 void Scheduler::runPendingFunctions() {

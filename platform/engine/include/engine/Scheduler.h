@@ -1,6 +1,8 @@
 #pragma once
 // Per-frame updates and interval callbacks, keyed by target. Removal while callbacks run is
 // safe: a removed entry is skipped and purged after the pass.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -45,6 +47,9 @@ class Scheduler {
     void performFunctionInEngineThread(std::function<void()> fn);
     // Runs the functions queued so far; those they queue wait for the next call.
     void runPendingFunctions();
+    // Blocks until a function is queued for the engine thread, or timeout passes; true when
+    // one is waiting. For whoever waits on another thread's answer (tests, tools).
+    bool waitForPendingFunctions(std::chrono::milliseconds timeout);
 
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
@@ -83,6 +88,7 @@ class Scheduler {
     float m_timeScale = 1.0f;
 
     std::mutex m_functionsMutex;
+    std::condition_variable m_functionsQueued;
     std::vector<std::function<void()>> m_functions;
 };
 
