@@ -1,5 +1,6 @@
 #include "frame/BaseScene.h"
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/ui/LayoutReader.h"
 #include "frame/MsgDispatcher.h"
@@ -78,7 +79,7 @@ engine::Sprite* BaseScene::getSpriteByID(int) {
 }
 
 void BaseScene::receiveKeyCode(int keyCode) {
-    if (keyCode == 4) onKeyBackReleased();
+    if (keyCode == RemoteKey::Back) onKeyBackReleased();
 }
 
 void BaseScene::relayoutControls() {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/ui/Widget.h"
 #include "frame/FrameServices.h"
@@ -489,25 +490,25 @@ void DialogNewScene::pressFocused() {
 void DialogNewScene::receiveKeyCode(int keyCode) {
     if (m_style == 103 || m_style == 427) return;
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_focus == 2) {
                 cancelFocus(2);
                 setFocus(1);
                 m_focus = 1;
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_focus == 1 && m_btn2 && m_btn2->isVisible()) {
                 cancelFocus(1);
                 setFocus(2);
                 m_focus = 2;
             }
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             pressFocused();
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/ui/Widget.h"
 #include "frame/GameApplication.h"
@@ -122,17 +123,17 @@ void UpdateScene::moveFocus(int focus) {
 
 void UpdateScene::receiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             moveFocus(1);
             break;
-        case 22:
+        case RemoteKey::Right:
             moveFocus(2);
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             onBtnEventCallBack(m_focus == 2 ? m_updateBtn : m_otherBtn,
                                Widget::TouchEventType::ENDED);
             break;
