@@ -403,6 +403,8 @@ int CXQAI::SearchFull(int alpha, int beta, int depth, bool noNull) {
     for (int mv = sort.Next(); mv != 0 && !Quit(); mv = sort.Next()) {
         if (!pos.MakeMove(mv)) continue;
         const int newDepth = pos.InCheck() ? depth : depth - 1;
+        // The child probes its entry first thing: start fetching it now.
+        if (newDepth > 0) __builtin_prefetch(&Search.hashTable[pos.m_zobrist.key & HASH_MASK]);
         if (first) {
             value = -SearchFull(-beta, -alpha, newDepth, false);
         } else {
