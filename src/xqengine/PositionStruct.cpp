@@ -105,12 +105,7 @@ void PositionStruct::AddPiece(int sq, int pc) {
     m_bitRank[sq >> 4] ^= static_cast<std::uint16_t>(1u << (sq & 15));
     m_bitFile[sq & 15] ^= static_cast<std::uint16_t>(1u << (sq >> 4));
     if ((pc & 7) == PIECE_KING) m_kingSq[pc >> 4] = static_cast<std::uint8_t>(sq);
-    if (pc < 16) {
-        m_redValue += cucvlPiecePos[pc - 8][sq];
-    } else {
-        m_blackValue += cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
-    }
-    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+    AddValueHash(sq, pc);
 }
 
 void PositionStruct::DelPiece(int sq, int pc) {
@@ -118,12 +113,7 @@ void PositionStruct::DelPiece(int sq, int pc) {
     m_bitRank[sq >> 4] ^= static_cast<std::uint16_t>(1u << (sq & 15));
     m_bitFile[sq & 15] ^= static_cast<std::uint16_t>(1u << (sq >> 4));
     if ((pc & 7) == PIECE_KING && m_kingSq[pc >> 4] == sq) m_kingSq[pc >> 4] = 0;
-    if (pc < 16) {
-        m_redValue -= cucvlPiecePos[pc - 8][sq];
-    } else {
-        m_blackValue -= cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
-    }
-    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+    SubValueHash(sq, pc);
 }
 
 void PositionStruct::SetIrrev() {
@@ -175,14 +165,36 @@ void PositionStruct::Mirror(PositionStruct& out) const {
     out.SetIrrev();
 }
 
+void PositionStruct::AddValueHash(int sq, int pc) {
+    if (pc < 16) {
+        m_redValue += cucvlPiecePos[pc - 8][sq];
+    } else {
+        m_blackValue += cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
+    }
+    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+}
+
+void PositionStruct::SubValueHash(int sq, int pc) {
+    if (pc < 16) {
+        m_redValue -= cucvlPiecePos[pc - 8][sq];
+    } else {
+        m_blackValue -= cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
+    }
+    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+}
+
+void PositionStruct::MoveValueHash(int src, int dst, int pc, int captured) {
+    if (captured != 0) SubValueHash(dst, captured);
+    SubValueHash(src, pc);
+    AddValueHash(dst, pc);
+}
+
 int PositionStruct::MovePiece(int mv) {
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
-    const int captured = m_squares[dst];
-    if (captured != 0) DelPiece(dst, captured);
     const int pc = m_squares[src];
-    DelPiece(src, pc);
-    AddPiece(dst, pc);
+    const int captured = QuickMove(src, dst);
+    MoveValueHash(src, dst, pc, captured);
     return captured;
 }
 
@@ -190,9 +202,11 @@ void PositionStruct::UndoMovePiece(int mv, int pcCaptured) {
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
     const int pc = m_squares[dst];
-    DelPiece(dst, pc);
-    AddPiece(src, pc);
-    if (pcCaptured != 0) AddPiece(dst, pcCaptured);
+    QuickUndo(src, dst, pcCaptured);
+    // Xor and sums undo themselves in any order.
+    SubValueHash(dst, pc);
+    AddValueHash(src, pc);
+    if (pcCaptured != 0) AddValueHash(dst, pcCaptured);
 }
 
 void PositionStruct::CompactMoves() {
@@ -208,11 +222,16 @@ void PositionStruct::CompactMoves() {
 bool PositionStruct::MakeMove(int mv) {
     cf::SETRESET(0);
     const std::uint32_t key = m_zobrist.key;
-    const int captured = MovePiece(mv);
+    // The check test needs only the squares: values and hash follow once the move stands.
+    const int src = cf::SRC(mv);
+    const int dst = cf::DST(mv);
+    const int pc = m_squares[src];
+    const int captured = QuickMove(src, dst);
     if (Checked()) {
-        UndoMovePiece(mv, captured);
+        QuickUndo(src, dst, captured);
         return false;
     }
+    MoveValueHash(src, dst, pc, captured);
     ChangeSide();
     if (m_moveCount >= MAX_MOVES) CompactMoves();
     m_moves[m_moveCount].Set(mv, captured, Checked(), key);

@@ -117,6 +117,10 @@ struct PositionStruct {
     // values): enough for the check test. Returns the captured code.
     int QuickMove(int src, int dst);
     void QuickUndo(int src, int dst, int captured);
+    // The value and hash parts of adding, removing and moving a piece.
+    void AddValueHash(int sq, int pc);
+    void SubValueHash(int sq, int pc);
+    void MoveValueHash(int src, int dst, int pc, int captured);
     // Makes room for one more record when the list is full.
     void CompactMoves();
 };
