@@ -10,6 +10,7 @@
 #include "lobby/LoginServices.h"
 #include "lobby/LogoScene.h"
 #include "models/CommConfigInfoModel.h"
+#include "models/FupanListModel.h"
 #include "models/InviteModel.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
@@ -18,6 +19,7 @@
 #include "sdkbridge/XoPlatform.h"
 #include "session/MsgSDK.h"
 #include "single/SingleServices.h"
+#include "table/BaseGame.h"
 #include "util/CUpdateGameHelper.h"
 
 namespace {
@@ -87,6 +89,8 @@ void installLobbyFrameServices() {
     login.setLoginType = [](int type) { ManageTovik::Get()->setLoginType(type); };
     login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
     login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
+    // The saved-record list reads and deletes records through the table's record storage.
+    FupanListModel::setRecordStore(BaseGame::recordStore());
     SingleServices& single = SingleServices::get();
     single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
     single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };

@@ -1,5 +1,6 @@
 #include "single/DanjiGameOverScene.h"
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
@@ -160,17 +161,17 @@ void DanjiGameOverScene::cancelFocus(int focus) {
 
 void DanjiGameOverScene::receiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_focus == 2) {
                 cancelFocus(2);
                 m_focus = 1;
                 setFocus(1);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_focus == 1 && ((m_btnSave && m_btnSave->isVisible()) ||
                                  (m_btnSave2 && m_btnSave2->isVisible()))) {
                 cancelFocus(1);
@@ -178,8 +179,8 @@ void DanjiGameOverScene::receiveKeyCode(int keyCode) {
                 setFocus(2);
             }
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             if (m_focus == 1) {
                 onBtnEventCallBack(m_btnClose, Widget::TouchEventType::ENDED);
             } else if (m_btnSave && m_btnSave->isVisible() && m_btnSave->isTouchEnabled() &&

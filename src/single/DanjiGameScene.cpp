@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "board/RemoteKey.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -965,23 +966,23 @@ void DanjiGameScene::menuCancelFocus(int focus) {
 
 void DanjiGameScene::menuReceiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             hideGameMenuUI();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_menuFocus > 1) {
                 menuCancelFocus(m_menuFocus);
                 menuSetFocus(--m_menuFocus);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_menuFocus < 3) {
                 menuCancelFocus(m_menuFocus);
                 menuSetFocus(++m_menuFocus);
             }
             break;
-        case 23:
-        case 66: {
+        case RemoteKey::Ok:
+        case RemoteKey::Enter: {
             static const char* buttons[] = {"", "regretBtn", "againBtn", "leaveBtn"};
             Widget* b = menuWidget(buttons[m_menuFocus]);
             if (b && b->isBright()) onBtnEventCallBack(b, Widget::TouchEventType::ENDED);
@@ -1086,10 +1087,10 @@ void DanjiGameScene::receiveKeyCode(int keyCode) {
         return;
     }
     if (isBeginGame && m_focusGroup == 2) {
-        if (keyCode == 21 && m_cursorFile == FILE_LEFT + 8) {
+        if (keyCode == RemoteKey::Left && m_cursorFile == FILE_LEFT + 8) {
             setTVFocus(2, false);
             setTVFocus(1, true);
-        } else if (keyCode == 22 && m_cursorFile == FILE_LEFT) {
+        } else if (keyCode == RemoteKey::Right && m_cursorFile == FILE_LEFT) {
             setTVFocus(2, false);
             setTVFocus(3, true);
         } else {
@@ -1098,23 +1099,23 @@ void DanjiGameScene::receiveKeyCode(int keyCode) {
         return;
     }
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_focusGroup > 1) {
                 setTVFocus(m_focusGroup, false);
                 setTVFocus(m_focusGroup - 1, true);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_focusGroup == 1) {
                 setTVFocus(1, false);
                 setTVFocus(2, true);
             }
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             if (m_focusGroup == 2) {
                 if (m_beginBtn && m_beginBtn->isVisible() && m_beginBtn->isTouchEnabled())
                     onBtnEventCallBack(m_beginBtn, Widget::TouchEventType::ENDED);
