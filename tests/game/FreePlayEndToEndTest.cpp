@@ -138,7 +138,8 @@ TEST_F(FreePlayEndToEnd, GuestPlaysAMoveTheEngineAnswersAndTheMoveIsTakenBack) {
 TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
     const std::string keys =
         "23@3.2,23@4.0,23@5.5,19@7.0,19,19,19,19,19,19,23@9.0,19@9.5,19,23@10.25";
-    ASSERT_EQ(runHost(keys, 13.0, "4k4/R8/8R/9/9/9/9/9/9/3K5 w"), 0) << log();
+    // Rooks on the i-file (rank 9) and the a-file (rank 8), as the notation reads.
+    ASSERT_EQ(runHost(keys, 13.0, "4k4/8R/R8/9/9/9/9/9/9/5K3 w"), 0) << log();
     engine::PixelData before = shot(8.5);
     EXPECT_TRUE(pieceOn(before, 11, 5)) << "the prepared rook";
     EXPECT_TRUE(pieceOn(before, 7, 3)) << "the black king";
