@@ -19,8 +19,7 @@ std::string headPathFor(const std::string& headUrl) {
 engine::Sprite* roundHead(const std::string& headUrl) {
     if (engine::Sprite* head = Utils::getHeadSprite(engine::Sprite::create(headPathFor(headUrl))))
         return head;
-    return engine::MaskedSprite::create(engine::Sprite::create("defaultHead.png"),
-                                        "head_mask.png");
+    return engine::MaskedSprite::create(engine::Sprite::create("defaultHead.png"), "head_mask.png");
 }
 
 void addShareBackground(engine::Node* node) {

@@ -76,8 +76,7 @@ ShareManager::Choice ShareManager::choose(bool circle) {
 }
 
 bool ShareManager::sharePicture(int target, const std::string& path) {
-    if (target < TARGET_PIM_FRIEND || target > TARGET_SARVO_TIMELINE || path.empty())
-        return false;
+    if (target < TARGET_PIM_FRIEND || target > TARGET_SARVO_TIMELINE || path.empty()) return false;
     std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) return false;
     switch (target) {

@@ -34,11 +34,9 @@ class ShareManager {
     virtual int isCanOpenPim();
     virtual void shareInfoSendToPim(int scene, const std::string& path);
     virtual void shareInfoSendToSarvo(int scene, const std::string& mediaTag,
-                                      const std::vector<uint8_t>& bytes,
-                                      const std::string& action);
-    virtual void shareHelpInfoWithH5Url(int scene, const std::string& url,
-                                        const std::string& title, const std::string& desc,
-                                        const std::string& ext);
+                                      const std::vector<uint8_t>& bytes, const std::string& action);
+    virtual void shareHelpInfoWithH5Url(int scene, const std::string& url, const std::string& title,
+                                        const std::string& desc, const std::string& ext);
 
     // Login types 101 and 102 share through the second messenger, the others the first.
     static bool usesSecondMessenger(int loginType);

@@ -44,9 +44,8 @@ void PiecesShareScene::showResult(GAMEOVERSTATE state, const std::string& pictur
     showBoardPicture(picture);
 }
 
-void PiecesShareScene::SetNewShareInfo(GAMEOVERSTATE state, const std::string& picture,
-                                       int chapter, int level, int piecesId, int steps,
-                                       bool help) {
+void PiecesShareScene::SetNewShareInfo(GAMEOVERSTATE state, const std::string& picture, int chapter,
+                                       int level, int piecesId, int steps, bool help) {
     m_chapter = chapter;
     m_level = level;
     m_piecesId = piecesId;

@@ -4,11 +4,11 @@
 #include "engine/Node.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
-#include "frame/Msg.h"
 #include "frame/DialogNewScene.h"
-#include "frame/PanelPictures.h"
 #include "frame/ManageMsg.h"
+#include "frame/Msg.h"
 #include "frame/MsgId.h"
+#include "frame/PanelPictures.h"
 #include "models/GameInfoModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ShareManager.h"
@@ -131,8 +131,7 @@ void SingleShareBaseScene::showSharePanel() {
     if (Widget* slot = getNodeByName("image_head")) {
         slot->removeAllChildren();
         if (engine::Sprite* head = PanelPictures::roundHead(me->sHeadUrl)) {
-            head->setPosition(slot->getContentSize().width / 2,
-                              slot->getContentSize().height / 2);
+            head->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
             slot->addChild(head);
         }
         slot->setVisible(true);
@@ -221,8 +220,7 @@ void SingleShareBaseScene::showBoardPicture(const std::string& path) {
     board->loadTexture(path);
 }
 
-void SingleShareBaseScene::onScreenshotButton(engine::Ref* sender,
-                                              Widget::TouchEventType type) {
+void SingleShareBaseScene::onScreenshotButton(engine::Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED || m_busy) return;
     Widget* w = dynamic_cast<Widget*>(sender);
     if (!w) return;

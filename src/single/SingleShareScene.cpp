@@ -5,8 +5,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 #include "frame/Msg.h"
-#include "frame/PanelPictures.h"
 #include "frame/MsgId.h"
+#include "frame/PanelPictures.h"
 #include "models/PVEInfoModel.h"
 #include "single/SingleShareTexts.h"
 
@@ -59,8 +59,8 @@ void SingleShareScene::createUI() {
 void SingleShareScene::SetShareInfo(GAMEOVERSTATE state, int level, int steps) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(m_labelTitle)) {
         PVEInfoModel* pve = PVEInfoModel::Get();
-        label->setString(SingleShareTexts::levelTitle(
-            level, pve->getPVEConfigById(pve->enterLevelId).sLvlName));
+        label->setString(
+            SingleShareTexts::levelTitle(level, pve->getPVEConfigById(pve->enterLevelId).sLvlName));
     }
     const bool won = state == GAMEOVER_WIN;
     const int full = won ? SingleShareTexts::starsForSteps(steps) : 0;

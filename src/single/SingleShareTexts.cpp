@@ -26,8 +26,7 @@ std::string chapterPart(const std::string& chapterName, int chapter) {
 }
 
 std::string puzzleTitle(const std::string& chapterName, int chapter, int level) {
-    if (!chapterName.empty())
-        return chapterName + "-第" + std::to_string(level + 1) + "关【红先】";
+    if (!chapterName.empty()) return chapterName + "-第" + std::to_string(level + 1) + "关【红先】";
     return "残局第" + std::to_string(chapter + 1) + "章第" + std::to_string(level + 1) +
            "关【红先】";
 }
@@ -38,8 +37,7 @@ Link puzzleLink(int target, bool help, const std::string& base, int levelId,
     Link link;
     link.scene = target >= 1 && target <= 4 ? kScenes[target - 1] : 0;
     link.url = base + "level_id=" + ShareManager::percentEncode(std::to_string(levelId));
-    const std::string head = chapterPart(chapterName, chapter) + "-第" +
-                             std::to_string(level + 1);
+    const std::string head = chapterPart(chapterName, chapter) + "-第" + std::to_string(level + 1);
     if (help) {
         link.title = "残局求破";
         link.desc = head + "关，我百思不得其解，求大神破局！";

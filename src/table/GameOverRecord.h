@@ -28,20 +28,20 @@ enum enmGameRankResult : int {
 namespace GameOverLayout {
 
 // Layout A (timed rooms, quick room, ladder and friend tables).
-constexpr int A_END_REASON = 12;       // int32, 1 to 8
-constexpr int A_SCORE = 24;            // + 8 x seat, the first four bytes as int32
-constexpr int A_SUB_REASON = 40;       // + 4 x seat, int32 (end reason 4)
-constexpr int A_WIN_SEAT = 64;         // uint8
-constexpr int A_STREAK = 80;           // + 4 x seat, int32
+constexpr int A_END_REASON = 12;  // int32, 1 to 8
+constexpr int A_SCORE = 24;       // + 8 x seat, the first four bytes as int32
+constexpr int A_SUB_REASON = 40;  // + 4 x seat, int32 (end reason 4)
+constexpr int A_WIN_SEAT = 64;    // uint8
+constexpr int A_STREAK = 80;      // + 4 x seat, int32
 
 // Layout B (rating room).
-constexpr int B_END_REASON = 8;        // int32
-constexpr int B_WIN_SEAT = 12;         // int8; 2 a draw
-constexpr int B_LEVEL = 68;            // + 4 x seat, int32
-constexpr int B_RANK_RESULT = 76;      // + seat, int8
-constexpr int B_POINTS = 80;           // + 8 x seat, int64
-constexpr int B_SUB_REASON = 96;       // + 4 x seat, int32 (end reason 4)
-constexpr int B_STREAK = 104;          // + 4 x seat, int32
+constexpr int B_END_REASON = 8;    // int32
+constexpr int B_WIN_SEAT = 12;     // int8; 2 a draw
+constexpr int B_LEVEL = 68;        // + 4 x seat, int32
+constexpr int B_RANK_RESULT = 76;  // + seat, int8
+constexpr int B_POINTS = 80;       // + 8 x seat, int64
+constexpr int B_SUB_REASON = 96;   // + 4 x seat, int32 (end reason 4)
+constexpr int B_STREAK = 104;      // + 4 x seat, int32
 
 // End reasons.
 constexpr int END_MOVE_LIMIT = 1;
@@ -108,7 +108,7 @@ enum {
 struct GameOverOutcome {
     int endCode = END_CODE_NONE;  // END_CODE_NONE: leave the panel's code as it is
     int result = GAME_RESULT_NONE;
-    std::string text;             // the reason text of the timed-room panel
+    std::string text;  // the reason text of the timed-room panel
 };
 
 // The timed-room panel's reading of a layout A record for the own seat. With friendTable set,

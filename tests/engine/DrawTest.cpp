@@ -269,13 +269,16 @@ TEST_F(ScreenshotTest, WholeScreenAndRectangleDecodeToTheDrawnPixels) {
 TEST_F(ScreenshotTest, ANowCaptureHoldsTheFrameDrawnLastNotTheNextOne) {
     ASSERT_TRUE(director()->startOffscreenRendering(1400, 800));
     Node* red = m_scene->getChildren().front();
+    frame();
+    red->setVisible(false);
+    director()->drawScene();  // nothing on the target
+    red->setVisible(true);
     director()->drawScene();  // red on the target
     std::string got;
-    director()->captureScreenNow(Rect(190, 90, 40, 20), [&](const std::string& p) { got = p; },
-                                 "now.png");
-    red->setVisible(false);  // changed back before any frame
-    frame();
-    EXPECT_TRUE(got.empty());  // the answer still comes a frame later
+    director()->captureScreenNow(
+        Rect(190, 90, 40, 20), [&](const std::string& p) { got = p; }, "now.png");
+    red->setVisible(false);    // changed back before any frame
+    EXPECT_TRUE(got.empty());  // the answer comes on the engine thread, with the next frame
     frame();
     ASSERT_EQ(got, m_dir->path("now.png"));
     PixelData part = decode(got);
