@@ -4,11 +4,13 @@
 // screen and of free play.
 #include "lobby/FrameWiring.h"
 
+#include "engine/Director.h"
 #include "frame/FrameServices.h"
 #include "frame/UpdateScene.h"
 #include "lobby/LoginScene.h"
 #include "lobby/LoginServices.h"
 #include "lobby/LogoScene.h"
+#include "lobby/StartScene.h"
 #include "models/CommConfigInfoModel.h"
 #include "models/InviteModel.h"
 #include "models/LoginModel.h"
@@ -60,7 +62,8 @@ class LobbyFrameServices : public FrameServices {
         if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->autoLoginFromWakeupPlatform();
     }
     bool isLogoOrStartScene(engine::Scene* scene) override {
-        return dynamic_cast<LogoScene*>(scene) != nullptr;
+        return dynamic_cast<LogoScene*>(scene) != nullptr ||
+               dynamic_cast<StartScene*>(scene) != nullptr;
     }
 };
 
@@ -85,6 +88,14 @@ void installLobbyFrameServices() {
     login.clickPimAuth = [] { return ManageTovik::Get()->clickPimAuth(); };
     login.isCanOpenSV = [] { return ManageTovik::Get()->isCanOpenSV() != 0; };
     login.setLoginType = [](int type) { ManageTovik::Get()->setLoginType(type); };
+    login.getWakeupPlatform = [] { return ManageTovik::Get()->m_wakeupPlatform; };
+    ManageTovik::Screens screens;
+    // A wake-up invitation: the lobby asks the player before anything is left or taken.
+    screens.showLobby = [] {
+        if (StartScene* lobby = StartScene::create())
+            engine::Director::getInstance()->replaceScene(lobby);
+    };
+    ManageTovik::setScreens(std::move(screens));
     login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
     login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
     SingleServices& single = SingleServices::get();

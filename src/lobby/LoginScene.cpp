@@ -11,6 +11,7 @@
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
 #include "lobby/LoginServices.h"
+#include "lobby/LoginStateHandlers.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
@@ -275,11 +276,9 @@ void LoginScene::delayStart() {
     cancelLoginTimeOut();
     closeRetryDialog();
     LoginModel* login = LoginModel::Get();
-    // The lobby and the resumed tables come later; until then the logged-in player stays here.
-    login->clearGameReplay();
-    login->reSetLoginCount();
-    hideLogining();
     __android_log_print(ANDROID_LOG_INFO, "LoginScene", "logged in to the game server");
+    enterAfterLogin();
+    login->reSetLoginCount();
 }
 
 int LoginScene::execute(Msg* msg) {

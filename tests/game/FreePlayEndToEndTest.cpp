@@ -186,7 +186,8 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     const size_t colon = line.rfind(':');
     const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     ASSERT_GT(port, 0) << "the local game server did not start";
-    int rc = runHost("20@3.0,23@3.3", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
+    int rc =
+        runHost("20@3.0,23@3.3,23@6.0", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     ASSERT_EQ(rc, 0) << log();
@@ -200,8 +201,9 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     std::fclose(f);
     EXPECT_NE(std::string(buf, n).find("login of uin"), std::string::npos) << buf;
     engine::PixelData screen = shot(7.5);
-    EXPECT_TRUE(focusIn(screen, 808, 390, 826, 410))
-        << "logged in, the player stays on the login screen with the first messenger focused";
+    EXPECT_TRUE(focusIn(screen, 748, 575, 768, 595))
+        << "logged in, the lobby shows with the online button focused once the remote-control "
+           "notice is confirmed";
 }
 
 }  // namespace
