@@ -12,6 +12,7 @@
 #include "lobby/LogoScene.h"
 #include "lobby/StartScene.h"
 #include "models/CommConfigInfoModel.h"
+#include "models/FupanListModel.h"
 #include "models/InviteModel.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
@@ -20,6 +21,7 @@
 #include "sdkbridge/XoPlatform.h"
 #include "session/MsgSDK.h"
 #include "single/SingleServices.h"
+#include "table/BaseGame.h"
 #include "util/CUpdateGameHelper.h"
 
 namespace {
@@ -98,6 +100,8 @@ void installLobbyFrameServices() {
     ManageTovik::setScreens(std::move(screens));
     login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
     login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
+    // The saved-record list reads and deletes records through the table's record storage.
+    FupanListModel::setRecordStore(BaseGame::recordStore());
     SingleServices& single = SingleServices::get();
     single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
     single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };
