@@ -16,6 +16,7 @@
 #include "single/DanjiShareScene.h"
 #include "single/PiecesShareScene.h"
 #include "single/SingleShareScene.h"
+#include "sdkbridge/ShareScreenParts.h"
 #include "single/SingleShareTexts.h"
 #include "support/RecordingShareManager.h"
 
@@ -82,7 +83,7 @@ TEST(SingleShareTexts, NoticeOfAShareResult) {
                  {-1, true, "发送失败!"}, {1, false, ""},          {-1, false, "发送失败!"},
                  {-2, false, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(SingleShareTexts::shareResultNotice(c.param, c.anyNonZeroFails), c.notice)
+        EXPECT_EQ(ShareScreenParts::resultNotice(c.param, c.anyNonZeroFails), c.notice)
             << c.param << " " << c.anyNonZeroFails;
 }
 
