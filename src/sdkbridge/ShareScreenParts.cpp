@@ -56,8 +56,7 @@ void fillMyPanel(BaseScene* scene, int nameChars, const char* rankLabel,
     if (Widget* slot = scene->getNodeByName("image_head")) {
         slot->removeAllChildren();
         if (engine::Sprite* head = PanelPictures::roundHead(me->sHeadUrl)) {
-            head->setPosition(slot->getContentSize().width / 2,
-                              slot->getContentSize().height / 2);
+            head->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
             slot->addChild(head);
         }
         slot->setVisible(true);
@@ -88,8 +87,7 @@ void noticeOnRunningScene(const std::string& text) {
 
 void captureShareLook(engine::Node* node, const engine::Rect& rect, std::string name,
                       const std::function<void(bool)>& look,
-                      std::function<void(const std::string&)> written,
-                      std::function<void()> gone) {
+                      std::function<void(const std::string&)> written, std::function<void()> gone) {
     if (name.empty()) name = "share.jpg";
     node->retain();
     look(true);

@@ -40,8 +40,7 @@ void noticeOnRunningScene(const std::string& text);
 // when it was taken off.
 void captureShareLook(engine::Node* node, const engine::Rect& rect, std::string name,
                       const std::function<void(bool)>& look,
-                      std::function<void(const std::string&)> written,
-                      std::function<void()> gone);
+                      std::function<void(const std::string&)> written, std::function<void()> gone);
 // A notice (103, 214, 2 s) on the scene at z-order 10.
 void notice(BaseScene* scene, const std::string& text);
 // The table model's flag of a kind: friend (true) or circle.

@@ -92,8 +92,7 @@ void SingleShareBaseScene::showSharePanel() {
     const ZorOdariCommProto::TPlayerInfo* me = PlayerInfoModel::Get()->getMyInfo();
     std::string title;
     Utils::loadLevel(static_cast<int>(me->lPoints), title);
-    ShareScreenParts::fillMyPanel(this, 5, "rank",
-                                  title + "(" + std::to_string(me->lPoints) + ")");
+    ShareScreenParts::fillMyPanel(this, 5, "rank", title + "(" + std::to_string(me->lPoints) + ")");
 }
 
 void SingleShareBaseScene::switchLook(bool shareLook) {
@@ -111,8 +110,7 @@ int SingleShareBaseScene::chooseTarget(bool circle) {
 }
 
 void SingleShareBaseScene::onShareResult(int param, bool anyNonZeroFails, bool busyEnds) {
-    ShareScreenParts::noticeOnRunningScene(
-        ShareScreenParts::resultNotice(param, anyNonZeroFails));
+    ShareScreenParts::noticeOnRunningScene(ShareScreenParts::resultNotice(param, anyNonZeroFails));
     if (param == 0 && m_shareTarget >= TARGET_PIM_FRIEND && m_shareTarget <= TARGET_SARVO_TIMELINE)
         ShareScreenParts::markShared(isFriendTarget(m_shareTarget));
     if (busyEnds) m_busy = 0;

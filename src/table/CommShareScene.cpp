@@ -88,10 +88,12 @@ void FriShareScene::SetShareInfo(int result, const std::string& myNick,
                                  const std::string& otherHead) {
     if (result == GAME_RESULT_WIN || result == GAME_RESULT_LOSE) {
         const bool won = result == GAME_RESULT_WIN;
-        setPicture(this, "image_my_result",
-                   won ? "chess_gameover_common/fri_win.png" : "chess_gameover_common/fri_lose.png");
-        setPicture(this, "image_other_result",
-                   won ? "chess_gameover_common/fri_lose.png" : "chess_gameover_common/fri_win.png");
+        setPicture(
+            this, "image_my_result",
+            won ? "chess_gameover_common/fri_win.png" : "chess_gameover_common/fri_lose.png");
+        setPicture(
+            this, "image_other_result",
+            won ? "chess_gameover_common/fri_lose.png" : "chess_gameover_common/fri_win.png");
     } else if (result == GAME_RESULT_DRAW) {
         setPicture(this, "image_vs", "chess_gameover_common/fri_peace.png");
     } else {

@@ -68,8 +68,8 @@ void FriGameOverScene::showTitle(int result) {
     };
     if (result == GAME_RESULT_DISSOLVED || result == GAME_RESULT_NONE) {
         image(m_vs, "chess_gameover_common/result_text_dissolve.png");
-        for (Widget* w : {getNodeByName("image_vs_bg"), m_myHead, m_otherHead, m_myNick,
-                          m_otherNick})
+        for (Widget* w :
+             {getNodeByName("image_vs_bg"), m_myHead, m_otherHead, m_myNick, m_otherNick})
             if (w) w->setVisible(false);
         return;
     }

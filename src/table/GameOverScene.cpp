@@ -130,7 +130,8 @@ void GameOverScene::showHead(Widget* slot, const std::string& url, bool winner) 
         head->setPosition(40, 40);
         slot->addChild(head);
     }
-    const char* frame = winner ? "chess_gameover_new/head_win.png" : "chess_gameover_new/head_lost.png";
+    const char* frame =
+        winner ? "chess_gameover_new/head_win.png" : "chess_gameover_new/head_lost.png";
     if (engine::Sprite* f = engine::Sprite::create(frame)) {
         f->setPosition(40, 40);
         slot->addChild(f, 1);

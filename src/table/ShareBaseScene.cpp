@@ -7,14 +7,11 @@
 #include "frame/PanelPictures.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ShareManager.h"
+#include "sdkbridge/ShareScreenParts.h"
 #include "util/Utils.h"
 #include "wire/ZorOdariCommProto.h"
-#include "sdkbridge/ShareScreenParts.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ShareBaseScene::~ShareBaseScene() = default;
 

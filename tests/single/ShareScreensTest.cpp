@@ -13,10 +13,10 @@
 #include "models/GameInfoModel.h"
 #include "models/PVEInfoModel.h"
 #include "models/PlayerInfoModel.h"
+#include "sdkbridge/ShareScreenParts.h"
 #include "single/DanjiShareScene.h"
 #include "single/PiecesShareScene.h"
 #include "single/SingleShareScene.h"
-#include "sdkbridge/ShareScreenParts.h"
 #include "single/SingleShareTexts.h"
 #include "support/RecordingShareManager.h"
 
