@@ -11,3 +11,11 @@ const char* ChatScene::getFaceImage(std::string_view code) {
 const char* ChatScene::getFaceStringByTag(int tag) {
     return ChatFaceTable::getFaceStringByTag(tag);
 }
+
+bool ChatScene::showChatPanel(engine::Node*, const std::string&) {
+    return false;
+}
+
+bool ChatScene::hideChatPanel(engine::Node*) {
+    return false;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The chat panel of the online tables. For now: its emoticon lookups, which the chat-line
-// layout shares (the table itself lives in util/ChatFaceTable).
+// layout shares (the table itself lives in util/ChatFaceTable), and the opening and closing
+// that the tables call, which open nothing yet.
+#include <string>
 #include <string_view>
 
 #include "frame/BaseScene.h"
@@ -18,4 +20,10 @@ class ChatScene : public BaseScene {
     static int getFaceID(std::string_view text);
     static const char* getFaceImage(std::string_view code);
     static const char* getFaceStringByTag(int tag);
+
+    // Opens the panel over parent (closing one of the same parent), with preset in its text
+    // field; true when a panel was made. Makes none yet.
+    static bool showChatPanel(engine::Node* parent, const std::string& preset);
+    // Closes the panel of parent; true when there was one.
+    static bool hideChatPanel(engine::Node* parent);
 };
