@@ -241,6 +241,8 @@ bool NetGameScene::init() {
     }
 
     makeCursorSprites();
+    m_cursorFile = FILE_LEFT;
+    m_cursorRank = RANK_TOP;
     BaseGame::setTVFocus(FILE_LEFT, RANK_TOP, false);
     m_selectedSquare = -1;
     m_focusArea = AREA_MIDDLE;

@@ -281,7 +281,8 @@ void NetGameScene::beginGame(int second, int moveNumber) {
         setInputEnabled(true);
     }
     m_regretLeft = 3;
-    BaseGame::setTVFocus(FILE_LEFT, RANK_TOP, false);
+    m_cursorFile = FILE_LEFT;
+    m_cursorRank = RANK_TOP;
     m_focusArea = AREA_MIDDLE;
     m_focusItem = 4;
     setTVFocus(m_focusArea, m_focusItem, true);

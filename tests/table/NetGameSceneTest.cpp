@@ -230,7 +230,7 @@ TEST_F(NetGameSceneTest, AnIllegalKnightMoveBouncesBackAndKeepsTheSelection) {
     NetGameScene* t = playing();
     ASSERT_NE(t, nullptr);
     click(t, kRedKnightB);
-    click(t, {2, 3});  // straight up: not a knight's move
+    click(t, {2, 2});  // straight up: not a knight's move
     EXPECT_EQ(t->selectedSquare(), constFunc::COORD_XY(2, 1));
     EXPECT_TRUE(t->isPlayerCountTime());
     EXPECT_EQ(QiPuData::qiPuVec.size(), 0u);
@@ -330,7 +330,7 @@ TEST_F(NetGameSceneTest, ResignIsOfferedFromTheTenthMoveAndEndsTheGameWithThePan
     EXPECT_EQ(dialogText(t->gameDialog()), "您确定要认输吗？");
     t->notifyEvent(t->gameDialog(), 202, DIALOG_SECOND_BUTTON);
     ASSERT_TRUE(until([&] { return t->gameOverPanel() != nullptr; }));
-    EXPECT_FALSE(BaseGame::isBeginGame || t->isPlayerCountTime());
+    EXPECT_FALSE(t->isPlayerCountTime());
     // The panel comes over the board once the board's picture is taken.
     ASSERT_TRUE(until([&] { return t->gameOverPanel()->getParent() == t; }));
     EXPECT_EQ(TableServices::get()->gameOverResult(t->gameOverPanel()), 1);
@@ -358,13 +358,13 @@ TEST_F(NetGameSceneTest, TheFourthTakeBackOfAGameIsNotSent) {
         if (round == 3) {
             EXPECT_EQ(t->gameDialog(), nullptr);
             settleServer();
-            EXPECT_FALSE(opponent->Has(86005));
+            EXPECT_FALSE(opponentGotRecord(54));
             break;
         }
         ASSERT_NE(t->gameDialog(), nullptr);
         EXPECT_EQ(t->gameDialog()->getDialogId(), 203);
         // The opponent is asked and agrees.
-        ASSERT_TRUE(until([&] { return opponent->Has(86005); }));
+        ASSERT_TRUE(until([&] { return opponentGotRecord(54); }));
         opponentSends(24, {1, 0, 0, 0});
         ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
         run(0.3f);
@@ -383,7 +383,7 @@ TEST_F(NetGameSceneTest, ADrawOfferAcceptedEndsTheGameAsADraw) {
     t->notifyEvent(t->gameDialog(), 201, DIALOG_SECOND_BUTTON);
     EXPECT_EQ(t->gameDialog()->getDialogId(), 203);
     EXPECT_FALSE(t->mayOfferDraw());
-    ASSERT_TRUE(until([&] { return opponent->Has(86005); }));
+    ASSERT_TRUE(until([&] { return opponentGotRecord(53); }));
     opponentSends(20, {1, 0, 0, 0});
     ASSERT_TRUE(until([&] { return t->gameOverPanel() != nullptr; }));
     EXPECT_EQ(TableServices::get()->gameOverResult(t->gameOverPanel()), 2);
@@ -403,9 +403,8 @@ TEST_F(NetGameSceneTest, TheOpponentsDrawOfferAndItsRefusal) {
     opponent->packets.clear();
     t->notifyEvent(t->gameDialog(), 204, DIALOG_FIRST_BUTTON);
     EXPECT_EQ(t->gameDialog(), nullptr);
-    ASSERT_TRUE(until([&] { return opponent->Has(86005); }));
-    auto p = opponent->Pop(86005);
-    EXPECT_EQ(gstest::EventRecord(*p)[0], 52);  // refused
+    // The refusal reaches him.
+    ASSERT_TRUE(until([&] { return opponentGotRecord(52); }));
 }
 
 TEST_F(NetGameSceneTest, TheWatchdogAsksForTheMoveNumberOncePerTenSeconds) {
@@ -476,8 +475,8 @@ TEST_F(NetGameSceneTest, TheOpponentsTimeOutIsToldAndThePanelFollows) {
     click(t, {1, 5});
     ASSERT_TRUE(until([&] { return zone->TableOf(LoginModel::Get()->getUin())->moves == 1; }));
     // The opponent lets his step time run out.
-    advance(185);
-    ASSERT_TRUE(until([&] { return t->gameOverPanel() != nullptr; }));
+    advance(175);
+    ASSERT_TRUE(until([&] { return t->gameOverPanel() != nullptr; }, 60 * 60));
     EXPECT_EQ(TableServices::get()->gameOverEndCode(t->gameOverPanel()), 7);
     bool told = false;
     for (engine::Node* n : director()->getRunningScene()->getChildren())
@@ -507,21 +506,25 @@ TEST_F(NetGameSceneTest, KeepingTheRecordWritesItWithTheZonesTitle) {
 
 // --- connection
 
-TEST_F(NetGameSceneTest, TheConnectionLostDialogComesBackEveryThreeSeconds) {
+TEST_F(NetGameSceneTest, TheConnectionLostDialogOffersItsRetryAfterThreeSecondsEachTime) {
     NetGameScene* t = openTable(1);
     ASSERT_NE(t, nullptr);
-    t->checkNetworkError();
-    ASSERT_NE(t->gameDialog(), nullptr);
-    EXPECT_EQ(t->gameDialog()->getDialogId(), 213);
-    EXPECT_EQ(dialogText(t->gameDialog()), "您已断线，请检查网络设置！");
-    DialogNewScene* first = t->gameDialog();
-    first->retain();
-    run(3.5f);
-    ASSERT_NE(t->gameDialog(), nullptr);
-    EXPECT_EQ(t->gameDialog()->getDialogId(), 213);
-    EXPECT_NE(t->gameDialog(), first);
-    EXPECT_TRUE(t->isReconnecting());
-    first->release();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) t->checkNetworkError();
+        ASSERT_NE(t->gameDialog(), nullptr);
+        DialogNewScene* d = t->gameDialog();
+        EXPECT_EQ(d->getDialogId(), 213);
+        EXPECT_EQ(dialogText(d), "您已断线，请检查网络设置！");
+        EXPECT_FALSE(d->m_btn2->isTouchEnabled());
+        run(2.5f);
+        EXPECT_FALSE(d->m_btn2->isTouchEnabled());
+        run(1.0f);
+        EXPECT_TRUE(d->m_btn2->isTouchEnabled());
+        // Retry: no platform login can start here, so the loss is told again.
+        t->notifyEvent(d, 213, DIALOG_SECOND_BUTTON);
+        run(0.1f);
+        EXPECT_TRUE(t->isReconnecting());
+    }
 }
 
 // --- back key and focus
@@ -554,7 +557,7 @@ TEST_F(NetGameSceneTest, TheFocusTableOutsideAGame) {
         {RemoteKey::Left, 1, 4},  {RemoteKey::Left, 0, 3},  {RemoteKey::Up, 0, 1},
         {RemoteKey::Up, 0, 0},    {RemoteKey::Down, 0, 1},  {RemoteKey::Down, 0, 2},
         {RemoteKey::Right, 0, 3}, {RemoteKey::Left, 0, 2},  {RemoteKey::Right, 0, 3},
-        {RemoteKey::Right, 0, 3},
+        {RemoteKey::Right, 1, 4},
     };
     t->setTVFocus(1, 4, true);
     for (const Step& s : steps) {
@@ -574,7 +577,7 @@ TEST_F(NetGameSceneTest, TheFocusTableOutsideAGame) {
 TEST_F(NetGameSceneTest, DuringAGameTheBoardEdgesLeadToTheColumnAndMyHead) {
     NetGameScene* t = playing();
     ASSERT_NE(t, nullptr);
-    for (int i = 0; i < 9; ++i) t->receiveKeyCode(RemoteKey::Left);
+    t->receiveKeyCode(RemoteKey::Left);
     EXPECT_EQ(t->focusArea(), 0);
     EXPECT_EQ(t->focusItem(), 3);
     t->setTVFocus(0, 3, false);

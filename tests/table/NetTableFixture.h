@@ -210,6 +210,15 @@ class NetTableFixture : public FrameTest {
         gstest::SendGameMsg(*opponent, tableId(), opponentSeat(),
                             gstest::GameMessage(cmd, opponentSeat(), payload));
     }
+    // Whether the opponent was sent a game record of this type (and forgets what he got).
+    bool opponentGotRecord(int type) {
+        bool seen = false;
+        while (auto p = opponent->Pop(86005)) {
+            gameserver::Bytes r = gstest::EventRecord(*p);
+            if (!r.empty() && r[0] == type) seen = true;
+        }
+        return seen;
+    }
     // The scene point of a rules point as this table draws it.
     static opoint scenePoint(NetGameScene* t, tagPOINT p) {
         opoint in(p.x, p.y), out;
