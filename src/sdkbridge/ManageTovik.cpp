@@ -321,7 +321,7 @@ void ManageTovik::OnWakeupNotify(WakeupRet& w) {
     } else if (game->isInGame()) {
         scheduleQuestion(kSwitchTableDialogId, kSwitchTableText);
     } else {
-        MsgSDK::Get()->requestLeaveTable();
+        // The lobby leaves this table only once the player has said yes to the invitation.
         scheduleLobby();
     }
 }

@@ -123,6 +123,9 @@ artlib.write(OUT, "chess_gameover_common/result_text_win", 200, 90,
 artlib.write(OUT, "chess_gameover_common/result_text_lose", 200, 90,
              text(100, 45, "失 利", 64, "#4a4540",
                   extra='stroke="%s" stroke-width="1.5"' % P["parchment"]))
+artlib.write(OUT, "chess_gameover_common/result_text_draw", 200, 90,
+             text(100, 45, "和 棋", 64, P["gold"],
+                  extra='stroke="%s" stroke-width="1.5"' % P["parchment_edge"]))
 
 # --- game-action frames (the sheet packs this folder)
 artlib.write(OUT, "game_actions/kaiju_ribbon", 460, 150,
