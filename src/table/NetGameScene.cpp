@@ -476,7 +476,8 @@ void NetGameScene::replayTimeout(float) {
 void NetGameScene::onSitDownResult(int result) {
     removeGameDlg();
     if (zoneID >= 1 && zoneID <= 7) BaseGame::SittingDownTimeout(0);
-    if (engine::Node* wait = getChildByTag(TAG_RESUME_DIALOG)) wait->removeFromParentAndCleanup(true);
+    if (engine::Node* wait = getChildByTag(TAG_RESUME_DIALOG))
+        wait->removeFromParentAndCleanup(true);
     GameInfoModel* table = GameInfoModel::Get();
     if (result != 0) {
         if (result == 2001) {

@@ -3,9 +3,9 @@
 // panels and the remote-control focus over all of it.
 #include "board/RemoteKey.h"
 #include "engine/MaskedSprite.h"
-#include "engine/ui/Widget.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
 #include "frame/Msg.h"
 #include "frame/TimeNumCountDown.h"
@@ -31,7 +31,8 @@ using ZorOdariCommProto::TPlayerInfo;
 namespace {
 
 const char* const kMenuLayout = "chess_gameui_common/gamemenu/gamemenu.ExportJson";
-const char* const kLookersLayout = "chess_gameui_common/lianwang/chess_gamelookers_lookers.ExportJson";
+const char* const kLookersLayout =
+    "chess_gameui_common/lianwang/chess_gamelookers_lookers.ExportJson";
 const char* const kLookersHeader =
     "chess_gameui_common/lianwang/chess_gamelookers_lookers_start.ExportJson";
 const char* const kLookersItem =
@@ -224,7 +225,8 @@ void NetGameScene::showClockLabels(bool mine) {
     const char* step = mine ? "step_me_Time" : "step_other_Time";
     const char* mid = mine ? "game_me_TimeMid" : "game_other_TimeMid";
     bool split = false;
-    if (!gameTimeZone(zoneID)) split = (mine ? myUsedTime() : otherUsedTime()) < gameTimeAllowance();
+    if (!gameTimeZone(zoneID))
+        split = (mine ? myUsedTime() : otherUsedTime()) < gameTimeAllowance();
     setWidgetVisible(game, split);
     setWidgetVisible(step, split);
     setWidgetVisible(mid, !split);
@@ -287,7 +289,8 @@ void NetGameScene::updateOtherControlView(bool resetClocks) {
             break;
         case 4:
             if (m_otherHead) m_otherHead->setVisible(true);
-            for (const char* n : {"userInfo_other_name", "userInfo_other_lv"}) setWidgetVisible(n, true);
+            for (const char* n : {"userInfo_other_name", "userInfo_other_lv"})
+                setWidgetVisible(n, true);
             showClockLabels(false);
             setWidgetVisible("offlineOther", true);
             setWidgetVisible("other_head_bg", false);
@@ -311,8 +314,8 @@ void NetGameScene::resetMyControlView() {
     hideButton(m_changeTableBtn);
     hideButton(m_continueBtn);
     if (m_readyMe) m_readyMe->setVisible(false);
-    for (const char* n : {"game_me_Time", "step_me_Time", "game_me_TimeMid", "userInfo_me_name",
-                          "userInfo_me_lv"})
+    for (const char* n :
+         {"game_me_Time", "step_me_Time", "game_me_TimeMid", "userInfo_me_name", "userInfo_me_lv"})
         setWidgetVisible(n, false);
 }
 
@@ -469,8 +472,7 @@ void NetGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventTyp
         removeGameDlg();
         const int type = ManageTovik::Get()->getLoginType();
         if (type == 102 && (zoneID == 1 || zoneID == 2 || zoneID == 6))
-            showGameDlg(100, 407, 0,
-                        "该功能为邀请Sarvo或手Pim好友,游客身份暂不支持该功能");
+            showGameDlg(100, 407, 0, "该功能为邀请Sarvo或手Pim好友,游客身份暂不支持该功能");
         else if (type == 101)
             showGameDlg(101, 221, 0, "去邀请好友一起玩吧!");
         else if (type == 100)
@@ -531,7 +533,8 @@ void NetGameScene::showGameMenuUI() {
     m_menu->setVisible(true);
     m_menu->setTouchEnabled(true);
     addBtnEventListener(m_menu);
-    const char* names[3][3] = {{}, {nullptr, "regretBtn", "loseBtn"}, {nullptr, "peaceBtn", "leaveBtn"}};
+    const char* names[3][3] = {
+        {}, {nullptr, "regretBtn", "loseBtn"}, {nullptr, "peaceBtn", "leaveBtn"}};
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 2; ++c) {
             m_menuItems[r][c] = child(m_menu, names[r][c]);
@@ -638,17 +641,15 @@ void NetGameScene::touchedEvent(engine::Ref*, Widget::TouchEventType type) {
 void NetGameScene::addListViewBtnEventListener(Widget* w) {
     if (!w) return;
     w->setTouchEnabled(true);
-    w->addTouchEventListener([this](engine::Ref* s, Widget::TouchEventType t) {
-        onListViewBtnEventCallBack(s, t);
-    });
+    w->addTouchEventListener(
+        [this](engine::Ref* s, Widget::TouchEventType t) { onListViewBtnEventCallBack(s, t); });
 }
 
 void NetGameScene::addListViewHeaderEventListener(Widget* w) {
     if (!w) return;
     w->setTouchEnabled(true);
-    w->addTouchEventListener([this](engine::Ref* s, Widget::TouchEventType t) {
-        onListViewHeaderEventCallBack(s, t);
-    });
+    w->addTouchEventListener(
+        [this](engine::Ref* s, Widget::TouchEventType t) { onListViewHeaderEventCallBack(s, t); });
 }
 
 void NetGameScene::buildLookerRow(int index, Widget* item, TPlayerInfo& info) {
@@ -769,9 +770,9 @@ void NetGameScene::onDownloadFinish(unsigned int id, char* path) {
 
 void NetGameScene::refreshLookerButtons() {
     engine::Node* list = getChildByTag(TAG_LOOKERS);
-    auto* lv = list ? dynamic_cast<engine::ui::ListView*>(
-                          child(dynamic_cast<Widget*>(list), "lv_lookers"))
-                    : nullptr;
+    auto* lv =
+        list ? dynamic_cast<engine::ui::ListView*>(child(dynamic_cast<Widget*>(list), "lv_lookers"))
+             : nullptr;
     if (!lv) return;
     std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
     for (size_t i = 0; i < lv->getItems().size(); ++i) {
@@ -811,8 +812,7 @@ void NetGameScene::onListViewBtnEventCallBack(engine::Ref* sender, Widget::Touch
     refreshLookerButtons();
 }
 
-void NetGameScene::onListViewHeaderEventCallBack(engine::Ref* sender,
-                                                 Widget::TouchEventType type) {
+void NetGameScene::onListViewHeaderEventCallBack(engine::Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     auto* w = dynamic_cast<Widget*>(sender);
     std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
@@ -822,9 +822,9 @@ void NetGameScene::onListViewHeaderEventCallBack(engine::Ref* sender,
 
 void NetGameScene::lookerFocus(bool show) {
     engine::Node* list = getChildByTag(TAG_LOOKERS);
-    auto* lv = list ? dynamic_cast<engine::ui::ListView*>(
-                          child(dynamic_cast<Widget*>(list), "lv_lookers"))
-                    : nullptr;
+    auto* lv =
+        list ? dynamic_cast<engine::ui::ListView*>(child(dynamic_cast<Widget*>(list), "lv_lookers"))
+             : nullptr;
     if (!lv || m_lookerIndex < 0 || m_lookerIndex >= static_cast<int>(lv->getItems().size()))
         return;
     Widget* item = lv->getItem(m_lookerIndex);
@@ -990,11 +990,13 @@ void NetGameScene::receiveKeyCode(int key) {
         menuReceiveKeyCode(key);
         return;
     }
-    BaseScene* front[] = {ruleCard(), m_myInfoPanel, m_otherInfoPanel,
-                          dynamic_cast<BaseScene*>(getChildByTag(TAG_CHAT_PANEL)),
-                          m_gameOverPanel && m_gameOverPanel->getParent() ? m_gameOverPanel
-                                                                          : nullptr,
-                          dynamic_cast<BaseScene*>(getChildByTag(kDialogTag))};
+    BaseScene* front[] = {
+        ruleCard(),
+        m_myInfoPanel,
+        m_otherInfoPanel,
+        dynamic_cast<BaseScene*>(getChildByTag(TAG_CHAT_PANEL)),
+        m_gameOverPanel && m_gameOverPanel->getParent() ? m_gameOverPanel : nullptr,
+        dynamic_cast<BaseScene*>(getChildByTag(kDialogTag))};
     for (BaseScene* s : front)
         if (s) {
             s->receiveKeyCode(key);

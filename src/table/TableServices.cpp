@@ -18,10 +18,9 @@ TableServices g_defaults;
 TableServices* g_installed = nullptr;
 
 int32_t le32(const unsigned char* p, int at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[at]) |
-                                static_cast<uint32_t>(p[at + 1]) << 8 |
-                                static_cast<uint32_t>(p[at + 2]) << 16 |
-                                static_cast<uint32_t>(p[at + 3]) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(p[at]) | static_cast<uint32_t>(p[at + 1]) << 8 |
+        static_cast<uint32_t>(p[at + 2]) << 16 | static_cast<uint32_t>(p[at + 3]) << 24);
 }
 
 // The table's own result card, until the zones' game-over panels are installed: the outcome

@@ -24,9 +24,8 @@ timeRule10Scene* timeRule10Scene::create(const std::string& line1, const std::st
 }
 
 bool timeRule10Scene::init() {
-    if (!BaseScene::init(m_tenMinutes
-                             ? "chess_timeRuleScene_new/timeRule10/timeRule10.ExportJson"
-                             : "chess_timeRuleScene_new/timeRule20/timeRule20.ExportJson"))
+    if (!BaseScene::init(m_tenMinutes ? "chess_timeRuleScene_new/timeRule10/timeRule10.ExportJson"
+                                      : "chess_timeRuleScene_new/timeRule20/timeRule20.ExportJson"))
         return false;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "info" + std::to_string(i + 1);

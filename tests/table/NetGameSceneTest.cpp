@@ -15,8 +15,8 @@
 namespace nettest {
 namespace {
 
-using gstest::Bytes;
 using engine::ui::Widget;
+using gstest::Bytes;
 
 std::string dialogText(DialogNewScene* d) {
     if (!d || !d->m_label1) return "";
@@ -265,14 +265,14 @@ TEST_F(NetGameSceneTest, RefusedMovesByTheRulesNeverReachTheServer) {
     ASSERT_NE(t, nullptr);
     auto hintText = [&] {
         engine::Node* hint = t->hintPanel();
-        auto* label = hint ? dynamic_cast<engine::ui::Text*>(
-                                 hint->getChildByTag(NetGameScene::TAG_HINT_TEXT))
-                           : nullptr;
+        auto* label =
+            hint ? dynamic_cast<engine::ui::Text*>(hint->getChildByTag(NetGameScene::TAG_HINT_TEXT))
+                 : nullptr;
         return label && hint->isVisible() ? label->getString() : std::string();
     };
     // A pinned rook: moving it off the file leaves my king to the black rook.
-    setPosition(t, {{kRedKing, {5, 1}}, {kRedRook, {5, 2}}, {kBlackRook, {5, 8}},
-                    {kBlackKing, {4, 10}}});
+    setPosition(
+        t, {{kRedKing, {5, 1}}, {kRedRook, {5, 2}}, {kBlackRook, {5, 8}}, {kBlackKing, {4, 10}}});
     click(t, {5, 2});
     click(t, {1, 2});
     EXPECT_EQ(hintText(), "您会送将，请变招！");
@@ -306,8 +306,8 @@ TEST_F(NetGameSceneTest, RefusedMovesByTheRulesNeverReachTheServer) {
 TEST_F(NetGameSceneTest, AMatingMovePlaysAsAPlainMove) {
     NetGameScene* t = playing();
     ASSERT_NE(t, nullptr);
-    setPosition(t, {{kRedKing, {6, 1}}, {kRedRook, {9, 9}}, {kRedRook2, {1, 5}},
-                    {kBlackKing, {4, 10}}});
+    setPosition(
+        t, {{kRedKing, {6, 1}}, {kRedRook, {9, 9}}, {kRedRook2, {1, 5}}, {kBlackKing, {4, 10}}});
     t->rules().m_sideToMove = 0;
     click(t, {1, 5});
     click(t, {1, 10});
@@ -480,7 +480,8 @@ TEST_F(NetGameSceneTest, TheOpponentsTimeOutIsToldAndThePanelFollows) {
     EXPECT_EQ(TableServices::get()->gameOverEndCode(t->gameOverPanel()), 7);
     bool told = false;
     for (engine::Node* n : director()->getRunningScene()->getChildren())
-        if (auto* d = dynamic_cast<DialogNewScene*>(n)) told |= dialogText(d) == "对方已超时，您自动判胜";
+        if (auto* d = dynamic_cast<DialogNewScene*>(n))
+            told |= dialogText(d) == "对方已超时，您自动判胜";
     EXPECT_TRUE(told);
     run(1.0f);
     EXPECT_EQ(t->gameOverPanel()->getParent(), nullptr);
@@ -592,7 +593,9 @@ TEST_F(NetGameSceneTest, TheMenuEnablesItsItemsByTheGamesState) {
     ASSERT_NE(t, nullptr);
     t->showGameMenuUI();
     ASSERT_NE(t->gameMenu(), nullptr);
-    auto item = [&](const char* n) { return engine::ui::Helper::seekWidgetByName(t->gameMenu(), n); };
+    auto item = [&](const char* n) {
+        return engine::ui::Helper::seekWidgetByName(t->gameMenu(), n);
+    };
     EXPECT_TRUE(item("leaveBtn")->isBright());
     EXPECT_FALSE(item("peaceBtn")->isBright());  // before move 10
     EXPECT_FALSE(item("loseBtn")->isBright());
