@@ -2,7 +2,7 @@
 
 #include "board/RemoteKey.h"
 #include "engine/ui/Widget.h"
-#include "models/PlayerInfoModel.h"
+#include "wire/ZorOdariCommProto.h"
 #include "session/MsgSDK.h"
 #include "util/Utils.h"
 
