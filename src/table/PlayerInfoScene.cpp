@@ -2,9 +2,9 @@
 
 #include "board/RemoteKey.h"
 #include "engine/ui/Widget.h"
-#include "wire/ZorOdariCommProto.h"
 #include "session/MsgSDK.h"
 #include "util/Utils.h"
+#include "wire/ZorOdariCommProto.h"
 
 using engine::ui::Widget;
 
