@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "table/BaseGame.h"
 #include "table/NetGameScene.h"
 #include "table/TableServices.h"
 
