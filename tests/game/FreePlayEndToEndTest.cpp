@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ServerSpawn.h"
 #include "engine/TextureCache.h"
 
 namespace {
@@ -209,6 +210,35 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     engine::PixelData zones = shot(8.5);
     EXPECT_TRUE(focusIn(zones, 364, 535, 380, 555)) << "the zone choice, rating zone focused";
     EXPECT_FALSE(focusIn(zones, 748, 575, 768, 595)) << "the lobby is gone";
+}
+
+// From the lobby to a seat: the online button, the quick zone, and the online table where the
+// local game server's bot (seated at once here) sits down opposite and gets ready.
+TEST_F(FreePlayEndToEnd, TheLobbyLeadsToASeatFacingTheServersBot) {
+    pid_t server = -1;
+    int out = -1;
+    const int port = zorotest::spawnLocalServer(
+        ZORO_LOCAL_GAMESERVER,
+        {"--port", "0", "--http-port", "0", "--bot-wait", "0", "--data", ":memory:"}, server, out);
+    ASSERT_GT(port, 0) << "the local game server did not start";
+    // First messenger, the remote-control notice, the online button, down to the quick zone.
+    int rc = runHost("20@3.0,23@3.3,23@6.0,23@7.0,20@8.0,23@8.5", 24.0, "",
+                     "--host 127.0.0.1 --port " + std::to_string(port));
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    ::close(out);
+    ASSERT_EQ(rc, 0) << log();
+    EXPECT_NE(log().find("lobby drawn"), std::string::npos) << log();
+    engine::PixelData table = shot(23.5);
+    ASSERT_FALSE(table.empty());
+    EXPECT_TRUE(focusIn(table, 556, 335, 572, 355)) << "the online table, its change-table button";
+    bool readyStamp = false;
+    for (int y = 580; y <= 630 && !readyStamp; ++y)
+        for (int x = 620; x <= 780 && !readyStamp; ++x) {
+            Rgb c = at(table, x, y);
+            readyStamp = c.g > 150 && c.r < 120 && c.b < 120;
+        }
+    EXPECT_TRUE(readyStamp) << "the bot sits opposite and is ready";
 }
 
 }  // namespace

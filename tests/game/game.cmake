@@ -5,4 +5,5 @@ zoro_add_test(game_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FreePlayEndToEndT
 target_compile_definitions(game_e2e_tests PRIVATE
   ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
   ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+target_include_directories(game_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
