@@ -21,7 +21,7 @@
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
 #include "table/ReplayScene.h"
-#include "table/TableExits.h"
+#include "table/TableServices.h"
 #include "table/XqPiece.h"
 #include "util/MD5Run.h"
 #include "util/StringHelper.h"
@@ -281,7 +281,7 @@ void FupanGameScene::beginGame() {
         m_time = strToLong(entryString(entry, "TIME"));
     }
     // A damaged record opens as one that cannot be read: an empty board with no moves.
-    if (!movesOnBoard(m_record, isMailboxRecord()) || !piecesValid(m_pieces)) {
+    if (!recordOnBoard(m_record, m_pieces, isMailboxRecord())) {
         LOGD("record moves or pieces off the board, nothing replayed");
         m_record.clear();
         m_pieces.clear();
@@ -330,6 +330,11 @@ std::string FupanGameScene::campaignPosition() {
     }
     if (found && level >= chapter.iBeginLevelIndex) inChapter = level - chapter.iBeginLevelIndex;
     return text + "-第" + std::to_string(std::max(inChapter, 0) + 1) + "关";
+}
+
+bool FupanGameScene::recordOnBoard(const std::vector<QiPuMoveCmdStruct>& moves,
+                                   const std::vector<ChessData>& pieces, bool mailbox) {
+    return movesOnBoard(moves, mailbox) && piecesValid(pieces);
 }
 
 bool FupanGameScene::isSetupRecord() const {
@@ -611,8 +616,8 @@ void FupanGameScene::receiveKeyCode(int keyCode) {
 void FupanGameScene::leave() {
     if (m_leaving) return;
     // Back where the record was opened from, whatever keeping changed since.
-    BaseScene* next =
-        m_openedAutomatic ? TableExits::get()->createCampaignLevel() : ReplayScene::create();
+    BaseScene* next = m_openedAutomatic ? TableServices::get()->createCampaignLevelScene()
+                                        : ReplayScene::create();
     if (!next) return;
     m_leaving = true;
     engine::Director::getInstance()->replaceScene(next);

@@ -56,6 +56,10 @@ class FupanGameScene : public BaseGame {
     const std::string& uploadName() const { return m_uploadName; }
     const std::string& jsonText() const { return m_json; }
     bool uploadRunning() const { return m_uploadDialog != nullptr; }
+    // Whether a record's moves and pieces lie on its board (point board: files 1..9, ranks
+    // 1..10; mailbox board: 3..11 and 3..12; pieces on squares 0..255 with piece codes).
+    static bool recordOnBoard(const std::vector<QiPuMoveCmdStruct>& moves,
+                              const std::vector<ChessData>& pieces, bool mailbox);
     // The campaign position text ("第1章-第3关") of the last chosen level.
     static std::string campaignPosition();
 

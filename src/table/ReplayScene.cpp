@@ -12,7 +12,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "table/BaseGame.h"
 #include "table/FupanGameScene.h"
-#include "table/TableExits.h"
+#include "table/TableServices.h"
 #include "util/StringHelper.h"
 #include "util/Utils.h"
 
@@ -344,7 +344,7 @@ void ReplayScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventType
 
 void ReplayScene::leave() {
     if (m_leaving) return;
-    BaseScene* lobby = TableExits::get()->createLobby();
+    BaseScene* lobby = TableServices::get()->createLobbyScene();
     if (!lobby) return;
     m_leaving = true;
     engine::Director::getInstance()->replaceScene(lobby);

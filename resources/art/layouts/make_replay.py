@@ -86,13 +86,16 @@ write(F + "fpqipu.ExportJson",
       names)
 
 # --- the saved-games list
+FRAME_H = round(590 / ((800 * 800 / 1400 - 210) / 590))
 main = [
     text("label_caption", "我的收藏", 700, 740, 400, 60, 44, GOLD),
-    image("image_replay", R + "list_frame.png", 200, 70, 1000, 590, anchorX=0, anchorY=0,
+    # The screen scales the frame's height by (H x 800 / W - 210) / 590 for a W x H screen
+    # (0.419 at 16:9) and moves "frame_bottom" with its top edge: both are laid out for that.
+    image("image_replay", R + "list_frame.png", 200, 70, 1000, FRAME_H, anchorX=0, anchorY=0,
           scale9=True, capInsets=[40, 40, 920, 510]),
     {"kind": "ListView", "name": "lv_replay", "x": 230, "y": 90, "width": 940, "height": 550,
      "direction": "vertical", "gravity": "centerHorizontal"},
-    image("frame_bottom", R + "frame_bottom.png", 700, 60, 1000, 40),
+    image("frame_bottom", R + "frame_bottom.png", 700, 70 + FRAME_H, 1000, 40),
     text("label_empty", "", 700, 380, 900, 80, 36, INK),
     button("btn_return", R + "btn_return", 110, 740, 180, 70),
     image("btn_return_select", R + "button_focus.png", 110, 740, 200, 90, zOrder=5, visible=False),
