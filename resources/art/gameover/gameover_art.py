@@ -26,7 +26,7 @@ def title(name, s, w, h, size, fill, edge):
 
 # --- result titles (the win title of the free-play panel is made by the game art)
 red, grey = P["piece_red"], "#4a4540"
-title(C + "result_text_streak", "连胜", 170, 90, 64, red, P["gold_light"])
+title(C + "result_text_streak", "连胜", 140, 90, 64, red, P["gold_light"])
 title(C + "result_text_peace", "和 棋", 200, 90, 64, P["ink"], P["gold_light"])
 title(C + "result_text_dissolve", "对局解散", 280, 90, 60, grey, P["parchment"])
 title(C + "fri_win", "胜", 110, 110, 84, red, P["gold_light"])
@@ -79,7 +79,7 @@ def panel(name, w, h):
                  parch)
 
 
-panel(N + "panel", 1160, 640)
+panel(N + "panel", 1160, 660)
 panel(N + "card", 1200, 560)
 artlib.write(OUT, N + "board_frame", 330, 370,
              '<rect x="2" y="2" width="326" height="366" rx="10" fill="%s" stroke="%s" '
