@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pictures of the online game-over panels, their share cards and the single-player share
 screens: result titles, the streak numerals, head frames, the rating-level words, the share
-background, panels, stars (a sheet), role medallions and the puzzle result titles."""
+background, panels, stars (a sheet) and the puzzle result titles. The role pictures
+("RO_lv<n>.png") are the campaign's."""
 import math
 import os
 import sys
@@ -121,15 +122,3 @@ artlib.write(OUT, C + "share_title", 420, 100,
              '<path d="M10 20 H410 L390 50 L410 80 H10 L30 50 Z" fill="%s" stroke="%s" '
              'stroke-width="4"/>%s' % (red, P["gold_light"], text(210, 50, "闯关战报", 48,
                                                                    P["ivory_light"])))
-
-# --- role medallions: RO_lv0 is the general one; RO_lvN one per campaign level
-HEROES = "卒兵马炮车士相帅"
-for n in range(0, 27):
-    ch = "将" if n == 0 else HEROES[(n - 1) % len(HEROES)]
-    hue = P["piece_black"] if n == 0 else red
-    artlib.write(OUT, C + "RO_lv%d" % n, 260, 300,
-                 '<ellipse cx="130" cy="282" rx="92" ry="14" fill="#000" opacity="0.3"/>'
-                 '<circle cx="130" cy="140" r="116" fill="%s" stroke="%s" stroke-width="8"/>'
-                 '<circle cx="130" cy="140" r="98" fill="none" stroke="%s" stroke-width="4"/>%s%s'
-                 % (P["ivory"], P["ivory_edge"], hue, text(130, 132, ch, 120, hue),
-                    text(130, 222, "第%d关" % n if n else "棋手", 26, P["ink"])))
