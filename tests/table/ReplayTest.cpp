@@ -2,14 +2,19 @@
 // its name and upload) and the saved-games list (items, deletions, keys, leaving).
 #include <rapidjson/document.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "LocalHttpServer.h"
 #include "TableTestSupport.h"
 #include "board/RemoteKey.h"
 #include "env/ServerEnv.h"
 #include "frame/DialogNewScene.h"
+#include "gameserver/HttpSide.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "table/FupanGameScene.h"
@@ -202,6 +207,39 @@ TEST_F(ReplayTest, ShareDocumentMirrorsTheSecondSeatAndNamesItByMd5) {
     EXPECT_TRUE(bright(scene, "btn_share"));
 }
 
+TEST_F(ReplayTest, SinglePlayerRecordsSendMailboxPointsTurnedAndNoAnswerEndsTheWait) {
+    // A free-play record on the mailbox board (files 3..11, ranks 3..12).
+    BaseGame::initQiPuVec();
+    BaseGame::addMoveCmdToQiPuVec(-1, true, opoint(4, 10), opoint(7, 10), 1);
+    ASSERT_TRUE(BaseGame::saveQiPuVecToFile("电脑", 1, "我", 5, 1, 0, 1, false, true, 1457341502,
+                                            "", "defaultHead.png", "单机对弈", 10001, 2));
+    FupanGameScene* scene = open(BaseGame::getQiPuSaveFileName(1457341502));
+    ASSERT_NE(scene, nullptr);
+    rapidjson::Document doc;
+    doc.Parse(scene->jsonText().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    const auto& m = doc["moves"][0];
+    EXPECT_EQ(m["src"]["x"].GetInt(), 12 - 4);
+    EXPECT_EQ(m["src"]["y"].GetInt(), 13 - 10);
+    EXPECT_EQ(m["dst"]["x"].GetInt(), 12 - 7);
+    EXPECT_EQ(m["cid"].GetInt(), -1);
+    EXPECT_STREQ(doc["meta"]["FUPAN_TITLE"].GetString(), "我 负 电脑");
+
+    // An upload address that never answers: the wait ends with its countdown.
+    testsupport::LocalHttpServer server;
+    server.server.Post("/upload", [&server](const httplib::Request&, httplib::Response& res) {
+        server.hold();
+        res.set_content("OK", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    H5FUPAN_JSON_UPLOAD_URL = "http://127.0.0.1:" + std::to_string(server.port()) + "/upload?";
+    scene->upLoadH5JsonData();
+    ASSERT_TRUE(scene->uploadRunning());
+    run(33.0f);
+    EXPECT_FALSE(scene->uploadRunning());
+    server.release();
+}
+
 TEST_F(ReplayTest, UploadAnswersEndInTheirNotices) {
     testsupport::LocalHttpServer server;
     std::vector<std::string> bodies;
@@ -286,6 +324,61 @@ TEST_F(ReplayTest, DamagedOrForeignRecordsOpenEmpty) {
     EXPECT_EQ(foreign->moveCount(), 0);
 }
 
+// The share link opens the page of the local game server's HTTP side in a real browser: the
+// page shows the position after the last move of the uploaded document.
+std::string chromium() {
+    for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (access(path, X_OK) == 0) return path;
+    return "";
+}
+
+TEST_F(ReplayTest, TheShareLinkShowsTheFinalPositionInABrowser) {
+    const std::string browser = chromium();
+    if (browser.empty()) GTEST_SKIP() << "no chromium (scripts/setup.sh installs it)";
+    gameserver::HttpSide http(m_root + "/server");
+    ASSERT_TRUE(http.Start(0));
+    const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
+    H5FUPAN_JSON_UPLOAD_URL = base + "/cgi-bin/zorodari/uploadcgi?";
+    H5FUPAN_SHARE_URL = base + "/ZorOdariH5/index.html?";
+    // Central cannon, a black horse, the cannon takes the middle pawn.
+    FupanGameScene* scene = open(keep({{2, 3, 5, 3}, {2, 10, 3, 8}, {5, 3, 5, 7}}));
+    ASSERT_NE(scene, nullptr);
+    scene->upLoadH5JsonData();
+    for (int i = 0; i < 600 && scene->uploadRunning(); ++i) run(1.0f / 60);
+    ASSERT_FALSE(scene->uploadRunning());
+
+    const std::string profile = m_root + "/browser";
+    std::string command = "'" + browser +
+                          "' --headless --disable-gpu --disable-quic --no-first-run"
+                          " --disable-background-networking --disable-component-update"
+                          " --disable-sync --user-data-dir='" +
+                          profile + "'";
+    if (geteuid() == 0) command += " --no-sandbox";
+    command += " --virtual-time-budget=10000 --dump-dom '" + H5FUPAN_SHARE_URL +
+               "file=" + scene->uploadName() + "&step=end' 2>/dev/null";
+    std::string dom;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, out)) > 0;) dom.append(buf, n);
+        pclose(out);
+    }
+    ASSERT_NE(dom.find("data-ready=\"1\""), std::string::npos) << dom.substr(0, 400);
+    EXPECT_NE(dom.find("data-step=\"3\""), std::string::npos);
+    std::map<std::pair<int, int>, std::string> board;
+    const std::regex cell("data-x=\"(\\d)\" data-y=\"(\\d+)\"[^>]*>([^<]*)<");
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), cell); it != std::sregex_iterator();
+         ++it)
+        board[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = (*it)[3];
+    ASSERT_EQ(board.size(), 90u);
+    EXPECT_EQ((board[{5, 7}]), "炮");
+    EXPECT_EQ((board[{3, 8}]), "马");
+    EXPECT_EQ((board[{8, 3}]), "炮");
+    EXPECT_EQ((board[{2, 3}]), "");
+    EXPECT_EQ((board[{5, 3}]), "");
+    EXPECT_EQ((board[{2, 10}]), "");
+    EXPECT_EQ((board[{5, 1}]), "帅");
+}
+
 // --- the saved-games list
 
 #endif
@@ -342,7 +435,9 @@ TEST_F(ReplayListTest, ItemsShowTheirRecordAndDeletionsKeepThePattern) {
     auto* date =
         dynamic_cast<engine::ui::Text*>(s->list()->getItem(1)->getChildByName("label_date"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->getString().size(), std::string("03月07日 09:05").size());
+    const std::string dates[] = {"03月07日 09:05", "03月07日 09:06", "03月07日 09:08"};
+    EXPECT_NE(std::find(std::begin(dates), std::end(dates), date->getString()), std::end(dates))
+        << date->getString();
 
     // Edit mode by keys, then delete the middle record.
     s->receiveKeyCode(RemoteKey::Up);
