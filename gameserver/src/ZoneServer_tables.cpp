@@ -680,6 +680,11 @@ void ZoneServer::OnTalk(const ProtoRequest& req) {
         Reply(req, Encode(reply));
         return;
     }
+    if (!TakeQuota(m_chatUses, p->uin, m_cfg.chatLines, m_cfg.chatWindowMs, m_now)) {
+        reply.iResult = 2;  // too many lines: this one is not relayed
+        Reply(req, Encode(reply));
+        return;
+    }
     Reply(req, Encode(reply));
     ZorOdariZoneProto::TNotifyTalkOnTable n;
     n.lSenderUin = p->uin;

@@ -7,6 +7,7 @@
 // rules object keeps it (red on ranks 1 to 4), seat 0 sees it turned, (x, y) -> (10 - x, 11 - y).
 // The first game at a table is opened by seat 0 (red); the seats then take turns.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,14 @@ struct ZoneConfig {
     // The resources (85018) come from here: "UpdateGame.xml", "RankRanged.ini".
     std::string resourceDir;
     size_t maxChatBytes = 240;
+    // Chat lines a player may send within one window; the lines past it are refused.
+    int chatLines = 10;
+    int64_t chatWindowMs = 10000;
+    // Usage-report entries (85025) an account may add within one window, and the number of
+    // different counters kept in all (a new name past it is dropped; known ones still add).
+    int reportEntries = 200;
+    int64_t reportWindowMs = 3600000;
+    size_t maxReportKeys = 5000;
     // Where the server's own log lines go (0 error, 1 warn, 2 info, 3 debug); never a
     // token, key, password or chat text.
     std::function<void(int level, const std::string& text)> log;
@@ -103,6 +112,9 @@ class ZoneServer {
     void OnReport(const ProtoRequest& req);
     void OnEnergy(const ProtoRequest& req);
     int EnergyNow(unsigned int uin, int64_t* passSec);
+    // Counts n uses of uin in a rolling window; false (nothing counted) past the limit.
+    static bool TakeQuota(std::map<unsigned int, std::deque<int64_t>>& uses, unsigned int uin,
+                          int limit, int64_t windowMs, int64_t now, int n = 1);
 
     // tables
     void OnSitDown(const ProtoRequest& req);
@@ -147,6 +159,8 @@ class ZoneServer {
     std::map<unsigned int, std::unique_ptr<Player>> m_players;  // online, by uin
     std::map<int, unsigned int> m_byPeer;
     std::map<int, std::unique_ptr<Table>> m_tables;
+    std::map<unsigned int, std::deque<int64_t>> m_chatUses;    // by uin
+    std::map<unsigned int, std::deque<int64_t>> m_reportUses;  // by uin
     int m_nextTable = 1;
     int64_t m_now = 0;
 };
