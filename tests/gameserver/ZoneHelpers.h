@@ -52,13 +52,15 @@ inline void SendGameMsg(WireClient& c, int table, int seat, const Bytes& msg) {
     });
 }
 
-inline tagPOINT SeatView(tagPOINT p, int seat) {
-    return seat == 0 ? tagPOINT{10 - p.x, 11 - p.y} : p;
+// Points travel in one frame for every receiver: turned in a game that seat 0 opened.
+inline tagPOINT Sent(tagPOINT p, int opener) {
+    return opener == 0 && p.x != 0 ? tagPOINT{10 - p.x, 11 - p.y} : p;
 }
 
-// A move given in the rules object's points, written in the mover's own view.
-inline void SendMove(WireClient& c, int table, int seat, tagPOINT from, tagPOINT to) {
-    const tagPOINT a = SeatView(from, seat), b = SeatView(to, seat);
+// A move given in the rules object's points, written as the client sends it in a game that
+// seat opener opened.
+inline void SendMove(WireClient& c, int table, int seat, tagPOINT from, tagPOINT to, int opener) {
+    const tagPOINT a = Sent(from, opener), b = Sent(to, opener);
     Bytes payload = {8,
                      0,
                      0,
@@ -79,6 +81,17 @@ inline int32_t Le32(const Bytes& b, size_t at) {
 inline Bytes EventRecord(const Packet& p) {
     auto ev = Decode<ZorOdariPlayProto::TGameEvent>(p.body);
     return Bytes(ev.vecData.begin(), ev.vecData.end());
+}
+
+// The men of a board record (72 or 68) as a client reads them into its rules object: every
+// point turned back and men k and k + 16 exchanged in a game that seat 0 opened, whatever
+// the client's seat (players and onlookers alike).
+inline void ClientMen(const Bytes& board, int opener, tagPOINT men[32]) {
+    for (int m = 0; m < 32; ++m) {
+        const tagPOINT p{Le32(board, 540 + 8 * static_cast<size_t>(m)),
+                         Le32(board, 544 + 8 * static_cast<size_t>(m))};
+        men[opener == 0 ? (m + 16) % 32 : m] = Sent(p, opener);
+    }
 }
 
 }  // namespace gstest

@@ -3,9 +3,11 @@
 // at a table with their moves checked by the point-board rules, clocks, draw, take-back and
 // resign, spectators, chat, friends, ranks, campaign and energy, and the server's pushes.
 //
-// Points travel in each receiver's orientation: seat 1 and the onlookers see the board as the
-// rules object keeps it (red on ranks 1 to 4), seat 0 sees it turned, (x, y) -> (10 - x, 11 - y).
-// The first game at a table is opened by seat 0 (red); the seats then take turns.
+// Points travel in one frame for the players and the onlookers alike: seat 1's men where the
+// rules object keeps red (ranks 1 to 4). In a game that seat 1 opened that is the rules object's
+// own board; in one that seat 0 opened it is turned, (x, y) -> (10 - x, 11 - y), with men k and
+// k + 16 renumbered. The first game at a table is opened by seat 0 (red); the seats then take
+// turns.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,6 +23,10 @@
 #include "xqengine/CXQGame.h"
 
 namespace gameserver {
+
+namespace zoneinternal {
+enum class GameEnd;
+}
 
 struct ZoneConfig {
     // The login token of an open id is the lowercase hex MD5 of openid + ":" + sdkSecret.
@@ -133,10 +139,10 @@ class ZoneServer {
     void Leave(Player& p, bool disconnected);
     void ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat);
     void RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except);
-    void GameEvent(Table& t, const std::vector<Bytes>& perFrame);
+    void GameEvent(Table& t, const Bytes& record);
     void SendGameEventTo(Table& t, unsigned int uin, const Bytes& record);
     void StartGame(Table& t);
-    void EndGame(Table& t, int winner, int reason);
+    void EndGame(Table& t, int winner, zoneinternal::GameEnd end);
     bool PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal);
     void BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to);
     void SendBoard(Table& t, unsigned int uin, bool resend);
@@ -146,7 +152,9 @@ class ZoneServer {
     void DissolveIfEmpty(Table& t);
     ZorOdariCommProto::TPlayerInfo InfoOf(unsigned int uin, int status);
     int SeatOfUin(const Table& t, unsigned int uin) const;
-    Bytes BoardRecord(const Table& t, int viewerSeat, bool resend) const;
+    Bytes BoardRecord(const Table& t, bool resend) const;
+    Bytes GameOverRecord(const Table& t, int winner, zoneinternal::GameEnd end,
+                         const GameRecord& stored, const std::optional<Account> before[2]);
 
     void Log(int level, const std::string& text) const {
         if (m_cfg.log) m_cfg.log(level, text);
