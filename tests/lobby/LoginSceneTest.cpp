@@ -177,6 +177,24 @@ TEST_F(LoginTest, LoggingInStateTimeOutAndBack) {
     EXPECT_EQ(calls.back(), "requestLogout");
 }
 
+TEST_F(LoginTest, AFailedConnectionEndsTheLoginAtOnceAndNoTimeOutFollows) {
+    LoginScene* s = login();
+    ASSERT_NE(s, nullptr);
+    post(s, MSG_PLATFORM_LOGIN_RESULT, 0);
+    ASSERT_TRUE(s->loggingIn());
+    run(3.0f);
+    post(s, MSG_NETWORK_LOST, 0);  // the game server's connection was refused
+    EXPECT_FALSE(s->loggingIn());
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
+    auto* notice = dynamic_cast<DialogNewScene*>(s->getChildren().back());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getDialogId(), 214);
+    EXPECT_TRUE(s->button(LOGIN_BUTTON_GUEST)->isVisible());
+    run(30.0f);
+    EXPECT_EQ(s->retryDialog(), nullptr) << "no late busy-server report";
+    EXPECT_EQ(LoginModel::Get()->getLoginCount(), 0);
+}
+
 TEST_F(LoginTest, RetryLadderAndItsResetOnSuccess) {
     LoginScene* s = login();
     ASSERT_NE(s, nullptr);
