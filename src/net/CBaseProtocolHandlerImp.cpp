@@ -49,12 +49,7 @@ void CBaseProtocolHandlerImp::OnTimer() {
     m_manager->Update(kPollMicroseconds);
     if (!m_conn) return;  // the owner let go of us during a callback
     const int status = Status();
-    if (status == TCP_STATUS_SHUTUP && m_connectPending) {
-        // The connect failed: said at once; the shut connection's own report is not repeated.
-        m_connectPending = false;
-        m_shutupTicks = kDisconnectTick + 1;
-        if (m_sink) m_sink->OnConnConnected(false, 0);
-    } else if (status == TCP_STATUS_SHUTUP) {
+    if (status == TCP_STATUS_SHUTUP) {
         if (m_sink && (m_shutupTicks == kDisconnectTick || m_shutupTicks > kRepeatAfterTick))
             m_sink->OnConnDisConnect();
         // Past the repeat mark every tick reports; the count need not grow any further.
@@ -72,15 +67,13 @@ int CBaseProtocolHandlerImp::ConnectToServer(unsigned long ip, unsigned short* p
     }
     if (Status() != TCP_STATUS_NONE) m_conn->Close();
     m_conn->Initialize(ip, ports, count);
+    // Every connect that ends shut is reported 40 ticks after it, as the first one is: a
+    // second failed attempt is not left to the repeat mark, 240 ticks on.
     m_shutupTicks = 0;
-    const int r = m_conn->NBConnectToServer();
-    m_connectPending = r != TCP_CONNECT_OK;
-    return r;
+    return m_conn->NBConnectToServer();
 }
 
 void CBaseProtocolHandlerImp::Close() {
-    // The owner's own close: nothing of the connect is left to report.
-    m_connectPending = false;
     if (m_conn) m_conn->Close();
 }
 
@@ -131,9 +124,7 @@ int CBaseProtocolHandlerImp::SendPackage(unsigned char* body, int len) {
 }
 
 void CBaseProtocolHandlerImp::OnConnConnected(ITCPConnection* conn, bool ok, int code) {
-    if (conn != m_conn) return;
-    m_connectPending = false;
-    if (m_sink) m_sink->OnConnConnected(ok, code);
+    if (conn == m_conn && m_sink) m_sink->OnConnConnected(ok, code);
 }
 
 void CBaseProtocolHandlerImp::OnConnDisConnect(ITCPConnection* conn) {

@@ -50,8 +50,4 @@ class CBaseProtocolHandlerImp : public IBaseProtocolHandler, public INetEvent, p
     std::vector<unsigned char> m_reassembly;
     int m_fill = 0;
     int m_shutupTicks = 0;
-    // A connect was started and has neither succeeded nor been reported as failed: a connect
-    // that ends shut (refused at once or after its attempts) is reported on the next tick as
-    // a failed connection, not only by the 40-tick report of a shut connection.
-    bool m_connectPending = false;
 };
