@@ -144,14 +144,21 @@ inline void Put64(Bytes& b, size_t at, int64_t v) {
 inline tagPOINT Turn(tagPOINT p) {
     return p.x == 0 ? p : tagPOINT{10 - p.x, 11 - p.y};
 }
-// Every receiver gets the board in one frame: seat 1's men on the side where the rules object
-// keeps red. So when seat 0 opened (it plays red) the rules object's board travels turned and
-// its men k and k + 16 change numbers; the mapping is its own inverse.
-inline tagPOINT Sent(tagPOINT p, bool turned) {
-    return turned ? Turn(p) : p;
+// How one receiver gets the board. A player, in its seat's own frame: seat 1 as the rules
+// object keeps it (red on ranks 1 to 4), seat 0 turned, (x, y) -> (10 - x, 11 - y). An onlooker,
+// in the frame the watching table reads by who moved first: as kept in a game seat 1 opened;
+// turned, with men k and k + 16 renumbered, in one seat 0 opened. Each mapping is its own
+// inverse.
+struct View {
+    bool turned = false;
+    bool swapMen = false;
+    bool operator==(const View&) const = default;
+};
+inline tagPOINT Sent(tagPOINT p, View v) {
+    return v.turned ? Turn(p) : p;
 }
-inline int SentMan(int man, bool turned) {
-    return turned && man >= 0 && man < 32 ? (man + 16) % 32 : man;
+inline int SentMan(int man, View v) {
+    return v.swapMen && man >= 0 && man < 32 ? (man + 16) % 32 : man;
 }
 
 }  // namespace zoneinternal
@@ -197,8 +204,12 @@ struct ZoneServer::Table {
     int64_t aloneSince = 0;
     int64_t botDue = 0;
 
-    // The board travels turned (see Sent) in a game that seat 0 opened.
-    bool SentTurned() const { return firstSeat == 0; }
+    // The frame of a receiver at seat (0, 1, or 100 and above watching), see View.
+    zoneinternal::View ViewOf(int seat) const {
+        if (seat == 0) return {true, false};
+        if (seat == 1) return {false, false};
+        return {firstSeat == 0, firstSeat == 0};
+    }
     int SeatToMove() const { return game.m_sideToMove == 0 ? firstSeat : 1 - firstSeat; }
     bool IsRedSeat(int seat) const { return seat == firstSeat; }
     int Count() const { return (seats[0].uin ? 1 : 0) + (seats[1].uin ? 1 : 0); }

@@ -138,6 +138,24 @@ void ZoneServer::GameEvent(Table& t, const Bytes& record) {
     for (unsigned int v : t.viewers) SendGameEventTo(t, v, record);
 }
 
+void ZoneServer::GameEvent(Table& t, const std::function<Bytes(View)>& make) {
+    // At most three frames: each made once.
+    std::vector<std::pair<View, Bytes>> made;
+    auto recordFor = [&](int seat) -> const Bytes& {
+        const View v = t.ViewOf(seat);
+        for (auto& [view, bytes] : made)
+            if (view == v) return bytes;
+        made.emplace_back(v, make(v));
+        return made.back().second;
+    };
+    SendGameEventTo(t, t.seats[0].uin, recordFor(0));
+    SendGameEventTo(t, t.seats[1].uin, recordFor(1));
+    if (!t.viewers.empty()) {
+        const Bytes onlookers = recordFor(100);
+        for (unsigned int v : t.viewers) SendGameEventTo(t, v, onlookers);
+    }
+}
+
 void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat) {
     ZorOdariZoneProto::TResponseSitDown reply;
     reply.iResult = result;
@@ -372,9 +390,8 @@ void ZoneServer::StartGame(Table& t) {
     if (t.seats[t.SeatToMove()].bot) t.botDue = m_now + kBotThinkMs;
 }
 
-Bytes ZoneServer::BoardRecord(const Table& t, bool resend) const {
+Bytes ZoneServer::BoardRecord(const Table& t, View view, bool resend) const {
     namespace bd = intable::board;
-    const bool turned = t.SentTurned();
     Bytes r = resend ? Record(intable::kGameResent, intable::resent::kSize)
                      : Record(intable::kBoard, bd::kSize);
     r[bd::kSide] = static_cast<uint8_t>(t.SeatToMove());
@@ -382,19 +399,19 @@ Bytes ZoneServer::BoardRecord(const Table& t, bool resend) const {
         for (int y = 0; y < bd::kMapColumns; ++y) {
             int man = CXQGame::NO_MAN;
             if (x >= 1 && x <= 9 && y >= 1 && y <= 10) {
-                const tagPOINT src = Sent(tagPOINT{x, y}, turned);
-                man = SentMan(t.game.m_manMap[src.x][src.y], turned);
+                const tagPOINT src = Sent(tagPOINT{x, y}, view);
+                man = SentMan(t.game.m_manMap[src.x][src.y], view);
             }
             Put32(r, bd::kManMap + static_cast<size_t>(x * bd::kMapColumns + y) * 4, man);
         }
     for (int m = 0; m < 32; ++m) {
-        const tagPOINT p = Sent(t.game.m_men[SentMan(m, turned)], turned);
+        const tagPOINT p = Sent(t.game.m_men[SentMan(m, view)], view);
         Put32(r, bd::kPoints + static_cast<size_t>(m) * bd::kPointSize, p.x);
         Put32(r, bd::kPoints + static_cast<size_t>(m) * bd::kPointSize + 4, p.y);
     }
     if (!t.moves.empty()) {
-        const tagPOINT a = Sent(t.moves.back().from, turned);
-        const tagPOINT b = Sent(t.moves.back().to, turned);
+        const tagPOINT a = Sent(t.moves.back().from, view);
+        const tagPOINT b = Sent(t.moves.back().to, view);
         Put32(r, bd::kLastFrom, a.x);
         Put32(r, bd::kLastFrom + 4, a.y);
         Put32(r, bd::kLastTo, b.x);
@@ -415,16 +432,16 @@ void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
         Put32(begin, intable::gamebegins::kFirstSeat, t.firstSeat);
         SendGameEventTo(t, uin, begin);
     }
-    SendGameEventTo(t, uin, BoardRecord(t, resend));
+    const View view = t.ViewOf(SeatOfUin(t, uin));
+    SendGameEventTo(t, uin, BoardRecord(t, view, resend));
     namespace ml = intable::movelist;
-    const bool turned = t.SentTurned();
     Bytes list = Record(intable::kMoveList, ml::kEntries + ml::kEntrySize * t.moves.size());
     Put32(list, ml::kCount, static_cast<int32_t>(t.moves.size()));
     for (size_t i = 0; i < t.moves.size(); ++i) {
         const auto& m = t.moves[i];
-        const tagPOINT a = Sent(m.from, turned), b = Sent(m.to, turned);
+        const tagPOINT a = Sent(m.from, view), b = Sent(m.to, view);
         const size_t at = ml::kEntries + ml::kEntrySize * i;
-        list[at + ml::kMan] = static_cast<uint8_t>(SentMan(m.man, turned));
+        list[at + ml::kMan] = static_cast<uint8_t>(SentMan(m.man, view));
         list[at + ml::kSeat] = static_cast<uint8_t>(m.seat);
         list[at + ml::kFromX] = static_cast<uint8_t>(a.x);
         list[at + ml::kFromY] = static_cast<uint8_t>(a.y);
@@ -441,15 +458,17 @@ void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
 
 void ZoneServer::BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to) {
     namespace mr = intable::moveresult;
-    Bytes r = Record(intable::kMoveResult, mr::kSize);
-    r[mr::kSeat] = static_cast<uint8_t>(seat);
-    const tagPOINT a = Sent(from, t.SentTurned()), b = Sent(to, t.SentTurned());
-    r[mr::kFromX] = static_cast<uint8_t>(a.x);
-    r[mr::kFromY] = static_cast<uint8_t>(a.y);
-    r[mr::kToX] = static_cast<uint8_t>(b.x);
-    r[mr::kToY] = static_cast<uint8_t>(b.y);
-    Put32(r, mr::kMoveNumber, static_cast<int32_t>(t.moves.size()));
-    GameEvent(t, r);
+    GameEvent(t, [&](View view) {
+        Bytes r = Record(intable::kMoveResult, mr::kSize);
+        r[mr::kSeat] = static_cast<uint8_t>(seat);
+        const tagPOINT a = Sent(from, view), b = Sent(to, view);
+        r[mr::kFromX] = static_cast<uint8_t>(a.x);
+        r[mr::kFromY] = static_cast<uint8_t>(a.y);
+        r[mr::kToX] = static_cast<uint8_t>(b.x);
+        r[mr::kToY] = static_cast<uint8_t>(b.y);
+        Put32(r, mr::kMoveNumber, static_cast<int32_t>(t.moves.size()));
+        return r;
+    });
 }
 
 bool ZoneServer::PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal) {
@@ -606,8 +625,9 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
                 break;
             }
             namespace mv = intable::move;
-            const tagPOINT from = Sent(tagPOINT{msg[mv::kFromX], msg[mv::kFromY]}, t->SentTurned());
-            const tagPOINT to = Sent(tagPOINT{msg[mv::kToX], msg[mv::kToY]}, t->SentTurned());
+            const View own = t->ViewOf(seat);
+            const tagPOINT from = Sent(tagPOINT{msg[mv::kFromX], msg[mv::kFromY]}, own);
+            const tagPOINT to = Sent(tagPOINT{msg[mv::kToX], msg[mv::kToY]}, own);
             int refusal = 0;
             if (!PlayMove(*t, seat, from, to, &refusal)) {
                 reply.iResult = refusal;
@@ -617,7 +637,7 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
                         *t, p->uin,
                         Record(refusal == 3 ? intable::kPerpetualCheck : intable::kPerpetualChase,
                                intable::kBareSize));
-                SendGameEventTo(*t, p->uin, BoardRecord(*t, false));
+                SendGameEventTo(*t, p->uin, BoardRecord(*t, t->ViewOf(seat), false));
             }
             break;
         }
@@ -691,7 +711,7 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
                 Put32(counts, intable::regretcounts::kSeat0, t->regretUsed[0]);
                 Put32(counts, intable::regretcounts::kSeat1, t->regretUsed[1]);
                 GameEvent(*t, counts);
-                GameEvent(*t, BoardRecord(*t, false));
+                GameEvent(*t, [&](View view) { return BoardRecord(*t, view, false); });
                 SendClocks(*t);
             }
             break;

@@ -126,7 +126,7 @@ TEST_F(GameOverRecord, EveryEndReadsAsThePanelsExpectForBothSeats) {
          [this] {
              for (size_t i = 0; i < std::size(kMate); ++i) {
                  const int seat = static_cast<int>(i % 2);
-                 SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].first, kMate[i].second, 0);
+                 SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].first, kMate[i].second);
                  // Both hear of it (the mover too) before the next ply goes out.
                  ASSERT_FALSE(NextRecord(*a, rec::kMoveResult).empty()) << i;
                  ASSERT_FALSE(NextRecord(*b, rec::kMoveResult).empty()) << i;
@@ -142,7 +142,7 @@ TEST_F(GameOverRecord, EveryEndReadsAsThePanelsExpectForBothSeats) {
          rec::kSubResign},
         {"time",
          [this] {
-             SendMove(*a, table, 0, {2, 3}, {5, 3}, 0);
+             SendMove(*a, table, 0, {2, 3}, {5, 3});
              ASSERT_FALSE(NextRecord(*b, rec::kMoveResult).empty());
              Advance(181000, {a.get(), b.get()});  // past seat 1's step time
          },

@@ -106,7 +106,7 @@ TEST_F(ServerProcess, KilledDuringAGameItRestartsWithEveryFinishedResult) {
                                                   {{7, 6}, {7, 10}}};
     for (size_t i = 0; i < std::size(mate); ++i) {
         const int seat = static_cast<int>(i % 2);
-        SendMove(seat == 0 ? *a : *b, table, seat, mate[i].first, mate[i].second, 0);
+        SendMove(seat == 0 ? *a : *b, table, seat, mate[i].first, mate[i].second);
         ASSERT_TRUE(SawRecord(seat == 0 ? *b : *a, 49)) << i;
     }
     ASSERT_TRUE(SawRecord(*b, 65));
@@ -115,7 +115,7 @@ TEST_F(ServerProcess, KilledDuringAGameItRestartsWithEveryFinishedResult) {
     Ready(*a);
     Ready(*b);
     ASSERT_TRUE(SawRecord(*a, 63));
-    SendMove(*b, table, 1, {2, 3}, {5, 3}, 1);  // seat 1 plays red now
+    SendMove(*b, table, 1, {2, 3}, {5, 3});  // seat 1 plays red now
     ASSERT_TRUE(SawRecord(*a, 49));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

@@ -68,11 +68,11 @@ TEST_F(ZoneGame, TwoPlayersPlayToMateWhileAThirdWatchesAndTheResultOutlivesARest
     const int table = sa.shTableID;
 
     // Out of turn, and a cannon that jumps without capturing: both refused, nobody hears.
-    SendMove(*b, table, 1, {2, 8}, {2, 7}, 0);
+    SendMove(*b, table, 1, {2, 8}, {2, 7});
     auto refused = Await(*b, 86004);
     ASSERT_TRUE(refused);
     EXPECT_NE(Decode<ZorOdariPlayProto::TResponsePlay>(refused->body).iResult, 0);
-    SendMove(*a, table, 0, {2, 3}, {2, 9}, 0);
+    SendMove(*a, table, 0, {2, 3}, {2, 9});
     refused = Await(*a, 86004);
     ASSERT_TRUE(refused);
     EXPECT_EQ(Decode<ZorOdariPlayProto::TResponsePlay>(refused->body).iResult, 2);
@@ -81,14 +81,17 @@ TEST_F(ZoneGame, TwoPlayersPlayToMateWhileAThirdWatchesAndTheResultOutlivesARest
 
     for (size_t i = 0; i < std::size(kMate); ++i) {
         const int seat = static_cast<int>(i % 2);
-        SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].from, kMate[i].to, 0);
-        // Everyone sees the move in the one frame of a game seat 0 opened, with the server's
-        // move number.
+        SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].from, kMate[i].to);
+        // Everyone sees the move, with the server's move number.
         for (int viewer = 0; viewer < 3; ++viewer) {
             WireClient& w = viewer == 0 ? *a : viewer == 1 ? *b : *c;
             Bytes mv = NextRecord(w, 49);
             ASSERT_EQ(mv.size(), 20u) << "ply " << i << " viewer " << viewer;
-            const tagPOINT f = Sent(kMate[i].from, 0), t = Sent(kMate[i].to, 0);
+            // The players each in its own view, the onlooker turned (seat 0 opened).
+            const tagPOINT f =
+                viewer < 2 ? SeatView(kMate[i].from, viewer) : OnlookerView(kMate[i].from, 0);
+            const tagPOINT t =
+                viewer < 2 ? SeatView(kMate[i].to, viewer) : OnlookerView(kMate[i].to, 0);
             EXPECT_EQ(mv[1], seat);
             EXPECT_EQ((tagPOINT{mv[10], mv[11]}), f);
             EXPECT_EQ((tagPOINT{mv[12], mv[13]}), t);
@@ -141,7 +144,7 @@ TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
     ASSERT_FALSE(NextRecord(*b, 63).empty());
     const int table = sa.shTableID;
 
-    SendMove(*a, table, 0, {2, 3}, {5, 3}, 0);
+    SendMove(*a, table, 0, {2, 3}, {5, 3});
     ASSERT_FALSE(NextRecord(*b, 49).empty());
     // A asks to take its move back; B agrees: both hear of it and get the board again.
     SendGameMsg(*a, table, 0, GameMessage(23, 0, {}));
@@ -156,11 +159,11 @@ TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
     EXPECT_EQ(board[8], 0);          // seat 0 to move again
     EXPECT_EQ(Le32(board, 812), 0);  // no move left
     tagPOINT men[32];
-    ClientMen(board, 0, men);
-    EXPECT_EQ(men[25], (tagPOINT{2, 3}));  // red cannon 25 back on (2,3)
+    PlayerMen(board, 0, men);
+    EXPECT_EQ(men[25], (tagPOINT{2, 3}));  // red cannon 25 back on (2,3), seen by seat 0
 
     // A draw offer declined, then B's clock runs out.
-    SendMove(*a, table, 0, {2, 3}, {5, 3}, 0);
+    SendMove(*a, table, 0, {2, 3}, {5, 3});
     ASSERT_FALSE(NextRecord(*b, 49).empty());
     SendGameMsg(*b, table, 1, GameMessage(19, 0, {}));
     ASSERT_FALSE(NextRecord(*a, 53).empty());
@@ -236,7 +239,7 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     Ready(*a);
     Ready(*b);
     ASSERT_FALSE(NextRecord(*a, 63).empty());
-    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3}, 0);
+    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3});
     ASSERT_FALSE(NextRecord(*b, 49).empty());
     Forget(b.get());
     b.reset();
@@ -264,11 +267,11 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     EXPECT_EQ(resent[824], 1);  // one move played
     Bytes list = NextRecord(*back, 80);
     ASSERT_EQ(Le32(list, 8), 1);
-    // Seat 1 reads the move as every client does: turned back, seat 0 having opened.
-    EXPECT_EQ(Sent(tagPOINT{list[12 + 2], list[12 + 3]}, 0), (tagPOINT{2, 3}));
-    EXPECT_EQ(Sent(tagPOINT{list[12 + 4], list[12 + 5]}, 0), (tagPOINT{5, 3}));
+    // Seat 1 gets the board as the rules keep it.
+    EXPECT_EQ((tagPOINT{list[12 + 2], list[12 + 3]}), (tagPOINT{2, 3}));
+    EXPECT_EQ((tagPOINT{list[12 + 4], list[12 + 5]}), (tagPOINT{5, 3}));
     tagPOINT men[32];
-    ClientMen(resent, 0, men);
+    PlayerMen(resent, 1, men);
     EXPECT_EQ(men[25], (tagPOINT{5, 3}));  // red cannon 25
     EXPECT_EQ(men[0], (tagPOINT{5, 10}));  // black king
     Forget(back.get());
@@ -285,7 +288,7 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     Ready(*a);
     Ready(*b);
     ASSERT_FALSE(NextRecord(*a, 63).empty());
-    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3}, 0);
+    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3});
     ASSERT_FALSE(NextRecord(*b, 49).empty());
 
     // Watching the player of seat 0: the whole game so far, then every move.
@@ -302,22 +305,23 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     EXPECT_EQ(Le32(begin, 12), 0);
     Bytes board = NextRecord(*c, 72);
     ASSERT_EQ(board.size(), 816u);
-    // The onlooker reads the board as the players do: every man where the rules put it.
+    // The onlooker of a game seat 0 opened turns the board back and renumbers the men: every
+    // man then stands where the rules put it.
     CXQGame expected;
     expected.OnGameBegin();
     int res = 0;
     ASSERT_EQ(expected.Go(26, {5, 3}, res), 0);
     tagPOINT men[32];
-    ClientMen(board, 0, men);
+    OnlookerMen(board, 0, men);
     for (int m = 0; m < 32; ++m) EXPECT_EQ(men[m], expected.m_men[m]) << "man " << m;
     EXPECT_EQ(men[26], (tagPOINT{5, 3}));  // red cannon 26 now on (5,3)
     Bytes list = NextRecord(*c, 80);
     ASSERT_EQ(list.size(), 24u);
-    EXPECT_EQ(Sent(tagPOINT{list[12 + 4], list[12 + 5]}, 0), (tagPOINT{5, 3}));
-    SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8}, 0);
+    EXPECT_EQ(OnlookerView(tagPOINT{list[12 + 4], list[12 + 5]}, 0), (tagPOINT{5, 3}));
+    SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8});
     Bytes mv = NextRecord(*c, 49);
     ASSERT_EQ(mv.size(), 20u);
-    EXPECT_EQ(Sent(tagPOINT{mv[12], mv[13]}, 0), (tagPOINT{5, 8}));
+    EXPECT_EQ(OnlookerView(tagPOINT{mv[12], mv[13]}, 0), (tagPOINT{5, 8}));
 
     a->SendWith(86009, [](nuv::KroOutput& out) {
         out.write(0, 0);
@@ -398,7 +402,7 @@ TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {
     Bytes begin = NextRecord(*a, 63);
     ASSERT_EQ(begin.size(), 16u);
     EXPECT_EQ(Le32(begin, 12), 0);
-    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3}, 0);
+    SendMove(*a, sa.shTableID, 0, {2, 3}, {5, 3});
     ASSERT_FALSE(NextRecord(*a, 49).empty());
     now += 1000;
     Bytes reply = NextRecord(*a, 49);
@@ -434,7 +438,7 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
                 if (trial.Go(trial.m_manMap[f.x][f.y], toPoint(moves[k] >> 8), res) == 0) pick = k;
             }
             ASSERT_GE(pick, 0) << "ply " << ply;
-            SendMove(*a, sa.shTableID, 0, toPoint(moves[pick] & 255), toPoint(moves[pick] >> 8), 0);
+            SendMove(*a, sa.shTableID, 0, toPoint(moves[pick] & 255), toPoint(moves[pick] >> 8));
         } else {
             now += 1000;
         }
@@ -455,7 +459,8 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
         })) << "ply "
             << ply;
         if (over) break;
-        const tagPOINT f = Sent(tagPOINT{mv[10], mv[11]}, 0), t = Sent(tagPOINT{mv[12], mv[13]}, 0);
+        const tagPOINT f = SeatView(tagPOINT{mv[10], mv[11]}, 0),
+                       t = SeatView(tagPOINT{mv[12], mv[13]}, 0);
         int result = 0;
         ASSERT_EQ(mine.Go(mine.m_manMap[f.x][f.y], t, result), 0) << "ply " << ply;
         int replies[128];

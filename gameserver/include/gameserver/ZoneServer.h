@@ -3,11 +3,11 @@
 // at a table with their moves checked by the point-board rules, clocks, draw, take-back and
 // resign, spectators, chat, friends, ranks, campaign and energy, and the server's pushes.
 //
-// Points travel in one frame for the players and the onlookers alike: seat 1's men where the
-// rules object keeps red (ranks 1 to 4). In a game that seat 1 opened that is the rules object's
-// own board; in one that seat 0 opened it is turned, (x, y) -> (10 - x, 11 - y), with men k and
-// k + 16 renumbered. The first game at a table is opened by seat 0 (red); the seats then take
-// turns.
+// Points travel in each player's seat frame: seat 1 sees the board as the rules object keeps it
+// (red on ranks 1 to 4), seat 0 sees it turned, (x, y) -> (10 - x, 11 - y). Onlookers get it as
+// the watching table turns it by who moved first: as kept in a game seat 1 opened, turned with
+// men k and k + 16 renumbered in one seat 0 opened. The first game at a table is opened by seat
+// 0 (red); the seats then take turns.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,7 +26,8 @@ namespace gameserver {
 
 namespace zoneinternal {
 enum class GameEnd;
-}
+struct View;
+}  // namespace zoneinternal
 
 struct ZoneConfig {
     // The login token of an open id is the lowercase hex MD5 of openid + ":" + sdkSecret.
@@ -140,6 +141,8 @@ class ZoneServer {
     void ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat);
     void RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except);
     void GameEvent(Table& t, const Bytes& record);
+    // A record made for each receiver's frame.
+    void GameEvent(Table& t, const std::function<Bytes(zoneinternal::View)>& make);
     void SendGameEventTo(Table& t, unsigned int uin, const Bytes& record);
     void StartGame(Table& t);
     void EndGame(Table& t, int winner, zoneinternal::GameEnd end);
@@ -152,7 +155,7 @@ class ZoneServer {
     void DissolveIfEmpty(Table& t);
     ZorOdariCommProto::TPlayerInfo InfoOf(unsigned int uin, int status);
     int SeatOfUin(const Table& t, unsigned int uin) const;
-    Bytes BoardRecord(const Table& t, bool resend) const;
+    Bytes BoardRecord(const Table& t, zoneinternal::View view, bool resend) const;
     Bytes GameOverRecord(const Table& t, int winner, zoneinternal::GameEnd end,
                          const GameRecord& stored, const std::optional<Account> before[2]);
 
