@@ -104,6 +104,7 @@ children = [
     image("head_other", G + "head_frame.png", 190, 610, 116, 116, touchEnabled=True),
     text("side_other_colour", "黑方 · 电脑", 190, 520, 260, 40, 26),
     text("guannum", "", 190, 470, 260, 50, 34, "#B3141B"),
+    text("aiThinking", "思考中…", 190, 400, 260, 44, 30, "#B3141B", visible=False),
     button("meunBtn", G + "menu", 190, 150, 200, 80),
     image("menuFocus", G + "menu_focus.png", 190, 150, 216, 96, zOrder=5, visible=False),
     # me, red, on the right
@@ -122,7 +123,8 @@ children = [
 layout(G + "singleGame.ExportJson", children,
        ["Panel_mid", "qipan", "qishidian", "head_other", "head_me", "head_meFocus", "menuFocus",
         "meunBtn", "guannum", "userInfo_me_lv", "userInfo_me_jf", "userInfo_me_sl", "phoneTime",
-        "beginBtn", "newBtn", "new2Btn", "nextBtn", "chackTip", "beginFocus", "Panel_menu_bg"])
+        "beginBtn", "newBtn", "new2Btn", "nextBtn", "chackTip", "beginFocus", "Panel_menu_bg",
+        "aiThinking"])
 
 # --- table menu
 M = "chess_danjiGameScene_new/"
@@ -149,6 +151,7 @@ children = [
           zOrder=2),
     text("label_vs", "对手", 700, 460, 300, 40, 26, zOrder=2),
     text("label_levelname", "", 700, 410, 400, 56, 40, "#B3141B", zOrder=2),
+    text("label_reason", "", 700, 340, 560, 44, 28, zOrder=2, visible=False),
     button("btn_close", O + "close", 590, 260, 220, 84, zOrder=2),
     button("btn_save", O + "save", 810, 260, 220, 84, zOrder=2),
     image("close_select", O + "close_focus.png", 590, 260, 236, 100, zOrder=3),
@@ -160,7 +163,8 @@ children = [
 ]
 layout(O + "piecesgameover.ExportJson", children,
        ["btn_close", "btn_close2", "btn_close3", "btn_rechallenge", "btn_save", "btn_save2",
-        "save_select", "close_select", "image_result", "image_light", "label_levelname"])
+        "save_select", "close_select", "image_result", "image_light", "label_levelname",
+        "label_reason"])
 
 
 # --- armatures

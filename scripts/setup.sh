@@ -15,6 +15,12 @@ packages=(
   librsvg2-bin bsdiff sox libsox-fmt-mp3 espeak-ng xvfb xauth x11-utils imagemagick
 )
 
+# --optional adds what only the measuring tools use (not CI): the opponent engine of the
+# match script tools/xquci/match.py.
+if [ "${1:-}" = "--optional" ]; then
+  packages+=(fairy-stockfish)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -552,12 +552,16 @@ void ZoneServer::OnReportPve(const ProtoRequest& req) {
     Player* me = PlayerOf(req.peer);
     auto before = m_storage.GetAccount(me->uin);
     ZorOdariZoneProto::TResponseReportPVEResult reply;
-    // A bounded number per report; the rest is dropped with the confirmation.
+    // A bounded number per report; the rest is dropped with the confirmation. Only a level the
+    // player has reached can be won: one beyond it would skip the levels between.
+    int reached = before ? before->pveLevel : 0;
     for (size_t i = 0; i < results.size() && i < 200; ++i) {
         const auto& r = results[i];
-        if (r.iTag0 == 0 && r.iTag1 >= 1 && r.iTag1 <= 10000)
+        if (r.iTag0 == 0 && r.iTag1 >= 1 && r.iTag1 <= reached &&
             m_storage.ReportPve(me->uin, r.iTag1, std::max(r.iTag2, 0),
-                                r.lTime > 0 ? r.lTime : WallSeconds());
+                                r.lTime > 0 ? r.lTime : WallSeconds()) &&
+            r.iTag1 == reached)
+            ++reached;
         reply.vecResults.push_back(r);
     }
     auto after = m_storage.GetAccount(me->uin);

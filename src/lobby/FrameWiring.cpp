@@ -4,12 +4,15 @@
 // screen and of free play.
 #include "lobby/FrameWiring.h"
 
+#include "engine/Director.h"
 #include "frame/FrameServices.h"
 #include "frame/UpdateScene.h"
 #include "lobby/LoginScene.h"
 #include "lobby/LoginServices.h"
 #include "lobby/LogoScene.h"
+#include "lobby/StartScene.h"
 #include "models/CommConfigInfoModel.h"
+#include "models/FupanListModel.h"
 #include "models/InviteModel.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
@@ -18,6 +21,7 @@
 #include "sdkbridge/XoPlatform.h"
 #include "session/MsgSDK.h"
 #include "single/SingleServices.h"
+#include "table/BaseGame.h"
 #include "util/CUpdateGameHelper.h"
 
 namespace {
@@ -60,7 +64,8 @@ class LobbyFrameServices : public FrameServices {
         if (auto* screen = dynamic_cast<LoginScene*>(login)) screen->autoLoginFromWakeupPlatform();
     }
     bool isLogoOrStartScene(engine::Scene* scene) override {
-        return dynamic_cast<LogoScene*>(scene) != nullptr;
+        return dynamic_cast<LogoScene*>(scene) != nullptr ||
+               dynamic_cast<StartScene*>(scene) != nullptr;
     }
 };
 
@@ -85,8 +90,18 @@ void installLobbyFrameServices() {
     login.clickPimAuth = [] { return ManageTovik::Get()->clickPimAuth(); };
     login.isCanOpenSV = [] { return ManageTovik::Get()->isCanOpenSV() != 0; };
     login.setLoginType = [](int type) { ManageTovik::Get()->setLoginType(type); };
+    login.getWakeupPlatform = [] { return ManageTovik::Get()->m_wakeupPlatform; };
+    ManageTovik::Screens screens;
+    // A wake-up invitation: the lobby asks the player before anything is left or taken.
+    screens.showLobby = [] {
+        if (StartScene* lobby = StartScene::create())
+            engine::Director::getInstance()->replaceScene(lobby);
+    };
+    ManageTovik::setScreens(std::move(screens));
     login.requestLogout = [] { MsgSDK::Get()->requestLogout(); };
     login.clearRankInfoData = [] { RankInfoModel::Get()->clearRankInfoData(); };
+    // The saved-record list reads and deletes records through the table's record storage.
+    FupanListModel::setRecordStore(BaseGame::recordStore());
     SingleServices& single = SingleServices::get();
     single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
     single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };

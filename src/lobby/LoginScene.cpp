@@ -3,6 +3,7 @@
 #include <android/JniHelper.h>
 #include <android/log.h>
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "frame/DialogNewScene.h"
@@ -11,6 +12,7 @@
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
 #include "lobby/LoginServices.h"
+#include "lobby/LoginStateHandlers.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
@@ -275,11 +277,9 @@ void LoginScene::delayStart() {
     cancelLoginTimeOut();
     closeRetryDialog();
     LoginModel* login = LoginModel::Get();
-    // The lobby and the resumed tables come later; until then the logged-in player stays here.
-    login->clearGameReplay();
-    login->reSetLoginCount();
-    hideLogining();
     __android_log_print(ANDROID_LOG_INFO, "LoginScene", "logged in to the game server");
+    enterAfterLogin();
+    login->reSetLoginCount();
 }
 
 int LoginScene::execute(Msg* msg) {
@@ -404,25 +404,25 @@ void LoginScene::receiveKeyCode(int keyCode) {
     Widget* guest = m_buttons[LOGIN_BUTTON_GUEST];
     if ((pim && !pim->isVisible()) || (guest && !guest->isVisible())) return;
     switch (keyCode) {
-        case 19:
+        case RemoteKey::Up:
             if (m_focus > 0) {
                 if (m_frames[m_focus]) m_frames[m_focus]->setVisible(false);
                 --m_focus;
                 if (m_frames[m_focus]) m_frames[m_focus]->setVisible(true);
             }
             break;
-        case 20:
+        case RemoteKey::Down:
             if (m_focus < 2) {
                 if (m_frames[m_focus]) m_frames[m_focus]->setVisible(false);
                 ++m_focus;
                 if (m_frames[m_focus]) m_frames[m_focus]->setVisible(true);
             }
             break;
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             OnKeyOk();
             break;
         default:

@@ -9,6 +9,7 @@
 #include "frame/MsgId.h"
 #include "lobby/LoginScene.h"
 #include "lobby/LoginServices.h"
+#include "lobby/LoginStateHandlers.h"
 #include "lobby/SettingScene.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
@@ -77,12 +78,11 @@ int LogoScene::autoLogin() {
 
 void LogoScene::stopShowLogoAndGo() {
     LoginModel* login = LoginModel::Get();
-    // Until the lobby and the tables exist, a logged-in start also ends on the login screen.
-    if (LoginScene* next = LoginScene::create())
-        engine::Director::getInstance()->replaceScene(next);
     if (login->isLogined()) {
-        login->clearGameReplay();
+        enterAfterLogin();
         login->reSetLoginCount();
+    } else if (LoginScene* next = LoginScene::create()) {
+        engine::Director::getInstance()->replaceScene(next);
     }
     SoundManager::getInstance()->playBackgroundMusic();
     if (LoginServices::get().startEnergyTimer) LoginServices::get().startEnergyTimer();

@@ -18,6 +18,7 @@
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/SdkJni.h"
+#include "sdkbridge/ShareManager.h"
 #include "sdkbridge/XoPlatform.h"
 #include "session/MsgSDK.h"
 #include "util/HostApp.h"
@@ -62,23 +63,6 @@ unsigned char* uc(const char* s) {
 
 std::vector<uint8_t> readThumbnail() {
     return engine::FileUtils::getInstance()->getDataFromFile(kThumbnail);
-}
-
-// Query-component encoding: everything but the unreserved characters.
-std::string percentEncode(const std::string& text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 bool sarvoInstalled() {
@@ -321,7 +305,7 @@ void ManageTovik::OnWakeupNotify(WakeupRet& w) {
     } else if (game->isInGame()) {
         scheduleQuestion(kSwitchTableDialogId, kSwitchTableText);
     } else {
-        MsgSDK::Get()->requestLeaveTable();
+        // The lobby leaves this table only once the player has said yes to the invitation.
         scheduleLobby();
     }
 }
@@ -419,7 +403,7 @@ std::string ManageTovik::buildPimInviteUrl(const std::string& platformData) cons
     url += "&from=androidpim";
     url += "&originuin=" + LoginModel::Get()->getOpenId();
     // The invitation text may hold any character: the page reads it back decoded.
-    if (!platformData.empty()) url += "&platformdata=" + percentEncode(platformData);
+    if (!platformData.empty()) url += "&platformdata=" + ShareManager::percentEncode(platformData);
     return url;
 }
 

@@ -1,11 +1,13 @@
 #include "single/DanjiGameOverScene.h"
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
+#include "single/SingleRules.h"
 #include "util/SoundManager.h"
 #include "util/Utils.h"
 
@@ -50,6 +52,8 @@ void DanjiGameOverScene::createUI() {
         light->setVisible(true);
     }
     m_levelName = getNodeByName("label_levelname");
+    m_reason = getNodeByName("label_reason");
+    if (m_reason) m_reason->setVisible(false);
     scaleToFitScene(false);
 }
 
@@ -68,16 +72,7 @@ void DanjiGameOverScene::hideButton(Widget* button) {
 }
 
 std::string DanjiGameOverScene::titleFor(int difficulty) {
-    switch (difficulty) {
-        case 1:
-            return "初级棋手";
-        case 2:
-            return "中级棋手";
-        case 4:
-            return "高级棋手";
-        default:
-            return "特级大师";
-    }
+    return resultPanelTitle(difficulty);
 }
 
 void DanjiGameOverScene::showGuan(int difficulty) {
@@ -88,9 +83,22 @@ void DanjiGameOverScene::showGuan(int difficulty) {
 }
 
 void DanjiGameOverScene::setGameOverResult(GAMEOVERSTATE state, const std::string& picturePath,
-                                           const std::string&, int difficulty) {
+                                           const std::string&, int difficulty,
+                                           const std::string& drawReason) {
     auto* result = dynamic_cast<engine::ui::ImageView*>(m_imageResult);
-    if (state == GAMEOVER_WIN) {
+    if (m_reason) m_reason->setVisible(false);
+    if (state == GAMEOVER_DRAW) {
+        // Nobody lost: no losing sound, and the panel says why the game was drawn.
+        if (result) result->loadTexture("chess_gameover_common/result_text_draw.png");
+        if (m_imageLight) m_imageLight->setVisible(false);
+        showButton(m_btnClose);
+        showButton(m_btnSave);
+        m_result = 2;
+        if (auto* reason = dynamic_cast<engine::ui::Text*>(m_reason)) {
+            reason->setString(drawReason);
+            reason->setVisible(!drawReason.empty());
+        }
+    } else if (state == GAMEOVER_WIN) {
         if (result) result->loadTexture("chess_gameover_common/result_text_win.png");
         if (m_imageLight) m_imageLight->setVisible(true);
         showButton(m_btnClose);
@@ -130,21 +138,33 @@ void DanjiGameOverScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEv
     Widget* w = dynamic_cast<Widget*>(sender);
     if (!w) return;
     if (w == m_btnClose || w == m_btnClose2 || w == m_btnClose3) {
-        notifyEvent(this, m_result == 1 ? 504 : 503, 0);
+        notifyEvent(this, m_result == 0 ? 503 : 504, 0);
     } else if (w == m_btnSave || w == m_btnSave2) {
-        m_saveOutcome = false;
+        m_saveOutcome = SaveOutcome::WriteFailed;
         retain();  // the table may drop panels while it answers
         notifyEvent(this, 502, 0);
-        for (Widget* b : {m_btnSave, m_btnSave2}) {
-            if (!b) continue;
-            b->setBright(false);
-            b->setTouchEnabled(false);
+        // A failed write may be tried again; a saved or empty record may not.
+        if (m_saveOutcome != SaveOutcome::WriteFailed) {
+            for (Widget* b : {m_btnSave, m_btnSave2}) {
+                if (!b) continue;
+                b->setBright(false);
+                b->setTouchEnabled(false);
+            }
         }
-        if (m_saveOutcome) {
-            if (DialogNewScene* notice = DialogNewScene::create(103, 214, 2, "收藏成功!"))
-                addChild(notice, 10);
-        }
+        if (DialogNewScene* notice = DialogNewScene::create(103, 214, 2, saveNotice(m_saveOutcome)))
+            addChild(notice, 10);
         release();
+    }
+}
+
+const char* DanjiGameOverScene::saveNotice(SaveOutcome outcome) {
+    switch (outcome) {
+        case SaveOutcome::Saved:
+            return "收藏成功!";
+        case SaveOutcome::NothingToSave:
+            return "还没有走棋，没有棋谱可收藏";
+        default:
+            return "收藏失败，棋谱没有保存";
     }
 }
 
@@ -160,17 +180,17 @@ void DanjiGameOverScene::cancelFocus(int focus) {
 
 void DanjiGameOverScene::receiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_focus == 2) {
                 cancelFocus(2);
                 m_focus = 1;
                 setFocus(1);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_focus == 1 && ((m_btnSave && m_btnSave->isVisible()) ||
                                  (m_btnSave2 && m_btnSave2->isVisible()))) {
                 cancelFocus(1);
@@ -178,8 +198,8 @@ void DanjiGameOverScene::receiveKeyCode(int keyCode) {
                 setFocus(2);
             }
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             if (m_focus == 1) {
                 onBtnEventCallBack(m_btnClose, Widget::TouchEventType::ENDED);
             } else if (m_btnSave && m_btnSave->isVisible() && m_btnSave->isTouchEnabled() &&

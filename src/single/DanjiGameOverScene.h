@@ -1,5 +1,6 @@
 #pragma once
-// The result panel of free play: win or loss picture, the engine's title, close and save.
+// The result panel of free play: win, loss or draw picture (a draw with its reason), the
+// engine's title, close and save.
 #include <string>
 
 #include "single/SingleBaseGame.h"
@@ -26,11 +27,15 @@ class DanjiGameOverScene : public SingleBaseGame {
     void hideButton(engine::ui::Widget* button);
     void showGuan(int difficulty);
     void setGameOverResult(GAMEOVERSTATE state, const std::string& picturePath,
-                           const std::string& name, int difficulty);
+                           const std::string& name, int difficulty,
+                           const std::string& drawReason = "");
     void setFocus(int focus);
     void cancelFocus(int focus);
-    // The table's answer to a save: the notice shows only for a record that was written.
-    void setSaveOutcome(bool saved) { m_saveOutcome = saved; }
+    // The table's answer to a save; the panel tells the player each outcome.
+    enum class SaveOutcome { Saved, NothingToSave, WriteFailed };
+    void setSaveOutcome(SaveOutcome outcome) { m_saveOutcome = outcome; }
+    // The text of the notice an outcome brings.
+    static const char* saveNotice(SaveOutcome outcome);
 
     int focus() const { return m_focus; }
     int keptResult() const { return m_result; }
@@ -48,10 +53,11 @@ class DanjiGameOverScene : public SingleBaseGame {
     engine::ui::Widget* m_imageResult = nullptr;
     engine::ui::Widget* m_imageLight = nullptr;
     engine::ui::Widget* m_levelName = nullptr;
+    engine::ui::Widget* m_reason = nullptr;
     int m_focus = 1;
     int m_result = 1;
     int m_difficulty = 0;
     std::string m_shotPath;
     bool m_shareBusy = false;
-    bool m_saveOutcome = false;
+    SaveOutcome m_saveOutcome = SaveOutcome::WriteFailed;
 };

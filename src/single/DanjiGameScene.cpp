@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "board/RemoteKey.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +22,7 @@
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "single/DanjiGameOverScene.h"
+#include "single/SingleRules.h"
 #include "single/SingleSelectScene.h"
 #include "single/SingleServices.h"
 #include "single/SingleXqPiece.h"
@@ -147,6 +149,12 @@ bool DanjiGameScene::init() {
     if (Widget* tip = getNodeByName("chackTip")) tip->setEnabled(false);
     m_beginFocus = copyToOverlay("beginFocus", 20, kStartFocusTag);
     if (Widget* f = getNodeByName("beginFocus")) f->setEnabled(false);
+    // The overlay's banners wait hidden for their moment, from the first frame on.
+    for (int tag : kActionTags)
+        if (Armature* a = engine::SceneReader::armatureOfChild(m_overlayRoot, tag))
+            a->setVisible(false);
+    m_thinking = getNodeByName("aiThinking");
+    if (m_thinking) m_thinking->setVisible(false);
 
     m_menuBtn = getNodeByName("meunBtn");
     addBtnEventListener(m_menuBtn);
@@ -189,6 +197,10 @@ bool DanjiGameScene::init() {
     m_selRank = -1;
 
     scaleToFitScene(false);
+    // Everything the first frame shows is in place before it is drawn.
+    placeOverlays();
+    initNodeSceneInfo();
+    setTVFocus(2, true);
     m_keysEnabled = true;
     if (SingleServices::get().requestEnterPVE) SingleServices::get().requestEnterPVE(100000);
     return true;
@@ -216,6 +228,12 @@ void DanjiGameScene::initUI() {
 }
 
 void DanjiGameScene::layoutAfterVisit(engine::EventCustom*) {
+    placeOverlays();
+    scheduleOnce([this](float) { initNodeSceneInfo(); }, 0.01f, "DanjiGameScene::initNode");
+    setTVFocus(m_focusGroup, true);
+}
+
+void DanjiGameScene::placeOverlays() {
     Vec2 pos;
     engine::Size size;
     Widget* mid = getNodeByName("Panel_mid");
@@ -238,8 +256,6 @@ void DanjiGameScene::layoutAfterVisit(engine::EventCustom*) {
     }
     LEFTBAR = static_cast<int>(pos.x + 3);
     TOPBAR = static_cast<int>(pos.y + 12);
-    scheduleOnce([this](float) { initNodeSceneInfo(); }, 0.01f, "DanjiGameScene::initNode");
-    setTVFocus(2, true);
 }
 
 void DanjiGameScene::initNodeSceneInfo() {
@@ -338,20 +354,7 @@ void DanjiGameScene::onNetDataLoader(const char* path, unsigned int tag) {
 }
 
 std::string DanjiGameScene::tableTitle(int difficulty) {
-    switch (difficulty) {
-        case 1:
-            return "初级棋手";
-        case 2:
-            return "中级棋手";
-        case 4:
-            return "高级棋手";
-        case 7:
-            return "特级大师";
-        case 8:
-            return "无敌大师";
-        default:
-            return "";
-    }
+    return engineTitle(difficulty);
 }
 
 std::string DanjiGameScene::recordTitle(int difficulty, int& level) {
@@ -360,7 +363,7 @@ std::string DanjiGameScene::recordTitle(int difficulty, int& level) {
         case 2:
             level = 101;
             break;
-        case 4:
+        case RemoteKey::Back:
             level = 102;
             break;
         case 7:
@@ -606,22 +609,14 @@ void DanjiGameScene::clickSquare(int file, int rank) {
     m_selectedSquare = 0;
     m_selFile = m_selRank = -1;
     SingleBaseGame::setTVFocus(m_cursorFile, m_cursorRank, true);
+    updateUserInfo();
 
-    int v = pos.RepStatus(3);
+    GameEnd end = judgeGameEnd(pos, true);
     backUpUcPcSquares();
-    int state = -1;
-    if (pos.IsMate()) {
-        state = GAMEOVER_WIN;
-    } else if (v > 0) {
-        int r = pos.RepValue(v);
-        state = r > 9800 ? GAMEOVER_LOSE : (r < -9800 ? GAMEOVER_WIN : GAMEOVER_DRAW);
-    } else if (pos.m_moveCount >= 256) {
-        state = GAMEOVER_DRAW;
-    }
     int action = XQ_ACTION_MOVE;
-    if (state >= 0) {
+    if (end.over) {
         stopPlayerCountTime();
-        gameOver(static_cast<GAMEOVERSTATE>(state));
+        gameOver(end.state, end.reason);
     } else {
         action = pos.InCheck() ? XQ_ACTION_CHECK_BY_PLAYER
                                : (pos.Captured() ? XQ_ACTION_CAPTURE : XQ_ACTION_MOVE);
@@ -633,7 +628,14 @@ void DanjiGameScene::clickSquare(int file, int rank) {
 
 void DanjiGameScene::responseAiMove() {
     startAICountTime();
+    scheduleOnce([this](float) { showThinking(isAICountTime()); }, 0.5f,
+                 "DanjiGameScene::thinking");
     s_requestSearch(this);
+}
+
+void DanjiGameScene::showThinking(bool on) {
+    if (!on) unschedule("DanjiGameScene::thinking");
+    if (m_thinking) m_thinking->setVisible(on);
 }
 
 void DanjiGameScene::updateGame(float) {
@@ -645,6 +647,7 @@ void DanjiGameScene::updateGame(float) {
 
 void DanjiGameScene::responseFromAI() {
     stopAICountTime();
+    showThinking(false);
     PositionStruct& pos = CXQAI::pos;
     int best = CXQAI::Search.bestMove;
     if (best <= 0 || !pos.LegalMove(best) || !pos.MakeMove(best)) {
@@ -657,20 +660,12 @@ void DanjiGameScene::responseFromAI() {
     ++m_engineMoveCount;
     m_currentMove = best;
     setShadow(best);
-    int v = pos.RepStatus(3);
+    updateUserInfo();
+    GameEnd end = judgeGameEnd(pos, false);
     backUpUcPcSquares();
-    int state = -1;
-    if (pos.IsMate()) {
-        state = GAMEOVER_LOSE;
-    } else if (v > 0) {
-        int r = pos.RepValue(v);
-        state = r > 9800 ? GAMEOVER_WIN : (r < -9800 ? GAMEOVER_LOSE : GAMEOVER_DRAW);
-    } else if (pos.m_moveCount >= 256) {
-        state = GAMEOVER_DRAW;
-    }
     int action = XQ_ACTION_MOVE;
-    if (state >= 0) {
-        gameOver(static_cast<GAMEOVERSTATE>(state));
+    if (end.over) {
+        gameOver(end.state, end.reason);
     } else {
         action = pos.InCheck() ? XQ_ACTION_CHECK_BY_ENGINE
                                : (pos.Captured() ? XQ_ACTION_CAPTURE : XQ_ACTION_MOVE);
@@ -710,6 +705,7 @@ void DanjiGameScene::regretOneMove() {
     m_selectedSquare = 0;
     m_selFile = m_selRank = -1;
     SingleBaseGame::setTVFocus(m_cursorFile, m_cursorRank, false);
+    updateUserInfo();
 }
 
 // --- the end of a game
@@ -720,7 +716,7 @@ int DanjiGameScene::scoreChange(GAMEOVERSTATE state, int difficulty) {
     switch (difficulty) {
         case 2:
             return 10;
-        case 4:
+        case RemoteKey::Back:
             return 15;
         case 7:
             return 20;
@@ -729,9 +725,13 @@ int DanjiGameScene::scoreChange(GAMEOVERSTATE state, int difficulty) {
     }
 }
 
-void DanjiGameScene::gameOver(GAMEOVERSTATE state) {
+void DanjiGameScene::gameOver(GAMEOVERSTATE state, GameEndReason reason) {
     isBeginGame = false;
     m_gameOverState = state;
+    m_endReason = reason;
+    showThinking(false);
+    // The panel takes the focus; the table's frame comes back when it closes.
+    hideFocusFrames();
     m_gameEndTime = static_cast<long>(Utils::getCurrentTime() / 1000);
     stopAICountTime();
     stopPlayerCountTime();
@@ -795,7 +795,8 @@ void DanjiGameScene::screenShotCallBack(SingleBaseGame* table, const std::string
         return;
     }
     panel->m_notifyTarget = this;
-    panel->setGameOverResult(m_gameOverState, path, "", CXQAI::GetDiffculty());
+    panel->setGameOverResult(m_gameOverState, path, "", CXQAI::GetDiffculty(),
+                             drawReasonText(m_endReason));
     addChild(panel, 10, kPanelTag);
 }
 
@@ -812,7 +813,7 @@ void DanjiGameScene::resetUI(GAMEOVERSTATE) {
     m_undoLeft = 0;
     showMe();
     showAI();
-    SingleBaseGame::setTVFocus(m_cursorFile, m_cursorRank, false);
+    hideFocusFrames();
     m_focusGroup = 2;
     setTVFocus(2, true);
 }
@@ -826,6 +827,7 @@ void DanjiGameScene::openDialog(int style, int id, const std::string& text) {
     dialog->m_notifyTarget = this;
     addChild(dialog, 10, kDialogTag);
     m_dialog = dialog;
+    setTVFocus(m_focusGroup, false);
 }
 
 void DanjiGameScene::removeDialog() {
@@ -833,6 +835,19 @@ void DanjiGameScene::removeDialog() {
     m_dialog->m_notifyTarget = nullptr;
     dropNode(m_dialog);
     m_dialog = nullptr;
+    restoreFocusFrame();
+}
+
+void DanjiGameScene::hideFocusFrames() {
+    for (const char* name : {"menuFocus", "head_meFocus"})
+        if (Widget* f = getNodeByName(name)) f->setVisible(false);
+    if (m_beginFocus) m_beginFocus->setVisible(false);
+    SingleBaseGame::setTVFocus(m_cursorFile, m_cursorRank, false);
+}
+
+void DanjiGameScene::restoreFocusFrame() {
+    if (m_menu || m_dialog || getChildByTag(kPanelTag) || !m_keysEnabled) return;
+    setTVFocus(m_focusGroup, true);
 }
 
 void DanjiGameScene::notifyEvent(BaseScene* sender, int eventId, int result) {
@@ -840,7 +855,8 @@ void DanjiGameScene::notifyEvent(BaseScene* sender, int eventId, int result) {
     if (sender && sender->getTag() == kPanelTag) {
         auto* panel = dynamic_cast<DanjiGameOverScene*>(sender);
         if (eventId == 502) {
-            bool saved = false;
+            using Outcome = DanjiGameOverScene::SaveOutcome;
+            Outcome outcome = Outcome::NothingToSave;
             if (!QiPuData::qiPuVec.empty()) {
                 int level = 100;
                 std::string title = recordTitle(CXQAI::GetDiffculty(), level);
@@ -851,12 +867,13 @@ void DanjiGameScene::notifyEvent(BaseScene* sender, int eventId, int result) {
                     MD5Run(reinterpret_cast<const unsigned char*>(me->sHeadUrl.c_str()), md5);
                     head = md5;
                 }
-                saved = saveQiPuVecToFile(" " + title, level, me->sName, m_score, m_gameOverState,
-                                          0, static_cast<int>(QiPuData::qiPuVec.size()), false,
-                                          true, m_gameEndTime, head, "", "人机对战",
-                                          me->tUserID.uUin, me->tUserID.iOpenPlatType, 0);
+                bool saved = saveQiPuVecToFile(
+                    " " + title, level, me->sName, m_score, m_gameOverState, 0,
+                    static_cast<int>(QiPuData::qiPuVec.size()), false, true, m_gameEndTime, head,
+                    "", "人机对战", me->tUserID.uUin, me->tUserID.iOpenPlatType, 0);
+                outcome = saved ? Outcome::Saved : Outcome::WriteFailed;
             }
-            if (panel) panel->setSaveOutcome(saved);
+            if (panel) panel->setSaveOutcome(outcome);
         } else if (eventId == 503 || eventId == 504) {
             resetUI(m_gameOverState);
             m_keysEnabled = true;
@@ -915,8 +932,6 @@ void DanjiGameScene::showGameMenuUI() {
     addBtnEventListener(m_menu);
     for (const char* f : {"leaveBtn_select", "regretBtn_select", "againBtn_select"})
         if (Widget* w = menuWidget(f)) w->setVisible(false);
-    if (Widget* w = menuWidget("regretBtn_select")) w->setVisible(true);
-    m_menuFocus = 1;
     if (Widget* leave = menuWidget("leaveBtn")) {
         setButton(leave, true, true, true);
         addBtnEventListener(leave);
@@ -942,6 +957,22 @@ void DanjiGameScene::showGameMenuUI() {
     }
     if (m_menuBg) m_menuBg->setTouchEnabled(true);
     addChild(m_menu, 100);
+    // The menu holds the one focus frame, on its first entry that can be pressed.
+    setTVFocus(m_focusGroup, false);
+    m_menuFocus = brightMenuEntry(1, 1);
+    menuSetFocus(m_menuFocus);
+}
+
+int DanjiGameScene::brightMenuEntry(int from, int step) const {
+    static const char* buttons[] = {"", "regretBtn", "againBtn", "leaveBtn"};
+    for (int i = from; i >= 1 && i <= 3; i += step)
+        if (Widget* b = menuWidget(buttons[i]); b && b->isVisible() && b->isBright()) return i;
+    return 0;
+}
+
+void DanjiGameScene::closeMenu() {
+    hideGameMenuUI();
+    restoreFocusFrame();
 }
 
 void DanjiGameScene::hideGameMenuUI() {
@@ -954,33 +985,35 @@ void DanjiGameScene::hideGameMenuUI() {
 
 void DanjiGameScene::menuSetFocus(int focus) {
     static const char* frames[] = {"", "regretBtn_select", "againBtn_select", "leaveBtn_select"};
+    if (focus < 1 || focus > 3) return;
     if (Widget* w = menuWidget(frames[focus])) w->setVisible(true);
 }
 
 void DanjiGameScene::menuCancelFocus(int focus) {
     static const char* frames[] = {"", "regretBtn_select", "againBtn_select", "leaveBtn_select"};
+    if (focus < 1 || focus > 3) return;
     if (Widget* w = menuWidget(frames[focus])) w->setVisible(false);
 }
 
 void DanjiGameScene::menuReceiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
-            hideGameMenuUI();
+        case RemoteKey::Back:
+            closeMenu();
             break;
-        case 21:
-            if (m_menuFocus > 1) {
+        case RemoteKey::Left:
+        case RemoteKey::Right: {
+            // Dimmed entries are stepped over.
+            int step = keyCode == RemoteKey::Left ? -1 : 1;
+            int next = brightMenuEntry(m_menuFocus + step, step);
+            if (next != 0) {
                 menuCancelFocus(m_menuFocus);
-                menuSetFocus(--m_menuFocus);
+                m_menuFocus = next;
+                menuSetFocus(m_menuFocus);
             }
             break;
-        case 22:
-            if (m_menuFocus < 3) {
-                menuCancelFocus(m_menuFocus);
-                menuSetFocus(++m_menuFocus);
-            }
-            break;
-        case 23:
-        case 66: {
+        }
+        case RemoteKey::Ok:
+        case RemoteKey::Enter: {
             static const char* buttons[] = {"", "regretBtn", "againBtn", "leaveBtn"};
             Widget* b = menuWidget(buttons[m_menuFocus]);
             if (b && b->isBright()) onBtnEventCallBack(b, Widget::TouchEventType::ENDED);
@@ -992,7 +1025,7 @@ void DanjiGameScene::menuReceiveKeyCode(int keyCode) {
 }
 
 void DanjiGameScene::touchedEvent(engine::Ref*, Widget::TouchEventType type) {
-    if (type == Widget::TouchEventType::ENDED) hideGameMenuUI();
+    if (type == Widget::TouchEventType::ENDED) closeMenu();
 }
 
 void DanjiGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventType type) {
@@ -1006,14 +1039,14 @@ void DanjiGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventT
     if (w == m_menuBtn) {
         if (!m_keysEnabled || !m_menuBtn->isTouchEnabled()) return;
         if (m_menu)
-            hideGameMenuUI();
+            closeMenu();
         else
             showGameMenuUI();
         return;
     }
     if (!m_menu) return;
     if (w == m_menu) {
-        hideGameMenuUI();
+        closeMenu();
     } else if (w == menuWidget("regretBtn")) {
         hideGameMenuUI();
         m_undoAvailable = false;
@@ -1021,6 +1054,7 @@ void DanjiGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventT
             regretOneMove();
             --m_undoLeft;
         }
+        restoreFocusFrame();
     } else if (w == menuWidget("againBtn")) {
         hideGameMenuUI();
         openDialog(101, 228, "游戏中重来将被扣分，确定要重来吗？");
@@ -1034,7 +1068,7 @@ void DanjiGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventT
 int DanjiGameScene::onKeyBackReleased() {
     if (!m_keysEnabled) return 0;
     if (m_menu) {
-        hideGameMenuUI();
+        closeMenu();
     } else if (m_dialog) {
         removeDialog();
     } else {
@@ -1085,10 +1119,10 @@ void DanjiGameScene::receiveKeyCode(int keyCode) {
         return;
     }
     if (isBeginGame && m_focusGroup == 2) {
-        if (keyCode == 21 && m_cursorFile == FILE_LEFT + 8) {
+        if (keyCode == RemoteKey::Left && m_cursorFile == FILE_LEFT + 8) {
             setTVFocus(2, false);
             setTVFocus(1, true);
-        } else if (keyCode == 22 && m_cursorFile == FILE_LEFT) {
+        } else if (keyCode == RemoteKey::Right && m_cursorFile == FILE_LEFT) {
             setTVFocus(2, false);
             setTVFocus(3, true);
         } else {
@@ -1097,23 +1131,23 @@ void DanjiGameScene::receiveKeyCode(int keyCode) {
         return;
     }
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_focusGroup > 1) {
                 setTVFocus(m_focusGroup, false);
                 setTVFocus(m_focusGroup - 1, true);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_focusGroup == 1) {
                 setTVFocus(1, false);
                 setTVFocus(2, true);
             }
             break;
-        case 23:
-        case 66:
+        case RemoteKey::Ok:
+        case RemoteKey::Enter:
             if (m_focusGroup == 2) {
                 if (m_beginBtn && m_beginBtn->isVisible() && m_beginBtn->isTouchEnabled())
                     onBtnEventCallBack(m_beginBtn, Widget::TouchEventType::ENDED);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "single/SingleBaseGame.h"
+#include "single/SingleRules.h"
 
 namespace engine::ui {
 class Button;
@@ -42,7 +43,7 @@ class DanjiGameScene : public SingleBaseGame {
 
     void responseAiMove();
     void responseFromAI();
-    void gameOver(GAMEOVERSTATE state);
+    void gameOver(GAMEOVERSTATE state, GameEndReason reason = GameEndReason::None);
     void ayncGameOver();
     void resetUI(GAMEOVERSTATE state);
     void beginGame();
@@ -98,11 +99,16 @@ class DanjiGameScene : public SingleBaseGame {
     int selectedSquare() const { return m_selectedSquare; }
     int currentMove() const { return m_currentMove; }
     GAMEOVERSTATE gameOverState() const { return m_gameOverState; }
+    GameEndReason gameEndReason() const { return m_endReason; }
+    // Shown while the engine has been thinking for more than half a second.
+    engine::ui::Widget* thinkingLabel() const { return m_thinking; }
     engine::ui::Widget* startCopy() const { return m_beginBtn; }
     engine::ui::Widget* againCopy() const { return m_new2Btn; }
     engine::ui::Widget* checkTip() const { return m_checkTip; }
     engine::ui::Widget* menuWidget(const char* name) const;
     engine::Node* boardRoot() const { return m_boardRoot; }
+    engine::Node* overlayRoot() const { return m_overlayRoot; }
+    engine::ui::Widget* startFocus() const { return m_beginFocus; }
     // Starts the worker's search (tests replace it to answer at once).
     static void (*s_requestSearch)(SearchResponder* table);
 
@@ -112,11 +118,20 @@ class DanjiGameScene : public SingleBaseGame {
     void hideActionArmatures();
     void setButton(engine::ui::Widget* w, bool bright, bool visible, bool touch);
     engine::ui::Widget* copyToOverlay(const char* name, int z = 0, int tag = -1);
-    void playerMoveEnds(int state);
+    // Places the overlay copies and the check tip over the board panel.
+    void placeOverlays();
+    // The frame of the focus group comes back once no menu, dialog or panel covers the table.
+    void restoreFocusFrame();
+    void hideFocusFrames();
+    // The first bright menu entry from `from` in steps of `step`; 0 when there is none.
+    int brightMenuEntry(int from, int step) const;
+    void closeMenu();
+    void showThinking(bool on);
 
     int m_score = 0, m_wins = 0, m_games = 0;
     std::deque<int> m_moveHistory;
     GAMEOVERSTATE m_gameOverState = GAMEOVER_LOSE;
+    GameEndReason m_endReason = GameEndReason::None;
     long m_gameEndTime = 0;
     bool m_keysEnabled = false;
     int m_focusGroup = 2;
@@ -135,6 +150,7 @@ class DanjiGameScene : public SingleBaseGame {
     engine::ui::Widget* m_beginFocus = nullptr;
     engine::ui::Widget* m_menuBtn = nullptr;
     engine::ui::Widget* m_board = nullptr;
+    engine::ui::Widget* m_thinking = nullptr;
     // The first fetches my head picture; the second is never used.
     NetDataLoader* m_loaders[2] = {nullptr, nullptr};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

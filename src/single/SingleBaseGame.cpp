@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -31,10 +32,10 @@ constexpr const char* kRecordSuffix = "rurivOR.che";
 constexpr int kSpotTagBase = 55;
 
 int xOf(int file) {
-    return SingleXqPiece::getXqPieceX(file);
+    return SingleBaseGame::geometry().pixelX(file);
 }
 int yOf(int rank) {
-    return SingleXqPiece::getXqPieceY(rank);
+    return SingleBaseGame::geometry().pixelY(rank);
 }
 }  // namespace
 
@@ -45,6 +46,10 @@ int SingleBaseGame::RANK_TOP = 3;
 int SingleBaseGame::LEFTBAR = 0;
 int SingleBaseGame::TOPBAR = 0;
 int SingleBaseGame::zoneID = 0;
+
+board::BoardGeometry SingleBaseGame::geometry() {
+    return {LEFTBAR, TOPBAR, FILE_LEFT, RANK_TOP, isFlipped};
+}
 
 SingleBaseGame::SingleBaseGame() : m_rules(new CXQGame()) {
     m_touchListener = engine::EventListenerTouchOneByOne::create();
@@ -107,42 +112,24 @@ void SingleBaseGame::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void SingleBaseGame::receiveKeyCode(int keyCode) {
-    switch (keyCode) {
-        case 4:
-            onKeyBackReleased();
-            break;
-        case 19:
-            if (m_cursorRank > RANK_TOP) {
-                setTVFocus(m_cursorFile, m_cursorRank, false);
-                setTVFocus(m_cursorFile, m_cursorRank - 1, true);
-            }
-            break;
-        case 20:
-            if (m_cursorRank <= RANK_TOP + 8) {
-                setTVFocus(m_cursorFile, m_cursorRank, false);
-                setTVFocus(m_cursorFile, m_cursorRank + 1, true);
-            }
-            break;
-        case 21:
-            if (m_cursorFile <= FILE_LEFT + 7) {
-                setTVFocus(m_cursorFile, m_cursorRank, false);
-                setTVFocus(m_cursorFile + 1, m_cursorRank, true);
-            }
-            break;
-        case 22:
-            if (m_cursorFile > FILE_LEFT) {
-                setTVFocus(m_cursorFile, m_cursorRank, false);
-                setTVFocus(m_cursorFile - 1, m_cursorRank, true);
-            }
-            break;
-        case 23:
-        case 66:
-            if (m_inputEnabled && m_playerClockRunning)
-                clickSquare(2 * FILE_LEFT + 8 - m_cursorFile, 2 * RANK_TOP + 9 - m_cursorRank);
-            break;
-        default:
-            break;
+    if (keyCode == RemoteKey::Back) {
+        onKeyBackReleased();
+        return;
     }
+    if (RemoteKey::isConfirm(keyCode)) {
+        if (m_inputEnabled && m_playerClockRunning)
+            clickSquare(2 * FILE_LEFT + 8 - m_cursorFile, 2 * RANK_TOP + 9 - m_cursorRank);
+        return;
+    }
+    // The cursor runs turned against the drawn grid (up lowers the rank, left raises the file).
+    int file = m_cursorFile, rank = m_cursorRank;
+    if (!board::stepCursor(geometry(), keyCode, true, file, rank)) return;
+    setTVFocus(m_cursorFile, m_cursorRank, false);
+    // Stored before the cursor is drawn there, so that the selected style is chosen for the
+    // square the cursor now stands on.
+    m_cursorFile = file;
+    m_cursorRank = rank;
+    setTVFocus(file, rank, true);
 }
 
 void SingleBaseGame::setTVFocus(int file, int rank, bool show) {
@@ -327,14 +314,12 @@ void SingleBaseGame::initSpotV(int n) {
         int dst = constFunc::DST(m_moves[i]);
         opoint in(constFunc::FILE_X(dst), constFunc::RANK_Y(dst)), pt;
         SysPoint(&pt, &in);
-        int f = isFlipped ? constFunc::FILE_FLIP(pt.x) : pt.x;
-        int r = isFlipped ? constFunc::RANK_FLIP(pt.y) : pt.y;
+        board::BoardGeometry g = geometry();
         engine::Sprite* spot = engine::Sprite::create("chess_gamebg_new/movesTips.png");
         if (!spot) continue;
         // The picture's centre sits on the grid point (the spot position is 1 and 11 px off it).
         spot->setAnchorPoint(engine::Vec2(0.5f + 1.0f / 24, 0.5f + 11.0f / 24));
-        spot->setPosition(static_cast<float>(LEFTBAR + 45 + 68 * (f - FILE_LEFT)),
-                          static_cast<float>(TOPBAR + 55 + 68 * (r - RANK_TOP)));
+        spot->setPosition(static_cast<float>(g.spotX(pt.x)), static_cast<float>(g.spotY(pt.y)));
         addChild(spot, 5, kSpotTagBase + i);
         spot->retain();
         m_spots.push_back(spot);
@@ -377,29 +362,15 @@ void SingleBaseGame::playGameAction(int code) {
 }
 
 void SingleBaseGame::changeZOrder(SingleXqPiece* piece, int command) {
-    if (!piece) return;
-    Node* parents[3] = {
-        piece->pieceArmature() ? piece->pieceArmature()->getParent() : nullptr,
-        piece->effectArmature() ? piece->effectArmature()->getParent() : nullptr,
-        piece->shadowArmature() ? piece->shadowArmature()->getParent() : nullptr,
-    };
-    static constexpr int rest[3] = {5, 4, 3};
-    for (int i = 0; i < 3; ++i) {
-        if (!parents[i]) continue;
-        switch (command) {
-            case 2:
-                parents[i]->setLocalZOrder(parents[i]->getLocalZOrder() + 3);
-                break;
-            case 3:
-                parents[i]->setLocalZOrder(parents[i]->getLocalZOrder() - 3);
-                break;
-            case 4:
-                parents[i]->setLocalZOrder(rest[i]);
-                break;
-            default:
-                break;
-        }
-    }
+    board::PieceView::applyZOrder(piece, command);
+}
+
+void SingleBaseGame::changePieceZOrder(board::PieceView* piece, int command) {
+    changeZOrder(static_cast<SingleXqPiece*>(piece), command);
+}
+
+void SingleBaseGame::pieceMoveEnded(Node* node, board::PieceView* piece, int code) {
+    xqMoveCallBack(node, static_cast<SingleXqPiece*>(piece), code);
 }
 
 void SingleBaseGame::xqMoveCallBack(Node*, SingleXqPiece* piece, int code) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "engine/Armature.h"
 #include "engine/Value.h"
 #include "frame/BaseScene.h"
@@ -46,7 +48,7 @@ enum {
     TAG_LAST_MOVE = 10179,
 };
 
-class SingleBaseGame : public BaseScene, public SearchResponder {
+class SingleBaseGame : public BaseScene, public SearchResponder, public board::BoardHost {
   public:
     enum Direction { DIRECTION_0 = 0, DIRECTION_1, DIRECTION_UP, DIRECTION_DOWN, DIRECTION_RESET };
     enum AnimationStep { STEP_0 = 0, STEP_1 = 1, STEP_2 = 2, STEP_4 = 4 };
@@ -58,6 +60,9 @@ class SingleBaseGame : public BaseScene, public SearchResponder {
     static int LEFTBAR;
     static int TOPBAR;
     static int zoneID;
+
+    // The grid statics above as one value.
+    static board::BoardGeometry geometry();
 
     SingleBaseGame();
     ~SingleBaseGame() override;
@@ -86,7 +91,11 @@ class SingleBaseGame : public BaseScene, public SearchResponder {
     virtual void updateUserInfo();
     virtual void animationEnded();
     // The table's armature of a tag (pieces, actions, marker); null when it has none.
-    virtual engine::Armature* getArmatureByID(int tag);
+    engine::Armature* getArmatureByID(int tag) override;
+    // --- board::BoardHost: what the piece views ask of the table
+    void setInputEnabled(bool on) override { m_inputEnabled = on; }
+    void changePieceZOrder(board::PieceView* piece, int command) override;
+    void pieceMoveEnded(engine::Node* node, board::PieceView* piece, int code) override;
 
     // Called by the search worker once the engine's move is in CXQAI::Search.
     void setResponseMove(bool response) override;
@@ -154,7 +163,6 @@ class SingleBaseGame : public BaseScene, public SearchResponder {
 
     // State a test or a subclass reads.
     bool inputEnabled() const { return m_inputEnabled; }
-    void setInputEnabled(bool on) { m_inputEnabled = on; }
     int cursorFile() const { return m_cursorFile; }
     int cursorRank() const { return m_cursorRank; }
     int64_t aiSeconds() const { return m_aiSeconds; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "frame/FrameServices.h"
@@ -99,37 +100,37 @@ void SingleSelectScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEve
 
 void SingleSelectScene::receiveKeyCode(int keyCode) {
     switch (keyCode) {
-        case 4:
+        case RemoteKey::Back:
             onKeyBackReleased();
             break;
-        case 19:
+        case RemoteKey::Up:
             if (m_column == 1 && m_item > 1) {
                 setTVFocus(m_item, false);
                 setTVFocus(m_item - 1, true);
             }
             break;
-        case 20:
+        case RemoteKey::Down:
             if (m_column == 1 && m_item < 5) {
                 setTVFocus(m_item, false);
                 setTVFocus(m_item + 1, true);
             }
             break;
-        case 21:
+        case RemoteKey::Left:
             if (m_column == 1) {
                 setTVFocus(m_item, false);
                 m_column = 2;
                 setTVFocus(6, true);
             }
             break;
-        case 22:
+        case RemoteKey::Right:
             if (m_column == 2) {
                 setTVFocus(6, false);
                 m_column = 1;
                 setTVFocus(m_item, true);
             }
             break;
-        case 23:
-        case 66: {
+        case RemoteKey::Ok:
+        case RemoteKey::Enter: {
             Widget* b = m_column == 2 ? m_buttons[6] : m_buttons[m_item];
             if (b) onBtnEventCallBack(b, Widget::TouchEventType::ENDED);
             break;

@@ -3,6 +3,7 @@
 // free play and the login screen. Installed at start-up; until then nothing is sent and no
 // login screen can be made.
 #include <functional>
+#include <string_view>
 
 class BaseScene;
 
@@ -14,4 +15,7 @@ struct SingleServices {
     std::function<bool(unsigned char (&board)[256])> startPosition;
 
     static SingleServices& get();
+    // Installs a FEN (standard notation, red to move) as the start position of free play;
+    // false, and nothing installed, when the text is no FEN.
+    static bool setStartFen(std::string_view fen);
 };

@@ -1,6 +1,7 @@
 #include "util/ImageConverter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <memory>
 
 #include "atomicfile/AtomicFile.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -71,7 +76,8 @@ struct HuffTable {
 // Tables that are the same for every picture, built once.
 struct Tables {
     uint8_t quant[2][64];  // natural order, scaled
-    float divisor[2][64];  // reciprocal of quantiser x AAN scale factors x 8, natural order
+    // Reciprocal of quantiser x AAN scale factors x 8, over a transposed block.
+    float divisorTransposed[2][64];
     HuffTable dc[2], ac[2];
     // Magnitude category and additional bits of every value -32767..32767.
     uint8_t category[65535];
@@ -83,7 +89,8 @@ struct Tables {
             for (int i = 0; i < 64; ++i) {
                 int q = std::clamp((50 * base[t][i] + 50) / 100, 1, 255);
                 quant[t][i] = static_cast<uint8_t>(q);
-                divisor[t][i] = static_cast<float>(1.0 / (q * kAan[i / 8] * kAan[i % 8] * 8.0));
+                divisorTransposed[t][(i % 8) * 8 + i / 8] =
+                    static_cast<float>(1.0 / (q * kAan[i / 8] * kAan[i % 8] * 8.0));
             }
         build(dc[0], kDcLumBits, kDcLumVals);
         build(dc[1], kDcChrBits, kDcChrVals);
@@ -125,15 +132,26 @@ class BitWriter {
         if (m_out.size() - m_pos < 512)
             m_out.resize(std::max<size_t>(m_out.size() * 2, m_pos + 4096));
     }
+    // At most 32 bits at a time. Bits gather in a 64-bit word and leave 32 at once; only a
+    // word that holds an 0xFF byte goes out byte by byte for the stuffed 0x00.
     void put(uint32_t code, int size) {
         m_acc = (m_acc << size) | (code & ((1u << size) - 1));
         m_count += size;
         if (m_count < 32) return;
-        while (m_count >= 8) {
-            m_count -= 8;
-            uint8_t b = static_cast<uint8_t>(m_acc >> m_count);
-            m_out[m_pos++] = b;
-            if (b == 0xFF) m_out[m_pos++] = 0x00;
+        m_count -= 32;
+        const uint32_t word = static_cast<uint32_t>(m_acc >> m_count);
+        if (hasFF(word)) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                const uint8_t b = static_cast<uint8_t>(word >> shift);
+                m_out[m_pos++] = b;
+                if (b == 0xFF) m_out[m_pos++] = 0x00;
+            }
+        } else {
+            m_out[m_pos] = static_cast<uint8_t>(word >> 24);
+            m_out[m_pos + 1] = static_cast<uint8_t>(word >> 16);
+            m_out[m_pos + 2] = static_cast<uint8_t>(word >> 8);
+            m_out[m_pos + 3] = static_cast<uint8_t>(word);
+            m_pos += 4;
         }
     }
     // Whole bytes out, the last partial byte filled with 1 bits.
@@ -149,6 +167,12 @@ class BitWriter {
     }
 
   private:
+    // Whether any byte of the word is 0xFF (its complement then has a zero byte).
+    static bool hasFF(uint32_t word) {
+        const uint32_t inv = ~word;
+        return ((inv - 0x01010101u) & ~inv & 0x80808080u) != 0;
+    }
+
     std::vector<uint8_t>& m_out;
     size_t m_pos;
     uint64_t m_acc = 0;
@@ -192,33 +216,55 @@ void transpose(float* d) {
         for (int c = r + 1; c < 8; ++c) std::swap(d[r * 8 + c], d[c * 8 + r]);
 }
 
-// Rows, then columns: the rows are turned into columns for the first pass and back.
-void fdct(float* d) {
-    transpose(d);
+// Columns, then rows (turned into columns): the coefficients come out transposed, which the
+// quantiser and the zigzag order below read as such, so no transpose back is needed.
+void fdctTransposed(float* d) {
     fdctColumns(d);
     transpose(d);
     fdctColumns(d);
 }
 
+// The zigzag order over a transposed block.
+constexpr std::array<int, 64> makeTransposedNatural() {
+    std::array<int, 64> t{};
+    for (int k = 0; k < 64; ++k) t[k] = (kNatural[k] % 8) * 8 + kNatural[k] / 8;
+    return t;
+}
+constexpr std::array<int, 64> kTransposedNatural = makeTransposedNatural();
+
+// Bit k set where zz[k] is not 0.
+uint64_t nonzeroMask(const int16_t* zz) {
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + 16 * i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + 16 * i + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        const uint32_t bits = ~static_cast<uint32_t>(_mm_movemask_epi8(zeros)) & 0xFFFFu;
+        mask |= static_cast<uint64_t>(bits) << (16 * i);
+    }
+#else
+    for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(zz[k] != 0) << k;
+#endif
+    return mask;
+}
+
 void encodeBlock(BitWriter& bw, float* block, int table, int& pred) {
     const Tables& t = tables();
-    fdct(block);
+    fdctTransposed(block);
     // floor(x + 0.5) exactly, in a form the compiler vectorises: truncate, then step down
     // where truncation went up. Coefficients of 8-bit samples stay far inside +-2047.
     int quant[64];
-    const float* div = t.divisor[table];
+    const float* div = t.divisorTransposed[table];
     for (int n = 0; n < 64; ++n) {
         const float x = block[n] * div[n] + 0.5f;
         const int i = static_cast<int>(x);
         quant[n] = i - (x < static_cast<float>(i));
     }
-    int zz[64];
-    uint64_t nonzero = 0;
-    for (int k = 0; k < 64; ++k) {
-        zz[k] = quant[kNatural[k]];
-        // Bit k ends up at position k after all 64 steps; constant shifts are cheap.
-        nonzero = (nonzero >> 1) | (static_cast<uint64_t>(zz[k] != 0) << 63);
-    }
+    int16_t zz[64];
+    for (int k = 0; k < 64; ++k) zz[k] = static_cast<int16_t>(quant[kTransposedNatural[k]]);
+    uint64_t nonzero = nonzeroMask(zz);
     const HuffTable& dc = t.dc[table];
     const HuffTable& ac = t.ac[table];
 
@@ -226,8 +272,8 @@ void encodeBlock(BitWriter& bw, float* block, int table, int& pred) {
     int diff = zz[0] - pred;
     pred = zz[0];
     int cat = t.category[diff + 32767];
-    bw.put(dc.code[cat], dc.size[cat]);
-    if (cat) bw.put(t.bits[diff + 32767], cat);
+    // A code of at most 16 bits and its at most 11 extra bits go out together.
+    bw.put((static_cast<uint32_t>(dc.code[cat]) << cat) | t.bits[diff + 32767], dc.size[cat] + cat);
 
     // Walk the non-zero AC coefficients only.
     nonzero &= ~uint64_t(1);
@@ -244,8 +290,7 @@ void encodeBlock(BitWriter& bw, float* block, int table, int& pred) {
         int v = zz[k];
         int c = t.category[v + 32767];
         int sym = (run << 4) | c;
-        bw.put(ac.code[sym], ac.size[sym]);
-        bw.put(t.bits[v + 32767], c);
+        bw.put((static_cast<uint32_t>(ac.code[sym]) << c) | t.bits[v + 32767], ac.size[sym] + c);
     }
     if (prev < 63) bw.put(ac.code[0x00], ac.size[0x00]);
 }
@@ -287,15 +332,33 @@ void writeHeaders(std::vector<uint8_t>& o, int width, int height) {
     o.insert(o.end(), std::begin(sos), std::end(sos));
 }
 
-// One BMP row (blue, green, red) to Y, Cb, Cr with 16-bit fixed-point factors.
+// One BMP row (blue, green, red) to Y, Cb, Cr with 16-bit fixed-point factors. Eight pixels
+// are taken apart first, so that the arithmetic runs on whole vectors.
 void convertRow(const unsigned char* __restrict row, int width, float* __restrict outY,
                 float* __restrict outCb, float* __restrict outCr) {
-    for (int x = 0; x < width; ++x) {
-        const int b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
-        outY[x] = static_cast<float>(((19595 * r + 38470 * g + 7471 * b) >> 16) - 128);
-        outCb[x] = static_cast<float>((-11058 * r - 21708 * g + 32768 * b) >> 16);
-        outCr[x] = static_cast<float>((32768 * r - 27438 * g - 5328 * b) >> 16);
+    auto convert = [](int r, int g, int b, float& y, float& cb, float& cr) {
+        y = static_cast<float>(((19595 * r + 38470 * g + 7471 * b) >> 16) - 128);
+        cb = static_cast<float>((-11058 * r - 21708 * g + 32768 * b) >> 16);
+        cr = static_cast<float>((32768 * r - 27438 * g - 5328 * b) >> 16);
+    };
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        int b[8], g[8], r[8];
+        for (int i = 0; i < 8; ++i) {
+            b[i] = row[3 * (x + i)];
+            g[i] = row[3 * (x + i) + 1];
+            r[i] = row[3 * (x + i) + 2];
+        }
+        for (int i = 0; i < 8; ++i)
+            outY[x + i] =
+                static_cast<float>(((19595 * r[i] + 38470 * g[i] + 7471 * b[i]) >> 16) - 128);
+        for (int i = 0; i < 8; ++i)
+            outCb[x + i] = static_cast<float>((-11058 * r[i] - 21708 * g[i] + 32768 * b[i]) >> 16);
+        for (int i = 0; i < 8; ++i)
+            outCr[x + i] = static_cast<float>((32768 * r[i] - 27438 * g[i] - 5328 * b[i]) >> 16);
     }
+    for (; x < width; ++x)
+        convert(row[3 * x + 2], row[3 * x + 1], row[3 * x], outY[x], outCb[x], outCr[x]);
 }
 
 uint32_t le32(const unsigned char* p) {

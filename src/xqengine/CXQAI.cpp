@@ -63,6 +63,21 @@ inline int jitter() {
 
 PositionStruct g_mirror;  // for book lookups of the mirrored position
 
+// Captures, highest MVV/LVA first. The weights are worked out once and sorted with the moves;
+// the comparisons, and so the order, are those of sorting the moves by CompareMvvLva.
+void sortByMvvLva(int* mvs, int n) {
+    std::uint32_t keyed[MAX_GEN_MOVES];
+    const std::uint8_t* squares = CXQAI::pos.m_squares;
+    for (int i = 0; i < n; ++i) {
+        const int mv = mvs[i];
+        const int weight = (kMvvLva[squares[mv >> 8] & 31] << 3) - kMvvLva[squares[mv & 255] & 31];
+        keyed[i] = (static_cast<std::uint32_t>(weight + 64) << 16) | static_cast<std::uint32_t>(mv);
+    }
+    std::sort(keyed, keyed + n,
+              [](std::uint32_t a, std::uint32_t b) { return (a >> 16) > (b >> 16); });
+    for (int i = 0; i < n; ++i) mvs[i] = static_cast<int>(keyed[i] & 0xffff);
+}
+
 }  // namespace
 
 bool constFunc::CompareHistory(int a, int b) {
@@ -403,6 +418,8 @@ int CXQAI::SearchFull(int alpha, int beta, int depth, bool noNull) {
     for (int mv = sort.Next(); mv != 0 && !Quit(); mv = sort.Next()) {
         if (!pos.MakeMove(mv)) continue;
         const int newDepth = pos.InCheck() ? depth : depth - 1;
+        // The child probes its entry first thing: start fetching it now.
+        if (newDepth > 0) __builtin_prefetch(&Search.hashTable[pos.m_zobrist.key & HASH_MASK]);
         if (first) {
             value = -SearchFull(-beta, -alpha, newDepth, false);
         } else {
@@ -445,13 +462,14 @@ int CXQAI::SearchQuiesc(int alpha, int beta) {
     if (pos.InCheck()) {
         best = -MATE_VALUE;
         n = pos.GenerateMoves(mvs, false);
-        std::sort(mvs, mvs + n, constFunc::CompareHistory);
+        const int* history = Search.history;
+        std::sort(mvs, mvs + n, [history](int a, int b) { return history[a] > history[b]; });
     } else {
         best = pos.Evaluate();
         if (best >= beta) return best;
         alpha = std::max(alpha, best);
         n = pos.GenerateMoves(mvs, true);
-        std::sort(mvs, mvs + n, CompareMvvLva);
+        sortByMvvLva(mvs, n);
     }
     for (int i = 0; i < n && !Quit(); ++i) {
         if (!pos.MakeMove(mvs[i])) continue;

@@ -34,7 +34,8 @@ constexpr int HASH_MASK = HASH_SIZE - 1;
 constexpr int BOOK_SIZE = 16384;
 constexpr std::int64_t SEARCH_MIN_MS = 1000;  // the worker never answers sooner
 
-struct HashItem {
+// Sixteen bytes an entry, so that no entry straddles a cache line (16 MB in all).
+struct alignas(16) HashItem {
     std::uint8_t depth;
     std::uint8_t flag;
     std::int16_t value;
@@ -49,7 +50,7 @@ struct BookItem {
     std::uint16_t weight;
 };
 
-struct tag_Search {
+struct alignas(64) tag_Search {
     std::int32_t bestMove;
     int history[65536];
     int killers[LIMIT_DEPTH][2];

@@ -27,6 +27,57 @@ constexpr int kFortSquares[18] = {
     0x36, 0x37, 0x38, 0x46, 0x47, 0x48, 0x56, 0x57, 0x58,  // ranks 3..5
 };
 
+// The pieces met along a rank or a file, looked up by a coordinate and the line's occupancy
+// (coordinates 3 and up, shifted down by 3): for each way (0 towards lower coordinates, 1
+// towards higher) the first piece (what a rook takes, or a facing king) and the second one
+// (what a cannon takes over its screen). 0 means none: a coordinate is never below 3.
+struct SlideHit {
+    std::uint8_t first[2];
+    std::uint8_t second[2];
+};
+
+template <int kLast, int kPatterns>
+struct SlideLine {
+    SlideHit hit[16][kPatterns];
+};
+
+template <int kLast, int kPatterns>
+constexpr SlideLine<kLast, kPatterns> makeSlideLine() {
+    SlideLine<kLast, kPatterns> t{};
+    for (int at = 3; at <= kLast; ++at) {
+        for (int pattern = 0; pattern < kPatterns; ++pattern) {
+            auto occupied = [pattern](int c) { return ((pattern >> (c - 3)) & 1) != 0; };
+            SlideHit& h = t.hit[at][pattern];
+            for (int way = 0; way < 2; ++way) {
+                const int step = way == 0 ? -1 : 1;
+                int found = 0;
+                for (int c = at + step; c >= 3 && c <= kLast; c += step) {
+                    if (!occupied(c)) continue;
+                    if (found == 0) {
+                        h.first[way] = static_cast<std::uint8_t>(c);
+                        found = 1;
+                    } else {
+                        h.second[way] = static_cast<std::uint8_t>(c);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return t;
+}
+
+// Ranks hold files 3..11 (9 bits), files hold ranks 3..12 (10 bits).
+constexpr SlideLine<11, 512> kRankSlide = makeSlideLine<11, 512>();
+constexpr SlideLine<12, 1024> kFileSlide = makeSlideLine<12, 1024>();
+
+inline const SlideHit& rankHit(const std::uint16_t* bitRank, int sq) {
+    return kRankSlide.hit[sq & 15][(bitRank[sq >> 4] >> 3) & 511];
+}
+inline const SlideHit& fileHit(const std::uint16_t* bitFile, int sq) {
+    return kFileSlide.hit[sq >> 4][(bitFile[sq & 15] >> 3) & 1023];
+}
+
 }  // namespace
 
 void PositionStruct::InitZobrist() {
@@ -44,26 +95,25 @@ void PositionStruct::ClearBoard() {
     m_distance = 0;
     m_moveCount = 0;
     m_zobrist.InitZero();
+    std::memset(m_bitRank, 0, sizeof(m_bitRank));
+    std::memset(m_bitFile, 0, sizeof(m_bitFile));
+    m_kingSq[0] = m_kingSq[1] = 0;
 }
 
 void PositionStruct::AddPiece(int sq, int pc) {
     m_squares[sq] = static_cast<std::uint8_t>(pc);
-    if (pc < 16) {
-        m_redValue += cucvlPiecePos[pc - 8][sq];
-    } else {
-        m_blackValue += cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
-    }
-    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+    m_bitRank[sq >> 4] ^= static_cast<std::uint16_t>(1u << (sq & 15));
+    m_bitFile[sq & 15] ^= static_cast<std::uint16_t>(1u << (sq >> 4));
+    if ((pc & 7) == PIECE_KING) m_kingSq[pc >> 4] = static_cast<std::uint8_t>(sq);
+    AddValueHash(sq, pc);
 }
 
 void PositionStruct::DelPiece(int sq, int pc) {
     m_squares[sq] = 0;
-    if (pc < 16) {
-        m_redValue -= cucvlPiecePos[pc - 8][sq];
-    } else {
-        m_blackValue -= cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
-    }
-    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+    m_bitRank[sq >> 4] ^= static_cast<std::uint16_t>(1u << (sq & 15));
+    m_bitFile[sq & 15] ^= static_cast<std::uint16_t>(1u << (sq >> 4));
+    if ((pc & 7) == PIECE_KING && m_kingSq[pc >> 4] == sq) m_kingSq[pc >> 4] = 0;
+    SubValueHash(sq, pc);
 }
 
 void PositionStruct::SetIrrev() {
@@ -115,14 +165,36 @@ void PositionStruct::Mirror(PositionStruct& out) const {
     out.SetIrrev();
 }
 
+void PositionStruct::AddValueHash(int sq, int pc) {
+    if (pc < 16) {
+        m_redValue += cucvlPiecePos[pc - 8][sq];
+    } else {
+        m_blackValue += cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
+    }
+    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+}
+
+void PositionStruct::SubValueHash(int sq, int pc) {
+    if (pc < 16) {
+        m_redValue -= cucvlPiecePos[pc - 8][sq];
+    } else {
+        m_blackValue -= cucvlPiecePos[pc - 16][cf::SQUARE_FLIP(sq)];
+    }
+    m_zobrist.Xor(m_zobristTable[zobristIndex(pc)][sq]);
+}
+
+void PositionStruct::MoveValueHash(int src, int dst, int pc, int captured) {
+    if (captured != 0) SubValueHash(dst, captured);
+    SubValueHash(src, pc);
+    AddValueHash(dst, pc);
+}
+
 int PositionStruct::MovePiece(int mv) {
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
-    const int captured = m_squares[dst];
-    if (captured != 0) DelPiece(dst, captured);
     const int pc = m_squares[src];
-    DelPiece(src, pc);
-    AddPiece(dst, pc);
+    const int captured = QuickMove(src, dst);
+    MoveValueHash(src, dst, pc, captured);
     return captured;
 }
 
@@ -130,9 +202,11 @@ void PositionStruct::UndoMovePiece(int mv, int pcCaptured) {
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
     const int pc = m_squares[dst];
-    DelPiece(dst, pc);
-    AddPiece(src, pc);
-    if (pcCaptured != 0) AddPiece(dst, pcCaptured);
+    QuickUndo(src, dst, pcCaptured);
+    // Xor and sums undo themselves in any order.
+    SubValueHash(dst, pc);
+    AddValueHash(src, pc);
+    if (pcCaptured != 0) AddValueHash(dst, pcCaptured);
 }
 
 void PositionStruct::CompactMoves() {
@@ -148,11 +222,16 @@ void PositionStruct::CompactMoves() {
 bool PositionStruct::MakeMove(int mv) {
     cf::SETRESET(0);
     const std::uint32_t key = m_zobrist.key;
-    const int captured = MovePiece(mv);
+    // The check test needs only the squares: values and hash follow once the move stands.
+    const int src = cf::SRC(mv);
+    const int dst = cf::DST(mv);
+    const int pc = m_squares[src];
+    const int captured = QuickMove(src, dst);
     if (Checked()) {
-        UndoMovePiece(mv, captured);
+        QuickUndo(src, dst, captured);
         return false;
     }
+    MoveValueHash(src, dst, pc, captured);
     ChangeSide();
     if (m_moveCount >= MAX_MOVES) CompactMoves();
     m_moves[m_moveCount].Set(mv, captured, Checked(), key);
@@ -197,6 +276,10 @@ bool PositionStruct::ResetOneStep() {
 
 int PositionStruct::FindKing(int side) const {
     const int king = cf::SIDE_TAG(side) + PIECE_KING;
+    const int kept = m_kingSq[side];
+    if (kept != 0 && m_squares[kept] == king) return kept;
+    // A board with a second king of a side (level files are not checked for it): the first
+    // one in palace order, as a scan finds it.
     for (int sq : kFortSquares)
         if (m_squares[sq] == king) return sq;
     for (int sq = 0; sq < 256; ++sq)
@@ -217,21 +300,65 @@ bool PositionStruct::SquareAttacked(int sqKing, int side) const {
             if (b[sqKing + cf::ccKnightCheckDelta[i][j]] == opp + PIECE_KNIGHT) return true;
         }
     }
-    for (int d : cf::ccKingDelta)
-        if (LineAttacked(sqKing, d, opp)) return true;
+    return FileAttacked(sqKing, opp) || RankAttacked(sqKing, opp);
+}
+
+bool PositionStruct::RankAttacked(int sqKing, int opp) const {
+    const SlideHit& h = rankHit(m_bitRank, sqKing);
+    const int base = sqKing & 0xf0;
+    for (int way = 0; way < 2; ++way) {
+        if (h.first[way] != 0) {
+            const int pc = m_squares[base + h.first[way]];
+            if (pc == opp + PIECE_ROOK || pc == opp + PIECE_KING) return true;
+        }
+        if (h.second[way] != 0 && m_squares[base + h.second[way]] == opp + PIECE_CANNON)
+            return true;
+    }
     return false;
 }
 
-bool PositionStruct::LineAttacked(int sqKing, int d, int opp) const {
-    // Rooks and the facing king on the first piece of a line, cannons on the second.
-    const std::uint8_t* b = m_squares;
-    int sq = sqKing + d;
-    while (cf::IN_BOARD(sq) && b[sq] == 0) sq += d;
-    if (!cf::IN_BOARD(sq)) return false;
-    if (b[sq] == opp + PIECE_ROOK || b[sq] == opp + PIECE_KING) return true;
-    sq += d;
-    while (cf::IN_BOARD(sq) && b[sq] == 0) sq += d;
-    return cf::IN_BOARD(sq) && b[sq] == opp + PIECE_CANNON;
+bool PositionStruct::FileAttacked(int sqKing, int opp) const {
+    const SlideHit& h = fileHit(m_bitFile, sqKing);
+    const int x = sqKing & 15;
+    for (int way = 0; way < 2; ++way) {
+        if (h.first[way] != 0) {
+            const int pc = m_squares[x + (h.first[way] << 4)];
+            if (pc == opp + PIECE_ROOK || pc == opp + PIECE_KING) return true;
+        }
+        if (h.second[way] != 0 && m_squares[x + (h.second[way] << 4)] == opp + PIECE_CANNON)
+            return true;
+    }
+    return false;
+}
+
+int PositionStruct::QuickMove(int src, int dst) {
+    const int captured = m_squares[dst];
+    const int pc = m_squares[src];
+    m_squares[dst] = static_cast<std::uint8_t>(pc);
+    m_squares[src] = 0;
+    m_bitRank[src >> 4] ^= static_cast<std::uint16_t>(1u << (src & 15));
+    m_bitFile[src & 15] ^= static_cast<std::uint16_t>(1u << (src >> 4));
+    if (captured == 0) {
+        m_bitRank[dst >> 4] ^= static_cast<std::uint16_t>(1u << (dst & 15));
+        m_bitFile[dst & 15] ^= static_cast<std::uint16_t>(1u << (dst >> 4));
+    }
+    if ((pc & 7) == PIECE_KING && m_kingSq[pc >> 4] == src)
+        m_kingSq[pc >> 4] = static_cast<std::uint8_t>(dst);
+    return captured;
+}
+
+void PositionStruct::QuickUndo(int src, int dst, int captured) {
+    const int pc = m_squares[dst];
+    m_squares[src] = static_cast<std::uint8_t>(pc);
+    m_squares[dst] = static_cast<std::uint8_t>(captured);
+    m_bitRank[src >> 4] ^= static_cast<std::uint16_t>(1u << (src & 15));
+    m_bitFile[src & 15] ^= static_cast<std::uint16_t>(1u << (src >> 4));
+    if (captured == 0) {
+        m_bitRank[dst >> 4] ^= static_cast<std::uint16_t>(1u << (dst & 15));
+        m_bitFile[dst & 15] ^= static_cast<std::uint16_t>(1u << (dst >> 4));
+    }
+    if ((pc & 7) == PIECE_KING && m_kingSq[pc >> 4] == dst)
+        m_kingSq[pc >> 4] = static_cast<std::uint8_t>(src);
 }
 
 bool PositionStruct::Checked() const {
@@ -242,12 +369,9 @@ bool PositionStruct::Checked() const {
 bool PositionStruct::MoveKeepsKingSafe(int mv) {
     const int src = cf::SRC(mv);
     const int dst = cf::DST(mv);
-    const std::uint8_t captured = m_squares[dst];
-    m_squares[dst] = m_squares[src];
-    m_squares[src] = 0;
+    const int captured = QuickMove(src, dst);
     const bool safe = !Checked();
-    m_squares[src] = m_squares[dst];
-    m_squares[dst] = captured;
+    QuickUndo(src, dst, captured);
     return safe;
 }
 
@@ -266,19 +390,6 @@ int PositionStruct::CountLegalMoves() {
     // Pawn attacks do not depend on the other pieces.
     const int opp = cf::OPP_SIDE_TAG(m_side);
     const int king = cf::SIDE_TAG(m_side) + PIECE_KING;
-    // Lines from the king without an opponent's rook, cannon or king stay harmless.
-    bool danger[4];
-    for (int i = 0; i < 4; ++i) {
-        danger[i] = false;
-        const int d = cf::ccKingDelta[i];
-        for (int sq = sqKing + d; cf::IN_BOARD(sq); sq += d) {
-            const int pc = m_squares[sq];
-            if (pc == opp + PIECE_ROOK || pc == opp + PIECE_CANNON || pc == opp + PIECE_KING) {
-                danger[i] = true;
-                break;
-            }
-        }
-    }
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const int mv = mvs[i];
@@ -288,29 +399,25 @@ int PositionStruct::CountLegalMoves() {
             count += MoveKeepsKingSafe(mv) ? 1 : 0;
             continue;
         }
-        const std::uint8_t captured = m_squares[dst];
-        m_squares[dst] = m_squares[src];
-        m_squares[src] = 0;
-        bool attacked = false;
-        for (int sq : {src, dst}) {
-            if (attacked) break;
-            if (cf::SAME_RANK(sq, sqKing)) {
-                const int i = sq < sqKing ? 1 : 2;  // ccKingDelta order: -16, -1, +1, +16
-                attacked = danger[i] && LineAttacked(sqKing, cf::ccKingDelta[i], opp);
-            } else if (cf::SAME_FILE(sq, sqKing)) {
-                const int i = sq < sqKing ? 0 : 3;
-                attacked = danger[i] && LineAttacked(sqKing, cf::ccKingDelta[i], opp);
-            }
+        const bool srcLine = cf::SAME_RANK(src, sqKing) || cf::SAME_FILE(src, sqKing);
+        const bool dstLine = cf::SAME_RANK(dst, sqKing) || cf::SAME_FILE(dst, sqKing);
+        bool srcLeg = false;
+        for (int j = 0; j < 4; ++j) srcLeg = srcLeg || src == sqKing + cf::ccAdvisorDelta[j];
+        if (!srcLine && !dstLine && !srcLeg) {
+            ++count;
+            continue;
         }
-        if (!attacked) {
+        const int captured = QuickMove(src, dst);
+        bool attacked =
+            (srcLine || dstLine) && (RankAttacked(sqKing, opp) || FileAttacked(sqKing, opp));
+        if (!attacked && srcLeg) {
             for (int j = 0; j < 4; ++j) {
                 if (src != sqKing + cf::ccAdvisorDelta[j]) continue;
                 attacked = m_squares[sqKing + cf::ccKnightCheckDelta[j][0]] == opp + PIECE_KNIGHT ||
                            m_squares[sqKing + cf::ccKnightCheckDelta[j][1]] == opp + PIECE_KNIGHT;
             }
         }
-        m_squares[src] = m_squares[dst];
-        m_squares[dst] = captured;
+        QuickUndo(src, dst, captured);
         count += attacked ? 0 : 1;
     }
     return count;
@@ -398,6 +505,25 @@ int PositionStruct::GenerateT(int side, int* mvs, int from, int to) const {
     auto add = [&](int src, int dst) {
         if (n < MAX_GEN_MOVES) mvs[n++] = cf::MOVE(src, dst);
     };
+    // What a rook (the first piece) or a cannon (the second) takes along its lines, in the
+    // order of the king steps: up the file, left, right, down the file.
+    auto slideCaptures = [&](int src, bool cannon) {
+        const SlideHit& f = fileHit(m_bitFile, src);
+        const SlideHit& r = rankHit(m_bitRank, src);
+        const int x = src & 15;
+        const int rankBase = src & 0xf0;
+        const int targets[4] = {
+            cannon ? f.second[0] : f.first[0],
+            cannon ? r.second[0] : r.first[0],
+            cannon ? r.second[1] : r.first[1],
+            cannon ? f.second[1] : f.first[1],
+        };
+        for (int i = 0; i < 4; ++i) {
+            if (targets[i] == 0) continue;
+            const int dst = i == 0 || i == 3 ? x + (targets[i] << 4) : rankBase + targets[i];
+            if ((b[dst] & opp) != 0) add(src, dst);
+        }
+    };
 
     auto piece = [&](int src) {
         const int pc = b[src];
@@ -429,6 +555,10 @@ int PositionStruct::GenerateT(int side, int* mvs, int from, int to) const {
                 }
                 break;
             case PIECE_ROOK:
+                if constexpr (capturesOnly) {
+                    slideCaptures(src, false);
+                    break;
+                }
                 for (int d : cf::ccKingDelta) {
                     int dst = src + d;
                     for (; cf::IN_BOARD(dst) && b[dst] == 0; dst += d)
@@ -437,6 +567,10 @@ int PositionStruct::GenerateT(int side, int* mvs, int from, int to) const {
                 }
                 break;
             case PIECE_CANNON:
+                if constexpr (capturesOnly) {
+                    slideCaptures(src, true);
+                    break;
+                }
                 for (int d : cf::ccKingDelta) {
                     int dst = src + d;
                     for (; cf::IN_BOARD(dst) && b[dst] == 0; dst += d)

@@ -48,6 +48,11 @@ struct PositionStruct {
     ZobristStruct m_zobrist;
     ZobristStruct m_zobristSide;
     ZobristStruct m_zobristTable[14][256];
+    // Kept by AddPiece and DelPiece for the generators and the check test: the occupancy of
+    // each rank (bit x) and of each file (bit y), and each side's king square (0 none).
+    std::uint16_t m_bitRank[16];
+    std::uint16_t m_bitFile[16];
+    std::uint8_t m_kingSq[2];
 
     // Fills m_zobristSide and m_zobristTable from the all-zero-key RC4 stream.
     void InitZobrist();
@@ -105,8 +110,17 @@ struct PositionStruct {
     int GenerateT(int side, int* mvs, int from, int to) const;
     int FindKing(int side) const;
     bool SquareAttacked(int sqKing, int side) const;
-    // Rook, facing king or cannon along one line from the king.
-    bool LineAttacked(int sqKing, int d, int opp) const;
+    // Rooks and the facing king along a rank or file of the king, cannons behind one screen.
+    bool RankAttacked(int sqKing, int opp) const;
+    bool FileAttacked(int sqKing, int opp) const;
+    // Moves a piece on the squares, the occupancy and the king squares only (no hash, no
+    // values): enough for the check test. Returns the captured code.
+    int QuickMove(int src, int dst);
+    void QuickUndo(int src, int dst, int captured);
+    // The value and hash parts of adding, removing and moving a piece.
+    void AddValueHash(int sq, int pc);
+    void SubValueHash(int sq, int pc);
+    void MoveValueHash(int src, int dst, int pc, int captured);
     // Makes room for one more record when the list is full.
     void CompactMoves();
 };

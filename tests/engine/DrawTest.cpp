@@ -266,6 +266,26 @@ TEST_F(ScreenshotTest, WholeScreenAndRectangleDecodeToTheDrawnPixels) {
     EXPECT_EQ(director()->getRenderer(), nullptr);  // the temporary target is gone
 }
 
+TEST_F(ScreenshotTest, ANowCaptureHoldsTheFrameDrawnLastNotTheNextOne) {
+    ASSERT_TRUE(director()->startOffscreenRendering(1400, 800));
+    Node* red = m_scene->getChildren().front();
+    frame();
+    red->setVisible(false);
+    director()->drawScene();  // nothing on the target
+    red->setVisible(true);
+    director()->drawScene();  // red on the target
+    std::string got;
+    director()->captureScreenNow(
+        Rect(190, 90, 40, 20), [&](const std::string& p) { got = p; }, "now.png");
+    red->setVisible(false);    // changed back before any frame
+    EXPECT_TRUE(got.empty());  // the answer comes on the engine thread, with the next frame
+    frame();
+    ASSERT_EQ(got, m_dir->path("now.png"));
+    PixelData part = decode(got);
+    ASSERT_EQ(part.width, 40);
+    EXPECT_EQ(part.rgba[(9 * 40 + 10) * 4], 255);
+}
+
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenGivesAnEmptyPath) {
     std::string got = "unset";
     director()->captureScreen([&](const std::string& p) { got = p; }, "no/such/dir/x.jpg");

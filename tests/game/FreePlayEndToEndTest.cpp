@@ -138,7 +138,8 @@ TEST_F(FreePlayEndToEnd, GuestPlaysAMoveTheEngineAnswersAndTheMoveIsTakenBack) {
 TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
     const std::string keys =
         "23@3.2,23@4.0,23@5.5,19@7.0,19,19,19,19,19,19,23@9.0,19@9.5,19,23@10.25";
-    ASSERT_EQ(runHost(keys, 13.0, "4k4/R8/8R/9/9/9/9/9/9/3K5 w"), 0) << log();
+    // Rooks on the i-file (rank 9) and the a-file (rank 8), as the notation reads.
+    ASSERT_EQ(runHost(keys, 13.0, "4k4/8R/R8/9/9/9/9/9/9/5K3 w"), 0) << log();
     engine::PixelData before = shot(8.5);
     EXPECT_TRUE(pieceOn(before, 11, 5)) << "the prepared rook";
     EXPECT_TRUE(pieceOn(before, 7, 3)) << "the black king";
@@ -185,7 +186,8 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     const size_t colon = line.rfind(':');
     const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     ASSERT_GT(port, 0) << "the local game server did not start";
-    int rc = runHost("20@3.0,23@3.3", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
+    int rc =
+        runHost("20@3.0,23@3.3,23@6.0", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     ASSERT_EQ(rc, 0) << log();
@@ -199,8 +201,9 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     std::fclose(f);
     EXPECT_NE(std::string(buf, n).find("login of uin"), std::string::npos) << buf;
     engine::PixelData screen = shot(7.5);
-    EXPECT_TRUE(focusIn(screen, 808, 390, 826, 410))
-        << "logged in, the player stays on the login screen with the first messenger focused";
+    EXPECT_TRUE(focusIn(screen, 748, 575, 768, 595))
+        << "logged in, the lobby shows with the online button focused once the remote-control "
+           "notice is confirmed";
 }
 
 }  // namespace

@@ -243,6 +243,23 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
     EXPECT_EQ(rr.iTag3, 2);
     EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 2);
     EXPECT_EQ(enter(2), 0);
+    // A win of a level not reached yet changes nothing; a replay keeps the smaller steps.
+    auto report = [&](int level, int steps) {
+        ZorOdariZoneProto::TPVEGameResult r;
+        r.iTag1 = level;
+        r.iTag2 = steps;
+        std::vector<ZorOdariZoneProto::TPVEGameResult> list{r};
+        a->SendWith(85013, [&](nuv::KroOutput& out) { out.write(list, 0); });
+        EXPECT_TRUE(Await(*a, 85013));
+    };
+    report(9, 5);
+    EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 2);
+    report(1, 40);
+    report(1, 17);
+    auto bests = storage->PveBests(a->uin);
+    ASSERT_EQ(bests.size(), 1u);
+    EXPECT_EQ(bests[0].level, 1);
+    EXPECT_EQ(bests[0].steps, 17);
 
     std::map<std::string, int> counters{{"open_lobby", 3}};
     a->SendWith(85025, [&](nuv::KroOutput& out) { out.write(counters, 0); });

@@ -112,25 +112,25 @@ TEST_F(CampaignModelTest, PackedConfigurationIsEncipheredAndLoads) {
     }
     PVEInfoModel* m = PVEInfoModel::Get();
     ASSERT_EQ(m->getChapterSum(), 3);
-    for (int index : {0, 10, 20}) EXPECT_TRUE(m->isChapterFirstLevel(index)) << index;
-    for (int index : {-1, 5, 11, 24}) EXPECT_FALSE(m->isChapterFirstLevel(index)) << index;
-    EXPECT_EQ(m->getChapterIdxByLevelId(20), 2);
-    EXPECT_EQ(m->getChapterIdxByLevelId(25), 3);
-    EXPECT_EQ(m->getLevelIDByIndex(24), 25);
-    EXPECT_EQ(m->getLevelIDByIndex(25), 0);
+    for (int index : {0, 30, 60}) EXPECT_TRUE(m->isChapterFirstLevel(index)) << index;
+    for (int index : {-1, 5, 31, 89}) EXPECT_FALSE(m->isChapterFirstLevel(index)) << index;
+    EXPECT_EQ(m->getChapterIdxByLevelId(65), 2);
+    EXPECT_EQ(m->getChapterIdxByLevelId(90), 3);
+    EXPECT_EQ(m->getLevelIDByIndex(89), 90);
+    EXPECT_EQ(m->getLevelIDByIndex(90), 0);
     ZorOdariClientConfig::TPVELevel level = m->getPVEConfigById(12);
     EXPECT_EQ(level.iID, 12);
     ZorOdariClientConfig::TPiecesInfo layout;
     m->getPiecesConfigById(layout, level.iPiecesID);
     EXPECT_EQ(layout.iID, level.iPiecesID);
     EXPECT_FALSE(layout.vecChessInfo.empty());
-    EXPECT_TRUE(m->getChapterIsCanPlayByLevelID(2, 9));
-    EXPECT_FALSE(m->getChapterIsCanPlayByLevelID(3, 9));
+    EXPECT_TRUE(m->getChapterIsCanPlayByLevelID(2, 29));
+    EXPECT_FALSE(m->getChapterIsCanPlayByLevelID(3, 29));
     EXPECT_EQ(m->getPVEConfigById(999).iID, -1);
     EXPECT_EQ(m->getPVEChapterConfigById(999).iID, -1);
 
     size_t layouts = m->getPiecesConfig().vecPiecesInfo.size();
-    EXPECT_EQ(layouts, 25u);
+    EXPECT_EQ(layouts, 72u);
     m->clearPVEConfig();
     EXPECT_EQ(m->getPiecesConfig().vecPiecesInfo.size(), layouts);  // one copy after a reload
 }

@@ -241,7 +241,8 @@ const WakeupCase kWakeupCases[] = {
     {"MyOwnInvitationDoesNothing", 3002, 1, 1, 0, 0, false, true},
     {"TheOpponentsInvitationIsForgotten", 3004, 1, 2, 0, 0, false, false},
     {"DuringAGameTheTableSwitchIsAsked", 0, 3, 0, 223, 0, false, true},
-    {"SeatedWithoutAGameLeavesForTheLobby", 0, 2, 0, 0, 1, true, true},
+    // The lobby asks before the current table is left.
+    {"SeatedWithoutAGameGoesToTheLobbyStillSeated", 0, 2, 0, 0, 1, false, true},
     {"AnyOtherFlagDoesNothing", 1, 0, 0, 0, 0, false, true},
 };
 

@@ -1,14 +1,17 @@
 // The free-play table: the turn loop on real positions, take-backs, the end of a game, the
 // score file, titles, focus groups, the menu and the dialogs.
+#include <algorithm>
 #include <fstream>
 
 #include "SingleTestSupport.h"
+#include "engine/AudioService.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
 #include "models/LoginModel.h"
 #include "models/PlayerInfoModel.h"
 #include "single/DanjiGameOverScene.h"
 #include "single/SingleSelectScene.h"
+#include "single/SingleServices.h"
 #include "util/NetDataLoader.h"
 #include "xqengine/QiPuData.h"
 
@@ -16,15 +19,6 @@ namespace {
 
 class DanjiGameTest : public SingleFixture {
   protected:
-    // Replaces the running game's position (red to move) and mirrors it on the views.
-    static void setPosition(DanjiGameScene* t, std::initializer_list<std::pair<int, int>> men) {
-        unsigned char board[256] = {};
-        for (auto [square, code] : men) board[square] = static_cast<unsigned char>(code);
-        CXQAI::AIStartByData(board, false);
-        t->backUpUcPcSquares();
-        t->related2XqPiece();
-        SingleXqPiece::normalEq();
-    }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -368,10 +362,11 @@ TEST_F(DanjiGameTest, LeaveAndPlayAgainDialogs) {
     DanjiGameScene* t = playing();
     ASSERT_NE(t, nullptr);
     t->retain();
-    // Play again: back closes the dialog; confirming costs five points and restarts.
+    // Play again (the menu opens on it, take-back being dim): back closes the dialog;
+    // confirming costs five points and restarts.
     t->receiveKeyCode(21);
     t->receiveKeyCode(23);
-    t->receiveKeyCode(22);
+    ASSERT_EQ(t->menuFocus(), 2);
     t->receiveKeyCode(23);
     ASSERT_NE(t->dialog(), nullptr);
     EXPECT_EQ(dynamic_cast<DialogNewScene*>(t->dialog())->getDialogId(), 228);
@@ -391,6 +386,236 @@ TEST_F(DanjiGameTest, LeaveAndPlayAgainDialogs) {
     EXPECT_EQ(t->score(), -10);
     EXPECT_NE(dynamic_cast<SingleSelectScene*>(director()->getRunningScene()), nullptr);
     t->release();
+}
+
+// --- one focus frame, draws, the first frame, the thinking engine, prepared positions, saves
+
+// Every focus frame of the table, its menu and its result panel that is lit.
+int litFrames(DanjiGameScene* t) {
+    int n = 0;
+    for (const char* name : {"menuFocus", "head_meFocus"}) n += t->getNodeByName(name)->isVisible();
+    n += t->startFocus()->isVisible();
+    n += t->focusCursor()->isVisible() + t->selectCursor()->isVisible();
+    for (const char* name : {"regretBtn_select", "againBtn_select", "leaveBtn_select"})
+        if (engine::ui::Widget* w = t->menuWidget(name)) n += w->isVisible();
+    if (auto* panel =
+            dynamic_cast<DanjiGameOverScene*>(t->getChildByTag(DanjiGameScene::kPanelTag)))
+        for (const char* name : {"close_select", "save_select"})
+            n += panel->getNodeByName(name)->isVisible();
+    return n;
+}
+
+TEST_F(DanjiGameTest, OneFocusFrameAtATimeThroughTheMenuAndTheResultPanel) {
+    // The focus left the board for the menu button (group 1) or the own head (group 3) when
+    // the player's mate ended the game.
+    struct Case {
+        int rights, lefts, group;
+    } cases[] = {{0, 1, 1}, {9, 0, 3}};
+    for (const Case& c : cases) {
+        DanjiGameScene* t = playing();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(litFrames(t), 1) << "the board cursor";
+        for (int i = 0; i < c.rights; ++i) t->receiveKeyCode(22);
+        for (int i = 0; i < c.lefts; ++i) t->receiveKeyCode(21);
+        ASSERT_EQ(t->focusGroup(), c.group);
+        EXPECT_EQ(litFrames(t), 1) << c.group;
+        if (c.group == 1) {
+            // The open menu holds the frame, on its first entry that can be pressed.
+            t->receiveKeyCode(23);
+            ASSERT_TRUE(t->menuOpen());
+            EXPECT_EQ(litFrames(t), 1);
+            EXPECT_EQ(t->menuFocus(), 2) << "take-back is dim before the first move";
+            EXPECT_TRUE(t->menuWidget("againBtn_select")->isVisible());
+            t->receiveKeyCode(21);
+            EXPECT_EQ(t->menuFocus(), 2) << "left does not land on the dim entry";
+            t->receiveKeyCode(22);
+            EXPECT_EQ(t->menuFocus(), 3);
+            EXPECT_EQ(litFrames(t), 1);
+            t->receiveKeyCode(4);
+            EXPECT_FALSE(t->menuOpen());
+            EXPECT_TRUE(t->getNodeByName("menuFocus")->isVisible()) << "back on the button";
+            EXPECT_EQ(litFrames(t), 1);
+        }
+        setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(3, 4), 12}, {sq(11, 5), 12}});
+        press(t, sq(11, 5));
+        press(t, sq(11, 3));
+        ASSERT_EQ(t->gameOverState(), GAMEOVER_WIN);
+        run(0.7f);
+        auto* panel =
+            dynamic_cast<DanjiGameOverScene*>(t->getChildByTag(DanjiGameScene::kPanelTag));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(litFrames(t), 1) << "the panel's close button only";
+        panel->receiveKeyCode(23);
+        run(0.1f);
+        EXPECT_EQ(litFrames(t), 1) << "only the play-again button";
+        EXPECT_TRUE(t->startFocus()->isVisible());
+        EXPECT_EQ(t->focusGroup(), 2);
+    }
+}
+
+TEST_F(DanjiGameTest, ATakeBackMakesTheMenuOpenOnItAndAnEmptyMenuIsNeverFramedTwice) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    press(t, sq(10, 10));
+    press(t, sq(7, 10));
+    engineAnswers(t, constFunc::MOVE(sq(10, 3), sq(9, 5)));
+    t->receiveKeyCode(21);
+    t->receiveKeyCode(23);
+    ASSERT_TRUE(t->menuOpen());
+    EXPECT_EQ(t->menuFocus(), 1) << "take-back can be pressed now";
+    EXPECT_EQ(litFrames(t), 1);
+    t->receiveKeyCode(23);
+    EXPECT_FALSE(t->menuOpen());
+    EXPECT_EQ(litFrames(t), 1) << "the frame is back on the menu button";
+    EXPECT_TRUE(t->getNodeByName("menuFocus")->isVisible());
+}
+
+TEST_F(DanjiGameTest, DrawsAreShownAsDrawsWithTheirReason) {
+    struct Case {
+        bool moveLimit;
+        GameEndReason reason;
+        const char* text;
+    } cases[] = {{false, GameEndReason::Repetition, "局面三次重复，判为和棋"},
+                 {true, GameEndReason::MoveLimit, "步数已满，判为和棋"}};
+    for (const Case& c : cases) {
+        DanjiGameScene* t = playing();
+        ASSERT_NE(t, nullptr);
+        engine::AudioService::getInstance()->clearHistory();
+        const int score = t->score(), wins = t->wins(), games = t->games();
+        // Kings and a rook that shuffle without a check.
+        setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(3, 8), 12}});
+        if (c.moveLimit) {
+            CXQAI::pos.m_moves[254].Set(0, 0, false, 0);
+            CXQAI::pos.m_moveCount = 255;
+            press(t, sq(3, 8));
+            press(t, sq(3, 9));
+        } else {
+            for (int i = 0; i < 6 && SingleBaseGame::isBeginGame; ++i) {
+                bool out = i % 2 == 0;
+                press(t, sq(3, out ? 8 : 9));
+                press(t, sq(3, out ? 9 : 8));
+                if (!SingleBaseGame::isBeginGame) break;
+                engineAnswers(t, constFunc::MOVE(sq(7, out ? 3 : 4), sq(7, out ? 4 : 3)));
+            }
+        }
+        ASSERT_FALSE(SingleBaseGame::isBeginGame);
+        EXPECT_EQ(t->gameOverState(), GAMEOVER_DRAW);
+        EXPECT_EQ(t->gameEndReason(), c.reason);
+        EXPECT_EQ(t->score(), score);
+        EXPECT_EQ(t->wins(), wins);
+        EXPECT_EQ(t->games(), games + 1);
+        run(0.7f);
+        auto* panel =
+            dynamic_cast<DanjiGameOverScene*>(t->getChildByTag(DanjiGameScene::kPanelTag));
+        ASSERT_NE(panel, nullptr);
+        auto* result = dynamic_cast<engine::ui::ImageView*>(panel->getNodeByName("image_result"));
+        EXPECT_EQ(result->getTextureFile(), "chess_gameover_common/result_text_draw.png");
+        auto* reason = dynamic_cast<engine::ui::Text*>(panel->getNodeByName("label_reason"));
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_EQ(reason->getString(), c.text);
+        for (const auto& e : engine::AudioService::getInstance()->getPlayedEffects())
+            EXPECT_NE(e.file, "gamelose.wav") << "nobody lost";
+    }
+}
+
+TEST_F(DanjiGameTest, NothingHalfBuiltOnTheFirstFrame) {
+    DanjiGameScene* t = DanjiGameScene::create();
+    ASSERT_NE(t, nullptr);
+    director()->runWithScene(t);
+    // What the first frame draws: the copies stand where they belong, the banners are hidden.
+    engine::Vec2 start = t->startCopy()->getPosition();
+    engine::Vec2 focus = t->startFocus()->getPosition();
+    bool banner = false;
+    for (int tag : {TAG_ACTION_KAIJU, TAG_ACTION_CHECK_ENGINE, TAG_ACTION_CHECK_PLAYER,
+                    TAG_ACTION_CAPTURE, TAG_ACTION_SPARE})
+        if (auto* a = engine::SceneReader::armatureOfChild(t->overlayRoot(), tag))
+            banner |= a->isVisible();
+    EXPECT_FALSE(banner) << "no banner on the first frame";
+    EXPECT_TRUE(t->startCopy()->isVisible());
+    EXPECT_TRUE(t->startFocus()->isVisible());
+    auto* title = dynamic_cast<engine::ui::Text*>(t->getNodeByName("guannum"));
+    EXPECT_EQ(title->getString(), "初级棋手") << "the engine's title from the first frame";
+    run(0.2f);
+    EXPECT_EQ(t->startCopy()->getPosition(), start) << "placed before the first frame";
+    EXPECT_EQ(t->startFocus()->getPosition(), focus);
+    engine::ui::Widget* mid = t->getNodeByName("Panel_mid");
+    engine::Vec2 corner = mid->getWorldPosition();
+    EXPECT_NEAR(start.x, corner.x + mid->getContentSize().width / 2, 1.0f) << "over the board";
+    EXPECT_NEAR(start.y, corner.y + mid->getContentSize().height / 2, 1.0f);
+}
+
+TEST_F(DanjiGameTest, TheEngineThinkingShowsAfterHalfASecondAndStepsCountAtOnce) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    auto* steps = dynamic_cast<engine::ui::Text*>(t->getNodeByName("userInfo_me_lv"));
+    ASSERT_NE(steps, nullptr);
+    ASSERT_NE(t->thinkingLabel(), nullptr);
+    EXPECT_FALSE(t->thinkingLabel()->isVisible());
+    press(t, sq(10, 10));
+    press(t, sq(7, 10));
+    EXPECT_EQ(steps->getString(), "步数: 1") << "counted with the move";
+    run(0.4f);
+    EXPECT_FALSE(t->thinkingLabel()->isVisible()) << "a quick answer shows nothing";
+    run(0.2f);
+    EXPECT_TRUE(t->thinkingLabel()->isVisible());
+    engineAnswers(t, constFunc::MOVE(sq(10, 3), sq(9, 5)));
+    EXPECT_FALSE(t->thinkingLabel()->isVisible());
+}
+
+TEST_F(DanjiGameTest, APreparedFenIsReadAsTheNotationMeansIt) {
+    EXPECT_FALSE(SingleServices::setStartFen("not a position"));
+    // A rook on the a-file, the red king on the d-file: the player's left.
+    ASSERT_TRUE(SingleServices::setStartFen("4k4/R8/9/9/9/9/9/9/9/3K5 w"));
+    DanjiGameScene* t = playing();
+    SingleServices::get().startPosition = nullptr;
+    ASSERT_NE(t, nullptr);
+    std::vector<int> columns;
+    for (int file = 3; file <= 11; ++file) columns.push_back(SingleXqPiece::getXqPieceX(file));
+    std::sort(columns.begin(), columns.end());
+    auto viewOf = [](int code) -> SingleXqPiece* {
+        for (int square = 0; square < 256; ++square)
+            if (CXQAI::pos.m_squares[square] == code) return SingleXqPiece::findXqPieceSq(square);
+        return nullptr;
+    };
+    SingleXqPiece* rook = viewOf(12);
+    SingleXqPiece* king = viewOf(8);
+    ASSERT_NE(rook, nullptr);
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(rook->getX(), columns[0]) << "the a-file is the leftmost";
+    EXPECT_EQ(king->getX(), columns[3]) << "the d-file is the fourth from the left";
+    EXPECT_GT(rook->getY(), king->getY()) << "the rook stands on black's side";
+}
+
+TEST_F(DanjiGameTest, ASaveThatDoesNotHappenTellsThePlayer) {
+    struct Case {
+        bool emptyRecord;
+        const char* notice;
+    } cases[] = {{true, "还没有走棋，没有棋谱可收藏"}, {false, "收藏失败，棋谱没有保存"}};
+    for (const Case& c : cases) {
+        DanjiGameScene* t = playing();
+        ASSERT_NE(t, nullptr);
+        setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(3, 4), 12}, {sq(11, 5), 12}});
+        press(t, sq(11, 5));
+        press(t, sq(11, 3));
+        run(0.7f);
+        auto* panel =
+            dynamic_cast<DanjiGameOverScene*>(t->getChildByTag(DanjiGameScene::kPanelTag));
+        ASSERT_NE(panel, nullptr);
+        if (c.emptyRecord) {
+            QiPuData::qiPuVec.clear();
+        } else {
+            // The record folder's place is taken by a file.
+            std::string folder = Utils::getWritableDir("savefupan");
+            std::filesystem::remove_all(folder);
+            std::ofstream(folder.substr(0, folder.size() - 1)) << "not a folder";
+        }
+        panel->receiveKeyCode(22);
+        panel->receiveKeyCode(23);
+        std::string notice;
+        for (auto* child : panel->getChildren())
+            if (auto* d = dynamic_cast<DialogNewScene*>(child)) notice = d->m_label1->getString();
+        EXPECT_EQ(notice, c.notice);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "SingleTestSupport.h"
+#include "engine/AudioService.h"
 #include "engine/FileUtils.h"
 #include "frame/DialogNewScene.h"
 #include "frame/FrameServices.h"
@@ -16,7 +17,8 @@ namespace {
 class DanjiPanelTest : public SingleFixture {
   protected:
     // A panel on a plain screen, reporting to it.
-    DanjiGameOverScene* panel(GAMEOVERSTATE state, int difficulty) {
+    DanjiGameOverScene* panel(GAMEOVERSTATE state, int difficulty,
+                              const std::string& drawReason = "") {
         screen = RecordingScene::make("screen", &log);
         if (director()->getRunningScene())
             director()->replaceScene(screen);
@@ -25,10 +27,17 @@ class DanjiPanelTest : public SingleFixture {
         DanjiGameOverScene* p = DanjiGameOverScene::create();
         if (!p) return nullptr;
         p->m_notifyTarget = screen;
-        p->setGameOverResult(state, "", "", difficulty);
+        p->setGameOverResult(state, "", "", difficulty, drawReason);
         screen->addChild(p, 10, DanjiGameScene::kPanelTag);
         run(0.1f);
         return p;
+    }
+    // The text of the notice the panel shows; empty when none.
+    static std::string noticeText(DanjiGameOverScene* p) {
+        for (auto* c : p->getChildren())
+            if (auto* d = dynamic_cast<DialogNewScene*>(c))
+                return d->m_label1 ? d->m_label1->getString() : "?";
+        return "";
     }
     RecordingScene* screen = nullptr;
 };
@@ -41,19 +50,34 @@ TEST_F(DanjiPanelTest, ResultPictureTitleAndTheEventOfClose) {
         const char* title;
         int closeEvent;
         bool light;
+        const char* reason;
+        bool loseSound;
     } cases[] = {
-        {GAMEOVER_WIN, 8, "chess_gameover_common/result_text_win.png", "特级大师", 503, true},
-        {GAMEOVER_LOSE, 2, "chess_gameover_common/result_text_lose.png", "中级棋手", 504, false},
-        {GAMEOVER_DRAW, 4, "chess_gameover_common/result_text_lose.png", "高级棋手", 504, false},
+        {GAMEOVER_WIN, 8, "chess_gameover_common/result_text_win.png", "特级大师", 503, true, "",
+         false},
+        {GAMEOVER_LOSE, 2, "chess_gameover_common/result_text_lose.png", "中级棋手", 504, false, "",
+         true},
+        // A draw is shown as a draw with its reason, and without the losing sound.
+        {GAMEOVER_DRAW, 4, "chess_gameover_common/result_text_draw.png", "高级棋手", 504, false,
+         "步数已满，判为和棋", false},
     };
     for (const Case& c : cases) {
-        DanjiGameOverScene* p = panel(c.state, c.difficulty);
+        engine::AudioService::getInstance()->clearHistory();
+        DanjiGameOverScene* p = panel(c.state, c.difficulty, c.reason);
         ASSERT_NE(p, nullptr);
         auto* result = dynamic_cast<engine::ui::ImageView*>(p->getNodeByName("image_result"));
         EXPECT_EQ(result->getTextureFile(), c.picture);
         EXPECT_EQ(p->getNodeByName("image_light")->isVisible(), c.light);
         auto* title = dynamic_cast<engine::ui::Text*>(p->getNodeByName("label_levelname"));
         EXPECT_EQ(title->getString(), c.title);
+        auto* reason = dynamic_cast<engine::ui::Text*>(p->getNodeByName("label_reason"));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_EQ(reason->isVisible(), *c.reason != 0);
+        EXPECT_EQ(reason->getString(), c.reason);
+        bool lost = false;
+        for (const auto& e : engine::AudioService::getInstance()->getPlayedEffects())
+            lost |= e.file == "gamelose.wav";
+        EXPECT_EQ(lost, c.loseSound) << c.state;
         for (const char* hidden : {"btn_close2", "btn_close3", "btn_rechallenge", "btn_save2"})
             EXPECT_FALSE(p->getNodeByName(hidden)->isVisible()) << hidden;
         screen->notified.clear();
@@ -67,28 +91,38 @@ TEST_F(DanjiPanelTest, ResultPictureTitleAndTheEventOfClose) {
     }
 }
 
-TEST_F(DanjiPanelTest, SaveGoesDimFocusStillMovesAndTheNoticeNeedsASavedRecord) {
-    DanjiGameOverScene* p = panel(GAMEOVER_LOSE, 1);
-    ASSERT_NE(p, nullptr);
-    screen->onNotify = [p](const RecordingScene::Notice& n) {
-        if (n.eventId == 502) p->setSaveOutcome(false);
+TEST_F(DanjiPanelTest, EverySaveOutcomeIsToldAndOnlyAFailedWriteMayBeTriedAgain) {
+    using Outcome = DanjiGameOverScene::SaveOutcome;
+    struct Case {
+        Outcome outcome;
+        const char* notice;
+        bool brightAfter;
+    } cases[] = {
+        {Outcome::Saved, "收藏成功!", false},
+        {Outcome::NothingToSave, "还没有走棋，没有棋谱可收藏", false},
+        {Outcome::WriteFailed, "收藏失败，棋谱没有保存", true},
     };
-    p->receiveKeyCode(22);
-    EXPECT_EQ(p->focus(), 2);
-    EXPECT_TRUE(p->getNodeByName("save_select")->isVisible());
-    p->receiveKeyCode(23);
-    ASSERT_EQ(screen->notified.size(), 1u);
-    EXPECT_EQ(screen->notified[0].eventId, 502);
-    EXPECT_FALSE(p->getNodeByName("btn_save")->isBright());
-    EXPECT_EQ(p->getChildByTag(-1), nullptr);
-    bool notice = false;
-    for (auto* c : p->getChildren()) notice |= dynamic_cast<DialogNewScene*>(c) != nullptr;
-    EXPECT_FALSE(notice) << "nothing was saved: no success text";
-    p->receiveKeyCode(21);
-    p->receiveKeyCode(22);
-    EXPECT_EQ(p->focus(), 2) << "right reaches the dim save button";
-    p->receiveKeyCode(23);
-    EXPECT_EQ(screen->notified.size(), 1u) << "a dim button does nothing";
+    for (const Case& c : cases) {
+        DanjiGameOverScene* p = panel(GAMEOVER_LOSE, 1);
+        ASSERT_NE(p, nullptr);
+        screen->onNotify = [p, &c](const RecordingScene::Notice& n) {
+            if (n.eventId == 502) p->setSaveOutcome(c.outcome);
+        };
+        p->receiveKeyCode(22);
+        EXPECT_EQ(p->focus(), 2);
+        EXPECT_TRUE(p->getNodeByName("save_select")->isVisible());
+        p->receiveKeyCode(23);
+        ASSERT_EQ(screen->notified.size(), 1u);
+        EXPECT_EQ(screen->notified[0].eventId, 502);
+        EXPECT_EQ(noticeText(p), c.notice);
+        EXPECT_EQ(p->getNodeByName("btn_save")->isBright(), c.brightAfter);
+        p->receiveKeyCode(21);
+        p->receiveKeyCode(22);
+        EXPECT_EQ(p->focus(), 2) << "right reaches the save button, dim or not";
+        p->receiveKeyCode(23);
+        EXPECT_EQ(screen->notified.size(), c.brightAfter ? 2u : 1u) << "a dim button does nothing";
+        screen->onNotify = nullptr;
+    }
 }
 
 TEST_F(DanjiPanelTest, KeptRecordsGetTheirIndexEntryAndDistinctNamesInOneSecond) {

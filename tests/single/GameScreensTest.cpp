@@ -149,4 +149,22 @@ TEST_F(GameScreens, CheckAndResult) {
     shot("table_play_again");
 }
 
+TEST_F(GameScreens, ThinkingAndDraw) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    press(t, sq(10, 10));
+    press(t, sq(7, 10));
+    run(0.6f);
+    shot("table_engine_thinking");
+    engineAnswers(t, constFunc::MOVE(sq(10, 3), sq(9, 5)));
+    setPosition(t, {{sq(7, 3), 16}, {sq(6, 12), 8}, {sq(3, 8), 12}});
+    // The move list is full with this move.
+    CXQAI::pos.m_moves[254].Set(0, 0, false, 0);
+    CXQAI::pos.m_moveCount = 255;
+    press(t, sq(3, 8));
+    press(t, sq(3, 9));
+    run(0.8f);
+    shot("result_draw");
+}
+
 }  // namespace

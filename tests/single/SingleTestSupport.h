@@ -104,6 +104,15 @@ class SingleFixture : public FrameTest {
         t->clickSquare(constFunc::FILE_X(s), constFunc::RANK_Y(s));
     }
     static int sq(int file, int rank) { return constFunc::COORD_XY(file, rank); }
+    // Replaces the running game's position (red to move) and mirrors it on the views.
+    static void setPosition(DanjiGameScene* t, std::initializer_list<std::pair<int, int>> men) {
+        unsigned char board[256] = {};
+        for (auto [square, code] : men) board[square] = static_cast<unsigned char>(code);
+        CXQAI::AIStartByData(board, false);
+        t->backUpUcPcSquares();
+        t->related2XqPiece();
+        SingleXqPiece::normalEq();
+    }
     // The engine answers with this move at the next tick.
     void engineAnswers(DanjiGameScene* t, int move) {
         CXQAI::Search.bestMove = move;

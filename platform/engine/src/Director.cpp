@@ -253,6 +253,16 @@ void Director::captureScreen(const Rect& designRect,
     m_captures.push_back({designRect, callback, filename});
 }
 
+void Director::captureScreenNow(const Rect& designRect,
+                                const std::function<void(const std::string&)>& callback,
+                                const std::string& filename) {
+    std::vector<Capture> queued;
+    queued.swap(m_captures);
+    m_captures.push_back({designRect, callback, filename});
+    takeCaptures();
+    m_captures = std::move(queued);
+}
+
 void Director::takeCaptures() {
     if (m_captures.empty()) return;
     std::vector<Capture> captures;

@@ -123,6 +123,9 @@ artlib.write(OUT, "chess_gameover_common/result_text_win", 200, 90,
 artlib.write(OUT, "chess_gameover_common/result_text_lose", 200, 90,
              text(100, 45, "失 利", 64, "#4a4540",
                   extra='stroke="%s" stroke-width="1.5"' % P["parchment"]))
+artlib.write(OUT, "chess_gameover_common/result_text_draw", 200, 90,
+             text(100, 45, "和 棋", 64, P["gold"],
+                  extra='stroke="%s" stroke-width="1.5"' % P["parchment_edge"]))
 
 # --- game-action frames (the sheet packs this folder)
 artlib.write(OUT, "game_actions/kaiju_ribbon", 460, 150,
@@ -147,3 +150,35 @@ artlib.write(OUT, "game_actions/lastmove_ring", 76, 76,
 artlib.write(OUT, "game_actions/land_glow", 90, 90,
              '<circle cx="45" cy="45" r="40" fill="none" stroke="%s" stroke-width="6" '
              'opacity="0.8"/>' % P["gold_light"])
+
+# --- campaign roles: RO_lv<n> stands for level n - 1 (levels 1..90), RO_lv0 for no role;
+# every fifth level is a boss level, whose map point is guanqia<n>
+HERO_MARKS = ["卒", "兵", "书", "侠", "镖", "军", "将", "隐", "圣", "宗"]
+ROBES = [P["piece_red"], "#2f5d8a", "#3d6b3a"]
+
+
+def role(name, mark, robe, number):
+    body = ('<ellipse cx="100" cy="248" rx="80" ry="10" fill="#000" opacity="0.25"/>'
+            '<path d="M30 250 Q34 150 70 128 L130 128 Q166 150 170 250 Z" fill="%s" '
+            'stroke="%s" stroke-width="4"/>'
+            '<circle cx="100" cy="88" r="44" fill="%s" stroke="%s" stroke-width="4"/>'
+            '<path d="M58 78 Q100 30 142 78 Q120 58 100 60 Q80 58 58 78 Z" fill="#2b2420"/>'
+            '<circle cx="100" cy="192" r="30" fill="%s" stroke="%s" stroke-width="3"/>%s'
+            % (robe, P["gold_light"], P["ivory"], P["ivory_edge"], P["ivory"], P["gold"],
+               text(100, 192, mark, 36, robe)))
+    if number:
+        body += ('<rect x="136" y="12" width="56" height="34" rx="12" fill="%s"/>%s'
+                 % (P["gold"], text(164, 29, number, 22, "#2b2420")))
+    artlib.write(OUT, "chess_gameover_common/" + name, 200, 260, body)
+
+
+role("RO_lv0", "?", "#6b625a", "")
+for level in range(1, 91):
+    role("RO_lv%d" % (level + 1), HERO_MARKS[(level - 1) % 10], ROBES[(level - 1) // 30],
+         str(level))
+for level in range(5, 91, 5):
+    artlib.write(OUT, "pvemap_points/guanqia%d" % level, 90, 90,
+                 '<circle cx="45" cy="45" r="40" fill="%s" stroke="%s" stroke-width="5"/>'
+                 '<circle cx="45" cy="45" r="31" fill="none" stroke="%s" stroke-width="2"/>%s'
+                 % (P["piece_red"], P["gold_light"], P["gold_light"],
+                    text(45, 45, str(level), 30 if level < 100 else 24, P["ivory_light"])))

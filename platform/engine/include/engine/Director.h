@@ -142,6 +142,12 @@ class Director {
     void captureScreen(const Rect& designRect,
                        const std::function<void(const std::string& path)>& callback,
                        const std::string& filename);
+    // The same for the frame drawn last (by drawScene or the last mainLoop), saved at once: a
+    // scene that changes its look, draws it and changes back captures the changed look. The
+    // callback still comes on the engine thread in the frame after.
+    void captureScreenNow(const Rect& designRect,
+                          const std::function<void(const std::string& path)>& callback,
+                          const std::string& filename);
 
   private:
     Director() = default;
