@@ -36,7 +36,8 @@ tabs = [image("tab_bk", L + "tab_bk_new.png", 500, 400, 960, 720),
 tab_names = []
 for t, title in enumerate(("好友", "闯关排行", "象棋排行"), start=1):
     x = 200 + 300 * (t - 1)
-    tabs.append(plain("btn_tab%d" % t, title, x, 860, 280, 100, 44))
+    tabs.append(button("btn_tab%d" % t, L + "tab_btn", x, 860, 280, 100, title=title,
+                       titleFontSize=44, titleColor="#FFF6DF"))
     tabs.append(frame("btn_tab%d_edge" % t, x, 860, 304, 124))
     items = [{"kind": "ListView", "name": "lv_tab%d" % t, "x": 50, "y": 190, "width": 900,
               "height": 550, "direction": "vertical", "itemsMargin": 6},
@@ -59,9 +60,9 @@ for i, (name, y) in enumerate((("btn_network", 585), ("btn_single", 435), ("btn_
     modes.append(button(name, L + name, 1020, y, 520, 132))
     modes.append(image(name + "_edge", L + "mode_focus.png", 1020, y, 540, 152, zOrder=5,
                        visible=False))
-counts = [text("label_network_num", "0人", 1210, 548, 120, 36, 26, GOLD, align="right", zOrder=2),
-          text("label_single_num", "0人", 1210, 398, 120, 36, 26, GOLD, align="right", zOrder=2),
-          text("label_match_num", "0人", 1210, 248, 120, 36, 26, GOLD, align="right", zOrder=2)]
+counts = [text("label_network_num", "0人", 1185, 548, 120, 36, 26, GOLD, align="right", zOrder=2),
+          text("label_single_num", "0人", 1185, 398, 120, 36, 26, GOLD, align="right", zOrder=2),
+          text("label_match_num", "0人", 1185, 248, 120, 36, 26, GOLD, align="right", zOrder=2)]
 below = [plain("btn_setting", "设置", 885, 135, 250, 92, 38),
          frame("btn_setting_edge", 885, 135, 274, 116),
          plain("btn_about", "帮助", 1155, 135, 250, 92, 38),

@@ -125,10 +125,7 @@ void StartScene::createUI() {
     for (int t = 1; t <= 3; ++t) {
         m_tabButtons[t] = getNodeByName(kTabNames[t]);
         m_tabPanels[t] = getNodeByName(kTabPanels[t]);
-        if (m_tabButtons[t]) {
-            m_tabButtons[t]->setFocused(t == 1);
-            addBtnEventListener(m_tabButtons[t]);
-        }
+        addBtnEventListener(m_tabButtons[t]);
         showWidget(getNodeByName(kTabFrames[t]), false);
         if (m_tabPanels[t]) {
             m_tabPanels[t]->setLocalZOrder(t == 1 ? 1 : 0);
@@ -137,6 +134,7 @@ void StartScene::createUI() {
     }
     if (auto* bk = dynamic_cast<engine::ui::ImageView*>(getNodeByName("tab_bk")))
         bk->loadTexture("chess_selectscene_new/tab_bk_new.png");
+    selectTab(1);
     for (int i = 1; i <= 5; ++i) {
         m_modeButtons[i] = getNodeByName(kModeNames[i]);
         if (m_modeButtons[i]) {
@@ -502,8 +500,13 @@ bool StartScene::closeTagged(int tag) {
 }
 
 void StartScene::selectTab(int tab) {
-    for (int t = 1; t <= 3; ++t)
-        if (m_tabButtons[t]) m_tabButtons[t]->setFocused(t == tab);
+    for (int t = 1; t <= 3; ++t) {
+        if (!m_tabButtons[t]) continue;
+        m_tabButtons[t]->setFocused(t == tab);
+        // The other tabs stand back; the selected one keeps its full colour.
+        m_tabButtons[t]->setColor(t == tab ? engine::Color3B(255, 255, 255)
+                                           : engine::Color3B(150, 120, 110));
+    }
     if (m_tabPanels[m_tab] && m_tabPanels[tab] && tab != m_tab) {
         m_tabPanels[m_tab]->setVisible(false);
         m_tabPanels[m_tab]->setLocalZOrder(0);

@@ -53,8 +53,9 @@ artlib.write(OUT, L + "tab_bk_new", 960, 720,
              '<rect x="20" y="20" width="920" height="680" rx="18" fill="none" stroke="%s" '
              'stroke-width="2"/>' % (P["parchment"], P["gold"], P["gold"]))
 artlib.write(OUT, L + "tab_top", 420, 16,
-             '<path d="M10 8 H180 M240 8 H410" stroke="%s" stroke-width="3"/>'
-             '<path d="M210 1 L218 8 L210 15 L202 8 Z" fill="%s"/>' % (P["gold"], P["piece_red"]))
+             '<path d="M10 8 H180 M240 8 H410" stroke="%s" stroke-width="3" opacity="0.3"/>'
+             '<path d="M210 1 L218 8 L210 15 L202 8 Z" fill="%s" opacity="0.3"/>'
+             % (P["gold"], P["piece_red"]))
 
 # --- mode cards: one template, a table of title, emblem and colour
 CARD_W, CARD_H = 520, 132
