@@ -263,3 +263,43 @@ overlay = [node("kaiju", 10138, 5, "kaiju", ACTION_FILES),
            node("capture", 10309, 4, "chizi", ACTION_FILES),
            node("capture_spare", 10310, 4, "chizi", ACTION_FILES)]
 write("chess_gamescene_common/game_ex.json", {"scene": {"name": "overlay", "children": overlay}})
+
+# --- energy notices
+E = "chess_energyScene_new/"
+children = [
+    panel("background", 700, 400, 1400, 800, anchorX=0.5, anchorY=0.5),
+    panel("Panel_1500", 700, 400, 300, 140, anchorX=0.5, anchorY=0.5, children=[
+        image("energy_bg", E + "info_bg.png", 150, 70, 300, 140),
+        image("energy_icon", E + "energy.png", 90, 70, 64, 64, zOrder=1),
+        text("energyLabel", "-1", 190, 70, 120, 80, 60, "#B3141B", zOrder=1),
+    ]),
+]
+layout(E + "singleEnergyInfo.ExportJson", children, ["background", "Panel_1500", "energyLabel"])
+
+children = [
+    image("background", G + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
+    panel("Panel_1500", 700, 400, 640, 400, anchorX=0.5, anchorY=0.5, children=[
+        image("tips_bg", O + "panel.png", 320, 200, 640, 400),
+        text("tipsLabel", "", 320, 270, 540, 150, 30, zOrder=1),
+        {"kind": "CheckBox", "name": "nomoretips", "x": 200, "y": 160, "width": 44,
+         "height": 44, "background": E + "box.png", "backgroundSelected": E + "box.png",
+         "cross": E + "tick.png", "backgroundDisabled": E + "box.png",
+         "crossDisabled": E + "tick.png", "zOrder": 1, "touchEnabled": True},
+        text("Label_1607", "不再提示", 300, 160, 140, 44, 28, align="left", zOrder=1),
+        button("cancelBtn", E + "cancel", 190, 70, 200, 76, zOrder=1),
+        button("sureBtn", E + "sure", 450, 70, 200, 76, zOrder=1),
+    ]),
+]
+layout(E + "energyTips.ExportJson", children,
+       ["background", "Panel_1500", "tipsLabel", "nomoretips", "Label_1607", "cancelBtn",
+        "sureBtn"])
+
+children = [
+    image("background", G + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
+    panel("Panel_1500", 700, 400, 640, 360, anchorX=0.5, anchorY=0.5, children=[
+        image("give_bg", O + "panel.png", 320, 180, 640, 360),
+        text("tipsLabel", "", 320, 220, 540, 150, 30, zOrder=1),
+        button("sureBtn", E + "sure", 320, 70, 200, 76, zOrder=1),
+    ]),
+]
+layout(E + "giveEnergy.ExportJson", children, ["background", "Panel_1500", "tipsLabel", "sureBtn"])

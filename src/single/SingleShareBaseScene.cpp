@@ -4,17 +4,13 @@
 #include "engine/Node.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
-#include "frame/DialogNewScene.h"
 #include "frame/ManageMsg.h"
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
-#include "frame/PanelPictures.h"
-#include "models/GameInfoModel.h"
 #include "models/PlayerInfoModel.h"
 #include "sdkbridge/ShareManager.h"
-#include "session/IPlatformBridge.h"
+#include "sdkbridge/ShareScreenParts.h"
 #include "single/SingleShareTexts.h"
-#include "util/StringHelper.h"
 #include "util/Utils.h"
 
 using engine::ui::Widget;
@@ -26,11 +22,6 @@ const char* const kDefaultShot = "share.jpg";
 bool isFriendTarget(int target) {
     return target == SingleShareBaseScene::TARGET_PIM_FRIEND ||
            target == SingleShareBaseScene::TARGET_SARVO_FRIEND;
-}
-
-void setButtonPictures(Widget* w, const std::string& stem) {
-    if (auto* b = dynamic_cast<engine::ui::Button*>(w))
-        b->loadTextures(stem + "F.png", stem + "P.png", stem + "G.png");
 }
 
 }  // namespace
@@ -48,24 +39,17 @@ void SingleShareBaseScene::screenShot(const engine::Rect& rect, std::string name
 }
 
 void SingleShareBaseScene::capture(const engine::Rect& rect, std::string name) {
-    if (name.empty()) name = kDefaultShot;
-    // The scene stays alive until its answer came; a scene taken off the screen by then
-    // shares nothing.
-    retain();
     m_capturePending = true;
-    updateScreen(true);
-    engine::Director::getInstance()->captureScreenNow(
-        rect,
+    ShareScreenParts::captureShareLook(
+        this, rect, std::move(name), [this](bool shareLook) { updateScreen(shareLook); },
         [this](const std::string& path) {
             m_capturePending = false;
-            if (getParent())
-                screenShotCallBack(this, path);
-            else
-                m_busy = 0;
-            release();
+            screenShotCallBack(this, path);
         },
-        name);
-    updateScreen(false);
+        [this] {
+            m_capturePending = false;
+            m_busy = 0;
+        });
 }
 
 void SingleShareBaseScene::screenShotCallBack(SingleBaseGame* scene, const std::string& path) {
@@ -75,7 +59,7 @@ void SingleShareBaseScene::screenShotCallBack(SingleBaseGame* scene, const std::
 void SingleShareBaseScene::ShareGameInfo(const std::string& path) {
     if (m_shareTarget >= TARGET_PIM_FRIEND && m_shareTarget <= TARGET_SARVO_TIMELINE) {
         if (!ShareManager::Get()->sharePicture(m_shareTarget - 1, path))
-            notice(SingleShareTexts::kNoPicture);
+            notice(ShareScreenParts::kNoPicture);
     }
     m_busy = 0;
 }
@@ -94,57 +78,21 @@ void SingleShareBaseScene::showButtonPanel() {
         m_btnClose->setBright(true);
         addBtnEventListener(m_btnClose);
     }
-    const int type = ShareManager::Get()->getLoginType();
-    const bool second = ShareManager::usesSecondMessenger(type);
-    setButtonPictures(m_btnFriend, second ? "chess_gameover_common/button_sv_fri_"
-                                          : "chess_gameover_common/button_pim_fri_");
-    setButtonPictures(m_btnCircle, second ? "chess_gameover_common/button_sv_circle_"
-                                          : "chess_gameover_common/button_pim_circle_");
-    for (Widget* b : {m_btnFriend, m_btnCircle}) {
-        if (!b) continue;
-        if (type == IPlatformBridge::LOGIN_TYPE_GUEST) {
-            b->setVisible(false);
-            continue;
-        }
-        b->setVisible(true);
-        addBtnEventListener(b);
-    }
+    ShareScreenParts::dressButtons(this, m_btnFriend, m_btnCircle);
     updateBtn();
 }
 
 void SingleShareBaseScene::updateBtn() {
-    GameInfoModel* model = GameInfoModel::Get();
-    if (m_btnFriend && model->friendShared) {
-        m_btnFriend->setBright(false);
-        m_btnFriend->setTouchEnabled(false);
-    }
-    if (m_btnCircle && model->circleShared) {
-        m_btnCircle->setBright(false);
-        m_btnCircle->setTouchEnabled(false);
-    }
+    ShareScreenParts::dimShared(m_btnFriend, m_btnCircle);
 }
 
 void SingleShareBaseScene::showSharePanel() {
     if (!m_panelBottom2) return;
     m_panelBottom2->setVisible(false);
     const ZorOdariCommProto::TPlayerInfo* me = PlayerInfoModel::Get()->getMyInfo();
-    if (Widget* slot = getNodeByName("image_head")) {
-        slot->removeAllChildren();
-        if (engine::Sprite* head = PanelPictures::roundHead(me->sHeadUrl)) {
-            head->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
-            slot->addChild(head);
-        }
-        slot->setVisible(true);
-    }
-    if (auto* nick = dynamic_cast<engine::ui::Text*>(getNodeByName("nick"))) {
-        nick->setString(StringHelper::clipStringByHanziNumber(me->sName, nick, 5));
-        Utils::setTextMediumFont(nick);
-    }
-    if (auto* rank = dynamic_cast<engine::ui::Text*>(getNodeByName("rank"))) {
-        std::string title;
-        Utils::loadLevel(static_cast<int>(me->lPoints), title);
-        rank->setString(title + "(" + std::to_string(me->lPoints) + ")");
-    }
+    std::string title;
+    Utils::loadLevel(static_cast<int>(me->lPoints), title);
+    ShareScreenParts::fillMyPanel(this, 5, "rank", title + "(" + std::to_string(me->lPoints) + ")");
 }
 
 void SingleShareBaseScene::switchLook(bool shareLook) {
@@ -162,22 +110,9 @@ int SingleShareBaseScene::chooseTarget(bool circle) {
 }
 
 void SingleShareBaseScene::onShareResult(int param, bool anyNonZeroFails, bool busyEnds) {
-    const std::string text = SingleShareTexts::shareResultNotice(param, anyNonZeroFails);
-    if (!text.empty()) {
-        engine::Director::getInstance()->runOnEngineThread([text] {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (!running) return;
-            if (DialogNewScene* d = DialogNewScene::create(103, 214, 2, text))
-                running->addChild(d, 10);
-        });
-    }
-    if (param == 0) {
-        GameInfoModel* model = GameInfoModel::Get();
-        if (isFriendTarget(m_shareTarget))
-            model->friendShared = 1;
-        else if (m_shareTarget >= TARGET_PIM_FRIEND && m_shareTarget <= TARGET_SARVO_TIMELINE)
-            model->circleShared = 1;
-    }
+    ShareScreenParts::noticeOnRunningScene(ShareScreenParts::resultNotice(param, anyNonZeroFails));
+    if (param == 0 && m_shareTarget >= TARGET_PIM_FRIEND && m_shareTarget <= TARGET_SARVO_TIMELINE)
+        ShareScreenParts::markShared(isFriendTarget(m_shareTarget));
     if (busyEnds) m_busy = 0;
 }
 
@@ -187,7 +122,7 @@ void SingleShareBaseScene::closeShare() {
 }
 
 void SingleShareBaseScene::notice(const std::string& text) {
-    if (DialogNewScene* d = DialogNewScene::create(103, 214, 2, text)) addChild(d, 10);
+    ShareScreenParts::notice(this, text);
 }
 
 int SingleShareBaseScene::takeMessage(Msg* msg, bool anyNonZeroFails, bool resultEndsBusy) {

@@ -49,10 +49,4 @@ Link puzzleLink(int target, bool help, const std::string& base, int levelId,
     return link;
 }
 
-std::string shareResultNotice(int param, bool anyNonZeroFails) {
-    if (param == 0) return kSent;
-    if (anyNonZeroFails || param == -1) return kNotSent;
-    return "";
-}
-
 }  // namespace SingleShareTexts

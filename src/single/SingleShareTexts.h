@@ -30,13 +30,4 @@ struct Link {
 Link puzzleLink(int target, bool help, const std::string& base, int levelId,
                 const std::string& chapterName, int chapter, int level, int steps);
 
-// The notice of a share result (message 1305's parameter): "发送成功!" for 0; for another
-// value "发送失败!" when anyNonZeroFails, else only for -1; "" for no notice.
-std::string shareResultNotice(int param, bool anyNonZeroFails);
-
-constexpr const char* kSent = "发送成功!";
-constexpr const char* kNotSent = "发送失败!";
-// A screenshot that produced no file.
-constexpr const char* kNoPicture = "截图失败，请稍后再试";
-
 }  // namespace SingleShareTexts

@@ -11,6 +11,7 @@
 #include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
 #include "single/DanjiGameOverScene.h"
+#include "single/PveEnergyScenes.h"
 #include "single/SingleSelectScene.h"
 
 namespace {
@@ -165,6 +166,28 @@ TEST_F(GameScreens, ThinkingAndDraw) {
     press(t, sq(3, 9));
     run(0.8f);
     shot("result_draw");
+}
+
+TEST_F(GameScreens, EnergyNotices) {
+    DanjiGameScene* t = table();
+    ASSERT_NE(t, nullptr);
+    PveEnergyInfoScene* cost = PveEnergyInfoScene::create(1);
+    ASSERT_NE(cost, nullptr);
+    t->addChild(cost, 10);
+    run(0.1f);
+    shot("energy_cost");
+    cost->removeFromParent();
+    PveEnergyTipsScene* tips = PveEnergyTipsScene::create(1);
+    ASSERT_NE(tips, nullptr);
+    t->addChild(tips, 10);
+    run(0.1f);
+    shot("energy_confirm");
+    tips->removeFromParent();
+    PveEnergyDialogScene* message = PveEnergyDialogScene::create("好友送来1点体力");
+    ASSERT_NE(message, nullptr);
+    t->addChild(message, 10);
+    run(0.1f);
+    shot("energy_message");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "models/GameInfoModel.h"
 #include "models/PVEInfoModel.h"
 #include "models/PlayerInfoModel.h"
+#include "sdkbridge/ShareScreenParts.h"
 #include "single/DanjiShareScene.h"
 #include "single/PiecesShareScene.h"
 #include "single/SingleShareScene.h"
@@ -82,7 +83,7 @@ TEST(SingleShareTexts, NoticeOfAShareResult) {
                  {-1, true, "发送失败!"}, {1, false, ""},          {-1, false, "发送失败!"},
                  {-2, false, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(SingleShareTexts::shareResultNotice(c.param, c.anyNonZeroFails), c.notice)
+        EXPECT_EQ(ShareScreenParts::resultNotice(c.param, c.anyNonZeroFails), c.notice)
             << c.param << " " << c.anyNonZeroFails;
 }
 

@@ -182,3 +182,18 @@ for level in range(5, 91, 5):
                  '<circle cx="45" cy="45" r="31" fill="none" stroke="%s" stroke-width="2"/>%s'
                  % (P["piece_red"], P["gold_light"], P["gold_light"],
                     text(45, 45, str(level), 30 if level < 100 else 24, P["ivory_light"])))
+
+# --- energy notices
+artlib.write(OUT, "chess_energyScene_new/info_bg", 300, 140,
+             '<rect x="3" y="3" width="294" height="134" rx="30" fill="%s" stroke="%s" '
+             'stroke-width="4"/>' % (P["parchment"], P["gold"]))
+artlib.write(OUT, "chess_energyScene_new/energy", 64, 64,
+             '<circle cx="32" cy="32" r="29" fill="%s" stroke="%s" stroke-width="3"/>'
+             '<path d="M36 10 L18 36 H30 L26 54 L46 26 H34 Z" fill="%s"/>'
+             % (P["piece_red"], P["gold_light"], P["ring_yellow"]))
+artlib.write(OUT, "chess_energyScene_new/box", 44, 44,
+             '<rect x="3" y="3" width="38" height="38" rx="8" fill="%s" stroke="%s" '
+             'stroke-width="3"/>' % (P["ivory"], P["gold"]))
+artlib.write(OUT, "chess_energyScene_new/tick", 44, 44,
+             '<path d="M10 23 L19 32 L35 12" fill="none" stroke="%s" stroke-width="6" '
+             'stroke-linecap="round" stroke-linejoin="round"/>' % P["piece_red"])
