@@ -2,13 +2,14 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "table/BaseGame.h"
 
 namespace {
 int g_zone = 0;
 
 // The screens of this build.
 void installLandedScreens(LobbyScreens& s) {
-    (void)s;
+    s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
 }
 }  // namespace
 

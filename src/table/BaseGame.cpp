@@ -375,7 +375,9 @@ void BaseGame::playGameAction(int code) {
         });
 }
 
-void BaseGame::gameActionCallBack(Armature* armature, MovementEventType, const std::string&) {
+void BaseGame::gameActionCallBack(Armature* armature, MovementEventType type, const std::string&) {
+    // The start of the movement is no end: hidden then, the armature would never be seen.
+    if (type == MovementEventType::START) return;
     if (armature) armature->setVisible(false);
     m_inputEnabled = true;
 }

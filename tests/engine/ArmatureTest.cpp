@@ -313,3 +313,40 @@ TEST_F(ArmatureTest, SceneFilesGiveTaggedNodesWithArmatures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmatureTest, BlendFramesMoveTheBonesFromThePoseTheyHad) {
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFromJson(
+        R"({ "armatures": [ { "name": "slide", "fps": 60,
+          "bones": [ { "name": "b", "x": 0 } ],
+          "movements": [
+            { "name": "left", "duration": 10, "bones": { "b": [ { "frame": 0, "x": -100 } ] } },
+            { "name": "right", "duration": 60, "durationTo": 10,
+              "bones": { "b": [ { "frame": 0, "x": 100, "opacity": 0 } ] } } ] } ] })",
+        "slide"));
+    Armature* a = Armature::create("slide");
+    scene->addChild(a);
+    Bone* b = a->getBone("b");
+    ASSERT_NE(b, nullptr);
+    a->getAnimation()->play("left");
+    step(1);
+    EXPECT_FLOAT_EQ(b->getPositionX(), -100);
+    // The movement's own blend time: half way after 5 of its 10 frames.
+    a->getAnimation()->play("right");
+    EXPECT_FLOAT_EQ(b->getPositionX(), -100);
+    step(5);
+    EXPECT_NEAR(b->getPositionX(), 0, 0.01);
+    EXPECT_NEAR(b->getOpacity(), 128, 1);
+    step(5);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 100);
+    EXPECT_EQ(b->getOpacity(), 0);
+    // A blend time given to play wins; 0 jumps.
+    a->getAnimation()->play("left", 20);
+    step(10);
+    EXPECT_NEAR(b->getPositionX(), 0, 0.01);
+    a->getAnimation()->play("right", 0);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 100);
+}
+
+}  // namespace

@@ -158,7 +158,8 @@ TEST_F(FreePlayEndToEnd, AMateEndsOnTheResultPanel) {
 }
 
 // The first messenger's button: the SDK stand-in logs in with its configured account and hands
-// out the token the local game server (started here) accepts; the session logs in.
+// out the token the local game server (started here) accepts; the session logs in, the lobby
+// follows and its online button opens the zone choice.
 TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     const std::string serverLog = m_root + "/server.txt";
     int fds[2];
@@ -186,8 +187,8 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     const size_t colon = line.rfind(':');
     const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     ASSERT_GT(port, 0) << "the local game server did not start";
-    int rc =
-        runHost("20@3.0,23@3.3,23@6.0", 8.0, "", "--host 127.0.0.1 --port " + std::to_string(port));
+    int rc = runHost("20@3.0,23@3.3,23@6.0,23@7.0", 9.0, "",
+                     "--host 127.0.0.1 --port " + std::to_string(port));
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     ASSERT_EQ(rc, 0) << log();
@@ -200,10 +201,14 @@ TEST_F(FreePlayEndToEnd, PlatformLoginReachesTheLocalGameServer) {
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     EXPECT_NE(std::string(buf, n).find("login of uin"), std::string::npos) << buf;
-    engine::PixelData screen = shot(7.5);
+    engine::PixelData screen = shot(6.5);
     EXPECT_TRUE(focusIn(screen, 748, 575, 768, 595))
         << "logged in, the lobby shows with the online button focused once the remote-control "
            "notice is confirmed";
+    // Confirm on the online button: the zone choice, its first zone focused.
+    engine::PixelData zones = shot(8.5);
+    EXPECT_TRUE(focusIn(zones, 364, 535, 380, 555)) << "the zone choice, rating zone focused";
+    EXPECT_FALSE(focusIn(zones, 748, 575, 768, 595)) << "the lobby is gone";
 }
 
 }  // namespace

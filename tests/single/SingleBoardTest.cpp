@@ -1,5 +1,6 @@
 // The piece views' pixel grid, the build table, the cursor keys and the move clocks.
 #include "SingleTestSupport.h"
+#include "board/RemoteKey.h"
 
 namespace {
 
@@ -115,6 +116,23 @@ TEST_F(SingleBoardTest, CursorKeysStopAtTheGridAndConfirmClicksTheMirroredSquare
     EXPECT_EQ(t->selectedSquare(), sq(3, 12));
     ASSERT_NE(t->selectCursor(), nullptr);
     EXPECT_TRUE(t->selectCursor()->isVisible()) << "the cursor over the selected piece";
+    EXPECT_FALSE(t->focusCursor()->isVisible());
+}
+
+TEST_F(SingleBoardTest, TheSelectedStyleFollowsTheCursorOnTheKeyThatMovesIt) {
+    DanjiGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->selectCursor(), nullptr);
+    ASSERT_NE(t->focusCursor(), nullptr);
+    // Select red's right rook (cursor at the bottom right), then step off it and back.
+    for (int i = 0; i < 8; ++i) t->receiveKeyCode(RemoteKey::Right);
+    t->receiveKeyCode(RemoteKey::Ok);
+    ASSERT_EQ(t->selectedSquare(), sq(3, 12));
+    t->receiveKeyCode(RemoteKey::Up);
+    EXPECT_FALSE(t->selectCursor()->isVisible()) << "off the selection at once";
+    EXPECT_TRUE(t->focusCursor()->isVisible());
+    t->receiveKeyCode(RemoteKey::Down);
+    EXPECT_TRUE(t->selectCursor()->isVisible()) << "back on it with the same key press";
     EXPECT_FALSE(t->focusCursor()->isVisible());
 }
 

@@ -93,6 +93,7 @@ bool readMovement(const JsonValue& v, const ArmatureData& arm, MovementData& m,
     m.duration = v.integer("duration", 1, 1, kMaxDuration);
     m.loop = v.flag("loop", false);
     m.speed = std::clamp(f(v, "speed", 1), 0.0f, 100.0f);
+    m.durationTo = v.integer("durationTo", 0, 0, kMaxDuration);
     if (const JsonValue* bones = v.find("bones")) {
         if (!bones->isObject() || bones->members().size() > kMaxBones) {
             error = "movement \"" + m.name + "\": \"bones\" is not an object of bones";
@@ -429,9 +430,11 @@ void ArmatureAnimation::forgetBone(Bone* bone) {
     m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(),
                                  [bone](const auto& b) { return b.first == bone; }),
                   m_bound.end());
+    m_blendFrames = 0;
+    m_blendFrom.clear();
 }
 
-void ArmatureAnimation::start(const MovementData* movement, int loop) {
+void ArmatureAnimation::start(const MovementData* movement, int durationTo, int loop) {
     if (!movement) return;
     m_movement = movement;
     m_loop = loop < 0 ? movement->loop : loop > 0;
@@ -442,10 +445,19 @@ void ArmatureAnimation::start(const MovementData* movement, int loop) {
     m_complete = false;
     m_startPending = true;
     bindBones();
+    // Blending starts from where the bones stand (their rest pose before any movement).
+    m_blendFrames = durationTo < 0 ? movement->durationTo : durationTo;
+    m_blendFrom.clear();
+    if (m_blendFrames > 0) {
+        m_blendFrom.reserve(m_bound.size());
+        for (auto& [bone, mb] : m_bound)
+            m_blendFrom.push_back({bone->getPositionX(), bone->getPositionY(), bone->getScaleX(),
+                                   bone->getScaleY(), bone->getRotation(), bone->getOpacity()});
+    }
     applyPose(0);
 }
 
-void ArmatureAnimation::play(const std::string& movement, int, int loop) {
+void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
     const ArmatureData* d = m_armature->getArmatureData();
     if (!d) return;
     const MovementData* m = d->findMovement(movement);
@@ -454,19 +466,20 @@ void ArmatureAnimation::play(const std::string& movement, int, int loop) {
                             d->name.c_str(), movement.c_str());
         return;
     }
-    start(m, loop);
+    start(m, durationTo, loop);
 }
 
-void ArmatureAnimation::playWithIndex(int index, int, int loop) {
+void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
     const ArmatureData* d = m_armature->getArmatureData();
     if (!d || index < 0 || static_cast<size_t>(index) >= d->movements.size()) return;
-    start(&d->movements[static_cast<size_t>(index)], loop);
+    start(&d->movements[static_cast<size_t>(index)], durationTo, loop);
 }
 
 void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     if (!m_movement) return;
     m_frame = std::clamp(frameIndex, 0, m_movement->duration);
     m_lastEventFrame = static_cast<int>(m_frame) - 1;
+    m_blendFrames = 0;
     m_playing = true;
     m_paused = false;
     m_complete = false;
@@ -477,6 +490,7 @@ void ArmatureAnimation::gotoAndPause(int frameIndex) {
     if (!m_movement) return;
     m_frame = std::clamp(frameIndex, 0, m_movement->duration);
     m_lastEventFrame = static_cast<int>(m_frame);
+    m_blendFrames = 0;
     m_playing = true;
     m_paused = true;
     m_complete = false;
@@ -504,7 +518,14 @@ float lerp(float a, float b, float t) {
 }  // namespace
 
 void ArmatureAnimation::applyPose(double frame) {
-    for (auto& [bone, mb] : m_bound) {
+    if (m_blendFrames > 0 && frame >= m_blendFrames) {
+        m_blendFrames = 0;
+        m_blendFrom.clear();
+    }
+    const bool blending = m_blendFrames > 0 && m_blendFrom.size() == m_bound.size();
+    const auto w = blending ? static_cast<float>(frame / m_blendFrames) : 1.0f;
+    for (size_t n = 0; n < m_bound.size(); ++n) {
+        auto& [bone, mb] = m_bound[n];
         if (bone->m_ignoreMovement) continue;
         const std::vector<FrameData>& k = mb->frames;
         // The last keyframe at or before the frame.
@@ -521,6 +542,15 @@ void ArmatureAnimation::applyPose(double frame) {
             p.scaleY = lerp(a.scaleY, b.scaleY, t);
             p.rotation = lerp(a.rotation, b.rotation, t);
             p.opacity = static_cast<uint8_t>(std::lround(lerp(a.opacity, b.opacity, t)));
+        }
+        if (blending) {
+            const Pose& f = m_blendFrom[n];
+            p.x = lerp(f.x, p.x, w);
+            p.y = lerp(f.y, p.y, w);
+            p.scaleX = lerp(f.scaleX, p.scaleX, w);
+            p.scaleY = lerp(f.scaleY, p.scaleY, w);
+            p.rotation = lerp(f.rotation, p.rotation, w);
+            p.opacity = static_cast<uint8_t>(std::lround(lerp(f.opacity, p.opacity, w)));
         }
         bone->setPosition(p.x, p.y);
         bone->setScaleX(p.scaleX);
@@ -587,6 +617,7 @@ void ArmatureAnimation::update(float dt) {
         }
         next -= duration;
         m_lastEventFrame = -1;  // the next round sends its events from frame 0 again
+        m_blendFrames = 0;
         m_frame = next;
         applyPose(m_frame);
         sendMovementEvent(MovementEventType::LOOP_COMPLETE);

@@ -9,7 +9,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Json.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextArea.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 
@@ -90,6 +93,9 @@ Widget* makeWidget(const std::string& kind) {
     if (kind == "TextAtlas") return TextAtlas::create();
     if (kind == "ScrollView") return ScrollView::create();
     if (kind == "ListView") return ListView::create();
+    if (kind == "PageView") return PageView::create();
+    if (kind == "TextArea") return TextArea::create();
+    if (kind == "LoadingBar") return LoadingBar::create();
     return nullptr;
 }
 
@@ -137,6 +143,19 @@ void readKind(const JsonValue& v, Widget* w) {
         scroll->setInnerContainerSize(Size(num(v, "innerWidth", 0), num(v, "innerHeight", 0)));
         scroll->setInertiaScrollEnabled(v.flag("inertia", false));
         scroll->setBounceEnabled(v.flag("bounce", true));
+    }
+    if (auto* area = dynamic_cast<TextArea*>(w)) {
+        area->setFontName(v.string("fontName"));
+        area->setFontSize(num(v, "fontSize", 24));
+        area->setMaxParagraphs(static_cast<size_t>(v.integer("maxParagraphs", 200, 1, 100000)));
+    }
+    if (auto* bar = dynamic_cast<LoadingBar*>(w)) {
+        bar->loadTexture(v.string("image"), resType(v));
+        bar->setPercent(num(v, "percent", 0));
+        bar->setDirection(v.string("direction") == "right" ? LoadingBar::Direction::RIGHT
+                                                           : LoadingBar::Direction::LEFT);
+        bar->setScale9Enabled(v.flag("scale9", false));
+        bar->setCapInsets(capInsets(v));
     }
     if (auto* list = dynamic_cast<ListView*>(w)) {
         list->setItemsMargin(num(v, "itemsMargin", 0));
@@ -245,11 +264,19 @@ Widget* build(const JsonValue& v, std::string& error) {
             return nullptr;
         }
         auto* list = dynamic_cast<ListView*>(w);
+        auto* pages = dynamic_cast<PageView*>(w);
         for (const JsonValue& c : kids->items()) {
             Widget* child = build(c, error);
             if (!child) return nullptr;
+            auto* page = dynamic_cast<Layout*>(child);
+            if (pages && !page) {
+                error = "a page of a PageView is not a Panel";
+                return nullptr;
+            }
             if (list)
                 list->pushBackCustomItem(child);
+            else if (pages)
+                pages->addPage(page);
             else
                 w->addChild(child, child->getLocalZOrder());
             // Shares of the parent's size take effect once the child has its parent.

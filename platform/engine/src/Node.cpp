@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Component.h"
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -306,10 +307,17 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint
     // A child may leave the tree while it is drawn: keep them all alive for the pass.
     ChildSnapshot snapshot(getChildren());
     const std::vector<Node*>& kids = snapshot.kids();
+    m_drawnChildren = 0;
+    auto visitChild = [&](Node* c) {
+        if (m_cullChildren && (!c->m_visible || renderer->isOutside(c->getBoundingBox(), t)))
+            return;
+        ++m_drawnChildren;
+        c->visit(renderer, t, opacity);
+    };
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) kids[i]->visit(renderer, t, opacity);
+    for (; i < kids.size() && kids[i]->m_localZOrder < 0; ++i) visitChild(kids[i]);
     draw(renderer, t, opacity);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, t, opacity);
+    for (; i < kids.size(); ++i) visitChild(kids[i]);
 }
 
 void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}

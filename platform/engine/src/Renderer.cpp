@@ -96,6 +96,8 @@ bool Renderer::setUp() {
     m_premultiplied = probe && SDL_SetTextureBlendMode(probe, pre) == 0;
     if (probe) SDL_DestroyTexture(probe);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_frameWidth = static_cast<float>(getWidth());
+    m_frameHeight = static_cast<float>(getHeight());
     return true;
 }
 
@@ -125,6 +127,8 @@ int Renderer::getHeight() const {
 void Renderer::beginFrame(const Color4B& clear) {
     m_stats = Stats();
     m_clips.clear();
+    m_frameWidth = static_cast<float>(getWidth());
+    m_frameHeight = static_cast<float>(getHeight());
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
@@ -252,6 +256,12 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& tr, bool rotated, const 
 }
 
 void Renderer::drawCorners(Texture2D* texture, const DrawVertex c[4]) {
+    // What the target or the clip cannot show is not sent at all.
+    const Vec2 pos[4] = {c[0].pos, c[1].pos, c[2].pos, c[3].pos};
+    if (isOutside(pos)) {
+        ++m_stats.culled;
+        return;
+    }
     // A picture turned a quarter: the texture's x changes up the quad's left edge. SDL's
     // software renderer takes two triangles forming a rectangle for a plain copy and loses
     // that turn; a fan round the centre is drawn as triangles.
@@ -300,6 +310,27 @@ void Renderer::pushClip(const Rect& rect, const AffineTransform& t) {
     m_clips.emplace_back(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     flush();
     applyClip();
+}
+
+bool Renderer::isOutside(const Rect& rect, const AffineTransform& t) const {
+    const Vec2 c[4] = {
+        t.apply({rect.getMinX(), rect.getMinY()}), t.apply({rect.getMaxX(), rect.getMinY()}),
+        t.apply({rect.getMinX(), rect.getMaxY()}), t.apply({rect.getMaxX(), rect.getMaxY()})};
+    return isOutside(c);
+}
+
+bool Renderer::isOutside(const Vec2 c[4]) const {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    Rect view(0, 0, m_frameWidth, m_frameHeight);
+    if (!m_clips.empty()) view = m_clips.back();
+    return x1 <= view.getMinX() || x0 >= view.getMaxX() || y1 <= view.getMinY() ||
+           y0 >= view.getMaxY();
 }
 
 void Renderer::popClip() {

@@ -25,6 +25,7 @@ ScrollView* ScrollView::create() {
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     m_inner = Layout::create();
+    m_inner->setCullingChildren(true);
     insertChild(m_inner, 1);  // not through our addChild, which forwards to the container
     setTouchEnabled(true);
     return true;
@@ -175,6 +176,44 @@ void ScrollView::scrollToPercentVertical(float percent, float time, bool attenua
 void ScrollView::scrollToPercentHorizontal(float percent, float time, bool attenuated) {
     float x = minInnerX() * std::clamp(percent, 0.0f, 100.0f) / 100.0f;
     startAutoScroll(Vec2(x, m_inner->getPositionY()), time, attenuated);
+}
+
+void ScrollView::scrollToChild(Node* child, float time) {
+    if (!m_inner || !child) return;
+    bool inside = false;
+    for (Node* n = child->getParent(); n && !inside; n = n->getParent()) inside = n == m_inner;
+    if (!inside) return;
+    // The child's box in the container's space.
+    const AffineTransform toInner =
+        m_inner->getNodeToWorldTransform().inverse().concat(child->getNodeToWorldTransform());
+    const Size& s = child->getContentSize();
+    const Vec2 c[4] = {toInner.apply({0, 0}), toInner.apply({s.width, 0}),
+                       toInner.apply({0, s.height}), toInner.apply({s.width, s.height})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // From where a running scroll is heading, so that quick key presses add up.
+    Vec2 p = m_autoScrolling ? m_autoStart + m_autoDelta : m_inner->getPosition();
+    const Vec2 from = p;
+    const bool vertical = m_direction == Direction::VERTICAL || m_direction == Direction::BOTH;
+    const bool horizontal = m_direction == Direction::HORIZONTAL || m_direction == Direction::BOTH;
+    if (vertical) {
+        // Shown: container y from -p.y to -p.y + height; the top wins for a tall child.
+        if (y0 < -p.y) p.y = -y0;
+        if (y1 > -p.y + m_contentSize.height) p.y = m_contentSize.height - y1;
+        p.y = std::clamp(p.y, std::min(minInnerY(), 0.0f), 0.0f);
+    }
+    if (horizontal) {
+        if (x1 > -p.x + m_contentSize.width) p.x = m_contentSize.width - x1;
+        if (x0 < -p.x) p.x = -x0;
+        p.x = std::clamp(p.x, std::min(minInnerX(), 0.0f), 0.0f);
+    }
+    if (p == from) return;
+    startAutoScroll(p, time, true);
 }
 
 void ScrollView::update(float dt) {
@@ -423,6 +462,10 @@ void ListView::removeChild(Node* child, bool cleanup) {
 Widget* ListView::getItem(ssize_t index) const {
     if (index < 0 || index >= static_cast<ssize_t>(m_items.size())) return nullptr;
     return m_items[static_cast<size_t>(index)];
+}
+
+void ListView::scrollToItem(ssize_t index, float time) {
+    scrollToChild(getItem(index), time);
 }
 
 ssize_t ListView::getIndex(Widget* item) const {

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Picture.h"
 #include "engine/Utf8.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine::ui {
 
@@ -79,6 +80,17 @@ void Widget::setBrightStyle(BrightStyle style) {
         onPressStateChangedToPressed();
     else
         onPressStateChangedToNormal();
+}
+
+void Widget::setFocused(bool focused) {
+    const bool gained = focused && !m_focused;
+    m_focused = focused;
+    if (!gained) return;
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (auto* view = dynamic_cast<ScrollView*>(n)) {
+            view->scrollToChild(this, view->getFocusScrollTime());
+            return;
+        }
 }
 
 void Widget::setHighlighted(bool h) {

@@ -63,6 +63,7 @@ struct MovementData {
     int duration = 1;  // frames
     bool loop = false;
     float speed = 1;
+    int durationTo = 0;  // blend frames when it starts
     std::vector<MovementBoneData> bones;
     std::vector<FrameEventData> events;  // by frame
 };
@@ -156,7 +157,8 @@ class ArmatureAnimation {
 
     explicit ArmatureAnimation(Armature* armature) : m_armature(armature) {}
 
-    // durationTo (blend frames) is accepted and ignored: movements start on their first frame.
+    // durationTo: blend frames (-1: the movement's own), over which the bones move from the
+    // pose they had into the movement's; the movement's time runs meanwhile.
     // loop: -1 as the movement says, 0 once, above 0 looping.
     void play(const std::string& movement, int durationTo = -1, int loop = -1);
     void playWithIndex(int index, int durationTo = -1, int loop = -1);
@@ -191,7 +193,7 @@ class ArmatureAnimation {
     void forgetBone(Bone* bone);
 
   private:
-    void start(const MovementData* movement, int loop);
+    void start(const MovementData* movement, int durationTo, int loop);
     void bindBones();
     void applyPose(double frame);
     void fireFrameEvents(int from, int to);
@@ -208,6 +210,12 @@ class ArmatureAnimation {
     bool m_loop = false;
     bool m_startPending = false;
     float m_speedScale = 1;
+    struct Pose {
+        float x, y, scaleX, scaleY, rotation;
+        uint8_t opacity;
+    };
+    int m_blendFrames = 0;          // 0: no blend under way
+    std::vector<Pose> m_blendFrom;  // per bound bone
     MovementCallback m_movementCallback;
     FrameCallback m_frameCallback;
 };

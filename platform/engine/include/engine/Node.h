@@ -113,6 +113,12 @@ class Node : public Ref {
     // Draws the node itself, nodeToTarget mapping its space to the target's pixels. A plain
     // node draws nothing; sprites, labels and widgets override it.
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity);
+    // Children whose bounding box lies outside what the renderer can show (target or clip) are
+    // not visited at all (long lists); off by default, since a child may draw beyond its box.
+    void setCullingChildren(bool cull) { m_cullChildren = cull; }
+    bool isCullingChildren() const { return m_cullChildren; }
+    // How many children the last drawn visit visited.
+    unsigned getLastDrawnChildCount() const { return m_drawnChildren; }
 
     // --- scheduling
     virtual void update(float dt);
@@ -167,6 +173,8 @@ class Node : public Ref {
     bool m_visible = true;
     bool m_running = false;
     bool m_ignoreAnchor = false;
+    bool m_cullChildren = false;
+    unsigned m_drawnChildren = 0;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;

@@ -89,6 +89,8 @@ class Renderer {
     // Clipping to a node-space rectangle (its bounding box on the target), nested clips meet.
     void pushClip(const Rect& rect, const AffineTransform& nodeToTarget);
     void popClip();
+    // Whether a node-space rectangle falls wholly outside the current clip (or the target).
+    bool isOutside(const Rect& rect, const AffineTransform& nodeToTarget) const;
 
     // Target pixels (rows from the top) as straight RGBA; false outside the target.
     bool readPixels(int x, int y, int width, int height, PixelData& out);
@@ -96,6 +98,7 @@ class Renderer {
     struct Stats {
         unsigned drawCalls = 0;
         unsigned triangles = 0;
+        unsigned culled = 0;  // quads left out, wholly off the target or the clip
     };
     const Stats& getFrameStats() const { return m_stats; }
     // While set, every call sent is also appended there.
@@ -105,6 +108,7 @@ class Renderer {
     Renderer() = default;
     bool setUp();
     void applyClip();
+    bool isOutside(const Vec2 corners[4]) const;
     void append(SDL_Texture* texture, bool opaque, const DrawVertex* v, int n, const int* idx,
                 int ni, float texW, float texH);
 
@@ -121,7 +125,8 @@ class Renderer {
     std::vector<SdlVertex> m_vertices;
     std::vector<RecordedCall>* m_recorder = nullptr;
     std::vector<int> m_indices;
-    std::vector<Rect> m_clips;  // target pixels
+    std::vector<Rect> m_clips;                  // target pixels
+    float m_frameWidth = 0, m_frameHeight = 0;  // the target's size as the frame began
     Stats m_stats;
 };
 

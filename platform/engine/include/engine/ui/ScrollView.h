@@ -69,6 +69,14 @@ class ScrollView : public Layout {
     float getScrolledPercentVertical() const;
     float getScrolledPercentHorizontal() const;
     bool isDragging() const { return m_dragging; }
+    // Scrolls the least distance that shows the whole of child (any node inside the view), in
+    // time seconds (attenuated; 0 jumps). A widget inside the view that gains the focus does
+    // this by itself, in the focus scroll time.
+    void scrollToChild(Node* child, float time);
+    void setFocusScrollTime(float seconds) { m_focusScrollTime = seconds; }
+    float getFocusScrollTime() const { return m_focusScrollTime; }
+    // Children of the container outside the view are not drawn: how many were drawn last.
+    unsigned getDrawnChildCount() const { return m_inner ? m_inner->getLastDrawnChildCount() : 0; }
 
     // The view's children live in the inner container.
     void addChild(Node* child) override;
@@ -124,6 +132,7 @@ class ScrollView : public Layout {
     bool m_autoAttenuated = false;
     Vec2 m_autoStart, m_autoDelta;
     float m_autoTime = 0, m_autoElapsed = 0;
+    float m_focusScrollTime = 0.2f;
 };
 
 class ListView : public ScrollView {
@@ -146,6 +155,8 @@ class ListView : public ScrollView {
     void removeLastItem();
     void removeAllItems();
     Widget* getItem(ssize_t index) const;
+    // Brings the item wholly into view (see scrollToChild).
+    void scrollToItem(ssize_t index, float time);
     const std::vector<Widget*>& getItems() const { return m_items; }
     ssize_t getIndex(Widget* item) const;
     void setItemsMargin(float margin);

@@ -68,7 +68,8 @@ class Widget : public Node {
     BrightStyle getBrightStyle() const { return m_brightStyle; }
     virtual void setHighlighted(bool h);
     bool isHighlighted() const { return m_highlighted; }
-    void setFocused(bool focused) { m_focused = focused; }
+    // A widget inside a scroll view that gains the focus is scrolled into view.
+    void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
     void setFocusEnabled(bool e) { m_focusEnabled = e; }
     bool isFocusEnabled() const { return m_focusEnabled; }
