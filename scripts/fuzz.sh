@@ -14,7 +14,7 @@ if [ -z "$targets" ]; then
 fi
 
 # Inputs as long as one packet (32 KB); a target that refuses longer inputs gets its own bound.
-declare -A max_len=([chat_line_split]=600)
+declare -A max_len=([chat_line_split]=600 [table_chat]=4096)
 
 echo "== fuzz: ${seconds}s each: $targets"
 pids=()
