@@ -303,3 +303,18 @@ children = [
     ]),
 ]
 layout(E + "giveEnergy.ExportJson", children, ["background", "Panel_1500", "tipsLabel", "sureBtn"])
+
+# --- hint notice of a puzzle level
+N = "chess_piecesNotice_new/"
+children = [
+    image("image_bg", G + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
+    panel("panel", 700, 400, 640, 440, anchorX=0.5, anchorY=0.5, children=[
+        image("notice_bg", O + "panel.png", 320, 220, 640, 440),
+        text("tx_title", "", 320, 380, 540, 56, 40, "#B3141B", zOrder=1),
+        text("lbNotice", "", 320, 300, 540, 90, 30, zOrder=1),
+        text("lbTips", "", 320, 200, 540, 90, 30, "#2f5d8a", zOrder=1),
+        button("common_close", N + "close", 320, 70, 200, 76, zOrder=1),
+    ]),
+]
+layout(N + "piecesNotice.ExportJson", children,
+       ["image_bg", "panel", "tx_title", "lbNotice", "lbTips", "common_close"])

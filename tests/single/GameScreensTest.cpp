@@ -10,7 +10,9 @@
 #include "lobby/LoginServices.h"
 #include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
+#include "models/PVEInfoModel.h"
 #include "single/DanjiGameOverScene.h"
+#include "single/PiecesNoticeScene.h"
 #include "single/PveEnergyScenes.h"
 #include "single/SingleSelectScene.h"
 
@@ -188,6 +190,15 @@ TEST_F(GameScreens, EnergyNotices) {
     t->addChild(message, 10);
     run(0.1f);
     shot("energy_message");
+    message->removeFromParent();
+    PVEInfoModel::Get()->clearPVEConfig();
+    PiecesNoticeScene* notice = PiecesNoticeScene::create();
+    ASSERT_NE(notice, nullptr);
+    t->addChild(notice, 10);
+    PVEInfoModel::Get()->setPassTipsStartTime(1);
+    notice->generateInfo(1);
+    run(0.1f);
+    shot("hint_notice_waiting");
 }
 
 }  // namespace
