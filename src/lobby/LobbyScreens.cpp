@@ -2,13 +2,35 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "lobby/ChooseZoneScene.h"
 #include "table/BaseGame.h"
+#include "table/NetGameScene.h"
+#include "table/TableServices.h"
 
 namespace {
 int g_zone = 0;
 
+// What the online table leaves to: the zone list.
+class LobbyTableServices : public TableServices {
+  public:
+    BaseScene* createZoneListScene() override { return ChooseZoneScene::create(); }
+};
+
 // The screens of this build.
 void installLandedScreens(LobbyScreens& s) {
+    static LobbyTableServices tableServices;
+    TableServices::install(&tableServices);
+    s.onlineTable = [] { return NetGameScene::create(); };
+    s.seatedOnlineTable = []() -> BaseScene* {
+        NetGameScene* table = NetGameScene::create();
+        if (table) table->m_enteredSeated = true;
+        return table;
+    };
+    s.resumeOnlineTable = [](int zone) -> BaseScene* {
+        NetGameScene* table = NetGameScene::create();
+        if (table) table->setCurGameState(zone);
+        return table;
+    };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
 }
 }  // namespace

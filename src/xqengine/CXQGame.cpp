@@ -192,6 +192,12 @@ bool CXQGame::CanGo(int man, const tagPOINT& from, const tagPOINT& to) {
     return !kingsFaceAfter(man, from, to);
 }
 
+bool CXQGame::KingsFacingRefusal(int man, const tagPOINT& from, const tagPOINT& to) const {
+    if (man < 0 || man > 31) return false;
+    if (!onBoard(from.x, from.y) || !onBoard(to.x, to.y)) return false;
+    return pieceRule(man, from, to) == RULE_NEEDS_KINGS && kingsFaceAfter(man, from, to);
+}
+
 // The piece rules of CanGo without the facing-kings test; the points are on the board.
 int CXQGame::pieceRule(int man, const tagPOINT& from, const tagPOINT& to) const {
     const int kind = s_manKind[man];

@@ -69,6 +69,9 @@ class CXQGame {
     bool IsNormal(const int& kind, const tagPOINT& p);
     bool IsMyChess(tagPOINT p, int colour);
     bool CanGo(int man, const tagPOINT& from, const tagPOINT& to);
+    // Whether CanGo refuses the move only because the two kings would then face each other
+    // on an open file (the piece rules allow it).
+    bool KingsFacingRefusal(int man, const tagPOINT& from, const tagPOINT& to) const;
     bool Test4Check(int man, const tagPOINT& from, const tagPOINT& to, bool flag);
 
     bool ExistingSolutionMove(int man, bool flag, const tagPOINT* offsets, int count);

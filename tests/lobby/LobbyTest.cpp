@@ -389,8 +389,9 @@ TEST_F(ZoneTest, EnterGameGuardsAndTheRequestByZone) {
         run(0.1f);
         EXPECT_EQ(opened, std::vector<std::string>{"online"});
     }
-    // Without the online table in this build: the notice, no seat asked.
+    // Without the online table: the notice, no seat asked.
     LobbyScreens::reset();
+    LobbyScreens::get().onlineTable = nullptr;
     ChooseZoneScene* s = zones();
     calls.clear();
     EXPECT_EQ(s->enterGame(1), 0);

@@ -225,6 +225,7 @@ TEST_F(LoginStateTest, ResumeRuleInEveryForm) {
 }
 
 TEST_F(LoginStateTest, WithoutTheTablesInThisBuildAnAnnouncedGameIsLeftForTheLobby) {
+    LobbyScreens::get().resumeOnlineTable = nullptr;
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);
     LoginScene* login = show(LoginScene::create());
     announceGame(2, 1);

@@ -1,0 +1,38 @@
+#pragma once
+// What the online table opens that other screens provide: the zone list it leaves to, the
+// game-over panel of a zone and the chat traffic's display. The screens' owners install their
+// own implementation; until then the zone list is none (the table stays), the game-over panel
+// is the table's own plain result card and chat lines are not shown.
+#include <string>
+
+class BaseScene;
+class Msg;
+class NetGameScene;
+
+class TableServices {
+  public:
+    virtual ~TableServices() = default;
+
+    // The installed services, or the defaults.
+    static TableServices* get();
+    // Not owned; null restores the defaults.
+    static void install(TableServices* services);
+
+    // The zone list (autoreleased), or null.
+    virtual BaseScene* createZoneListScene() { return nullptr; }
+
+    // The game-over panel of a zone (autoreleased), and what the table hands it and reads of
+    // it: the record with its length, the board picture, the end code (7 time, 9 mate), the
+    // result (0 win, 1 loss, 2 draw, 3 dissolved, -1 none) and the two levels kept with a
+    // saved record.
+    virtual BaseScene* createGameOverPanel(int zone);
+    virtual void setGameOverResult(BaseScene* panel, const unsigned char* record, int length,
+                                   const std::string& path);
+    virtual int gameOverEndCode(BaseScene* panel);
+    virtual int gameOverResult(BaseScene* panel);
+    virtual int gameOverMyLevel(BaseScene* panel);
+    virtual int gameOverOtherLevel(BaseScene* panel);
+
+    // A table chat message (MSG_TABLE_CHAT); true when it was handled.
+    virtual bool showChatMsg(NetGameScene* table, Msg* msg);
+};
