@@ -182,6 +182,11 @@ int ChooseZoneScene::execute(Msg* msg) {
 
 void ChooseZoneScene::notifyEvent(BaseScene* sender, int eventId, int result) {
     BaseScene::notifyEvent(sender, eventId, result);
+    if (result == DIALOG_CLOSED && sender && sender == m_login.connectionDialog()) {
+        // The back key reached the dialog first (the engine's key event): it closes.
+        m_login.removeConnectionDialog();
+        return;
+    }
     m_login.onDialogEvent(eventId, result);
 }
 

@@ -365,6 +365,7 @@ void LoginScene::OnKeyOk() {
 void LoginScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED || !sender) return;
     if (sender == m_buttons[LOGIN_BUTTON_PIM]) {
+        __android_log_print(ANDROID_LOG_INFO, "LoginScene", "first messenger login confirmed");
         reportClick(0);
         setLoginType(kLoginTypePim);
         beginLogin();

@@ -1,6 +1,7 @@
 #include "lobby/StartScene.h"
 
 #include <android/JniHelper.h>
+#include <android/log.h>
 
 #include "board/RemoteKey.h"
 #include "engine/Action.h"
@@ -193,6 +194,7 @@ void StartScene::relayoutControls() {
 }
 
 void StartScene::layoutAfterVisit(engine::EventCustom*) {
+    __android_log_print(ANDROID_LOG_INFO, "StartScene", "lobby drawn");
     setUserUserInfo();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.01f),
                                        engine::CallFunc::create([this] { delayUpdateList(); })));
@@ -306,11 +308,11 @@ void StartScene::setUserUserInfo() {
     const ZorOdariCommProto::TPlayerInfo* me = players->getMyInfo();
     int type = LobbyRequests::getLoginType();
     if ((type == kLoginTypePim || type == kLoginTypeSv) && !me->sHeadUrl.empty()) {
-        if (!m_headLoader) m_headLoader = NetDataLoader::create();
-        if (m_headLoader) {
-            m_headLoader->retain();
-            m_headLoader->reload(me->sHeadUrl, this, 0);
+        if (!m_headLoader) {
+            m_headLoader = NetDataLoader::create();
+            if (m_headLoader) m_headLoader->retain();
         }
+        if (m_headLoader) m_headLoader->reload(me->sHeadUrl, this, 0);
     } else {
         loadDefalutHead();
     }
@@ -644,6 +646,11 @@ void StartScene::notifyEvent(BaseScene* sender, int eventId, int result) {
         LoginModel::Get()->startTipsShown = false;
         if (LoginScene* login = LoginScene::create())
             engine::Director::getInstance()->replaceScene(login);
+        return;
+    }
+    if (result == DIALOG_CLOSED && sender && sender == noticeDialog()) {
+        // The back key reached the notice first (the engine's key event): it closes.
+        closeNotice();
         return;
     }
     if (eventId == LoginStateHandlers::kOfflineDialogId ||

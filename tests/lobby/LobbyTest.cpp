@@ -153,6 +153,10 @@ TEST_F(LobbyTest, BackKeyOrderEndsWithTheHostsExitDialog) {
     ASSERT_NE(s->getChildByTag(StartScene::kSettingsTag), nullptr);
     s->checkNetworkError();  // a notice over it
     ASSERT_NE(s->noticeDialog(), nullptr);
+    s->noticeDialog()->onKeyBackReleased();  // the engine's back key reaches it first
+    EXPECT_EQ(s->noticeDialog(), nullptr);
+    s->checkNetworkError();
+    ASSERT_NE(s->noticeDialog(), nullptr);
     EXPECT_EQ(s->onKeyBackReleased(), 1);
     EXPECT_EQ(s->noticeDialog(), nullptr);
     EXPECT_NE(s->getChildByTag(StartScene::kSettingsTag), nullptr);

@@ -153,6 +153,11 @@ TEST_F(LoginStateTest, KeysReachTheConnectionDialogAndBackRemovesIt) {
     EXPECT_EQ(s->focus(), 1) << "the dialog takes the keys";
     s->receiveKeyCode(RemoteKey::Back);
     EXPECT_EQ(connection(s), nullptr);
+    // The engine's back key reaches the dialog itself first: it closes too.
+    s->loginHandlers().checkNetworkError();
+    ASSERT_NE(connection(s), nullptr);
+    EXPECT_EQ(connection(s)->onKeyBackReleased(), 1);
+    EXPECT_EQ(connection(s), nullptr);
     run(0.1f);
     EXPECT_EQ(running<ChooseZoneScene>(), s);
 }
