@@ -349,6 +349,11 @@ void Director::setNextScene() {
         m_runningScene->onExit();
         m_runningScene->cleanup();
         m_runningScene->release();
+        // What the old scene alone used goes once the new one has drawn its first frame.
+        if (m_textureCache) {
+            m_textureCache->startUseRecord();
+            m_purgeTextures = true;
+        }
     }
     m_runningScene = next;  // keeps the reference taken by replaceScene
     if (m_runningScene) {
@@ -384,6 +389,8 @@ void Director::mainLoop(float dt) {
             // A window without a scene shows the clear colour.
             render(m_renderer.get());
         }
+        if (m_purgeTextures && m_textureCache) m_textureCache->removeTexturesUnusedSinceRecord();
+        m_purgeTextures = false;
         // Captures read the frame before a window shows it.
         takeCaptures();
         if (m_renderer) m_renderer->present();

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
+#include "engine/Renderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture2D.h"
 
@@ -15,6 +17,7 @@ namespace engine {
 
 namespace {
 constexpr int kPageSize = 512;
+constexpr size_t kPageBytes = static_cast<size_t>(kPageSize) * kPageSize * 4;
 std::unique_ptr<GlyphCache>& slot() {
     static std::unique_ptr<GlyphCache> instance;
     return instance;
@@ -31,20 +34,39 @@ void GlyphCache::destroyInstance() {
 }
 
 GlyphCache::~GlyphCache() {
+    dropPages();
     m_atlases.clear();
     if (m_library) FT_Done_FreeType(static_cast<FT_Library>(m_library));
 }
 
 FontAtlas::~FontAtlas() {
-    for (Texture2D* p : m_pages) p->release();
     if (m_face) FT_Done_Face(static_cast<FT_Face>(m_face));
+}
+
+size_t GlyphCache::getMemoryBytes() const {
+    return m_pages.size() * kPageBytes;
 }
 
 FontAtlas* GlyphCache::atlasFor(const std::string& fontName, float fontSize) {
     if (!(fontSize > 0) || fontSize > 1024) return nullptr;
-    const std::string path = TextRenderer::fontFileFor(fontName);
     const long size26 = std::lround(fontSize * 64);
-    auto key = std::make_pair(path, size26);
+    return atlasFor(TextRenderer::fontFileFor(fontName), size26, size26, fontName);
+}
+
+FontAtlas* GlyphCache::atlasAtScale(FontAtlas* design, float sx, float sy) {
+    if (!design) return nullptr;
+    const long w26 = std::lround(static_cast<double>(design->m_width26) * sx);
+    const long h26 = std::lround(static_cast<double>(design->m_height26) * sy);
+    if (w26 == design->m_width26 && h26 == design->m_height26) return design;
+    // Far too large or too small to rasterise: the design size stands in.
+    if (w26 <= 0 || h26 <= 0 || w26 > 1024 * 64 || h26 > 1024 * 64) return design;
+    FontAtlas* scaled = atlasFor(design->m_path, w26, h26, design->m_path);
+    return scaled ? scaled : design;
+}
+
+FontAtlas* GlyphCache::atlasFor(const std::string& path, long w26, long h26,
+                                const std::string& fontName) {
+    auto key = std::make_tuple(path, w26, h26);
     auto it = m_atlases.find(key);
     if (it != m_atlases.end()) return it->second.get();
     if (!m_library) {
@@ -55,7 +77,7 @@ FontAtlas* GlyphCache::atlasFor(const std::string& fontName, float fontSize) {
     FT_Face face = nullptr;
     if (path.empty() ||
         FT_New_Face(static_cast<FT_Library>(m_library), path.c_str(), 0, &face) != 0 ||
-        !FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, size26, 72, 72) != 0) {
+        !FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, w26, h26, 72, 72) != 0) {
         if (face) FT_Done_Face(face);
         static std::set<std::string> logged;
         if (logged.insert(path + "|" + fontName).second)
@@ -66,6 +88,9 @@ FontAtlas* GlyphCache::atlasFor(const std::string& fontName, float fontSize) {
     }
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->m_face = face;
+    atlas->m_path = path;
+    atlas->m_width26 = w26;
+    atlas->m_height26 = h26;
     atlas->m_lineHeight = static_cast<int>((face->size->metrics.height + 32) >> 6);
     atlas->m_ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
     FontAtlas* raw = atlas.get();
@@ -73,62 +98,121 @@ FontAtlas* GlyphCache::atlasFor(const std::string& fontName, float fontSize) {
     return raw;
 }
 
-bool FontAtlas::addPage() {
-    PixelData p;
-    p.width = p.height = kPageSize;
-    // White ink; the coverage is the alpha, the text colour comes from the vertices.
-    p.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-    for (size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i] = p.rgba[i + 1] = p.rgba[i + 2] = 255;
-    Texture2D* t = new Texture2D();
-    if (!t->initWithPixels(std::move(p))) {
-        delete t;
-        return false;
-    }
-    m_pages.push_back(t);
-    m_penX = m_penY = m_rowHeight = 0;
-    return true;
-}
-
 const Glyph* FontAtlas::glyph(uint32_t cp) {
     auto it = m_glyphs.find(cp);
     if (it != m_glyphs.end()) return &it->second;
     auto face = static_cast<FT_Face>(m_face);
-    FT_UInt index = FT_Get_Char_Index(face, cp);
-    // Same load as measuring (hinted advances in whole pixels), then rendered.
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return nullptr;
+    // Same load as measuring: hinted advances in whole pixels.
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_DEFAULT) != 0) return nullptr;
     Glyph g;
     g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
-    ++GlyphCache::getInstance()->m_rasterised;
+    return &m_glyphs.emplace(cp, g).first->second;
+}
+
+void GlyphCache::emptyPage(Page& page) {
+    for (auto& [key, atlas] : m_atlases) {
+        if (!atlas) continue;
+        for (auto it = atlas->m_inks.begin(); it != atlas->m_inks.end();)
+            it = it->second.page == page.texture ? atlas->m_inks.erase(it) : std::next(it);
+    }
+    page.penX = page.penY = page.rowHeight = 0;
+}
+
+void GlyphCache::dropPages() {
+    for (auto& [key, atlas] : m_atlases)
+        if (atlas) atlas->m_inks.clear();
+    for (Page& p : m_pages) p.texture->release();
+    m_pages.clear();
+}
+
+GlyphCache::Page* GlyphCache::place(int w, int h, Renderer* renderer, int& x, int& y) {
+    // Pages live on one renderer; another one starts afresh.
+    if (renderer->getSerial() != m_pagesSerial) {
+        dropPages();
+        m_pagesSerial = renderer->getSerial();
+    }
+    auto fits = [&](Page& p) {
+        if (p.penX + w + 1 > kPageSize) {
+            p.penX = 0;
+            p.penY += p.rowHeight + 1;
+            p.rowHeight = 0;
+        }
+        return p.penY + h + 1 <= kPageSize;
+    };
+    Page* page = m_pages.empty() ? nullptr : &m_pages.back();
+    if (!page || !fits(*page)) {
+        page = nullptr;
+        if (getMemoryBytes() + kPageBytes > m_cap) {
+            // Reuse the page drawn longest ago, but none the frame under way draws from.
+            Page* oldest = nullptr;
+            for (Page& p : m_pages)
+                if (p.lastUse < renderer->getFrameSerial() &&
+                    (!oldest || p.lastUse < oldest->lastUse))
+                    oldest = &p;
+            if (oldest) {
+                emptyPage(*oldest);
+                // The newest page is the one that takes new glyphs.
+                std::swap(*oldest, m_pages.back());
+                page = &m_pages.back();
+            }
+        }
+        if (!page) {
+            auto* t = new Texture2D();
+            if (!t->initBlank(kPageSize, kPageSize)) {
+                delete t;
+                return nullptr;
+            }
+            m_pages.push_back(Page{t, 0, 0, 0, 0});
+            page = &m_pages.back();
+        }
+    }
+    x = page->penX;
+    y = page->penY;
+    page->penX += w + 1;
+    page->rowHeight = std::max(page->rowHeight, h);
+    return page;
+}
+
+const GlyphInk* FontAtlas::ink(uint32_t cp, Renderer* renderer) {
+    if (!renderer) return nullptr;
+    GlyphCache* cache = GlyphCache::getInstance();
+    if (renderer->getSerial() != cache->m_pagesSerial) cache->dropPages();
+    auto it = m_inks.find(cp);
+    if (it != m_inks.end()) {
+        if (!it->second.page) return nullptr;
+        for (GlyphCache::Page& p : cache->m_pages)
+            if (p.texture == it->second.page) p.lastUse = renderer->getFrameSerial();
+        return &it->second;
+    }
+    auto face = static_cast<FT_Face>(m_face);
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return nullptr;
+    ++cache->m_rasterised;
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    GlyphInk g;
     g.left = face->glyph->bitmap_left;
     g.top = face->glyph->bitmap_top;
-    if (w > 0 && h > 0 && w + 2 <= kPageSize && h + 2 <= kPageSize &&
-        bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        if (m_pages.empty() && !addPage()) return nullptr;
-        if (m_penX + w + 1 > kPageSize) {
-            m_penX = 0;
-            m_penY += m_rowHeight + 1;
-            m_rowHeight = 0;
-        }
-        if (m_penY + h + 1 > kPageSize) {
-            if (!addPage()) return nullptr;
-        }
-        Texture2D* page = m_pages.back();
-        PixelData& px = page->editPixels();
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-            uint8_t* dst = &px.rgba[(static_cast<size_t>(m_penY + y) * kPageSize + m_penX) * 4];
-            for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
-        }
-        g.page = page;
-        g.region = Rect(static_cast<float>(m_penX), static_cast<float>(m_penY),
-                        static_cast<float>(w), static_cast<float>(h));
-        m_penX += w + 1;
-        m_rowHeight = std::max(m_rowHeight, h);
+    if (w <= 0 || h <= 0 || w + 2 > kPageSize || h + 2 > kPageSize ||
+        bm.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return &m_inks.emplace(cp, g).first->second;  // nothing to draw
+    int x = 0, y = 0;
+    GlyphCache::Page* page = cache->place(w, h, renderer, x, y);
+    if (!page) return nullptr;
+    // White ink; the coverage is the alpha, the text colour comes from the vertices.
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+        for (int col = 0; col < w; ++col)
+            rgba[(static_cast<size_t>(row) * w + col) * 4 + 3] = src[col];
     }
-    return &m_glyphs.emplace(cp, g).first->second;
+    if (!page->texture->updateRegion(renderer, x, y, w, h, rgba.data())) return nullptr;
+    page->lastUse = renderer->getFrameSerial();
+    g.page = page->texture;
+    g.region = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                    static_cast<float>(h));
+    return &m_inks.emplace(cp, g).first->second;
 }
 
 }  // namespace engine

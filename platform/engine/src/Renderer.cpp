@@ -4,6 +4,7 @@
 #include <android/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <mutex>
@@ -45,7 +46,8 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
         return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     // The software renderer needs no video subsystem for a surface of its own.
-    r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // An opaque target, as a window is: blending leaves no alpha of its own behind.
+    r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!r->m_surface) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "renderer: no surface: %s", SDL_GetError());
         return nullptr;
@@ -91,8 +93,23 @@ bool Renderer::setUp() {
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     m_premultipliedBlend = static_cast<int>(pre);
+    // Textures in the target's own format take SDL's plain copy and blend paths; any other
+    // format is converted pixel by pixel on every draw in software.
+    m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (m_surface) {
+        m_textureFormat = m_surface->format->format;
+    } else if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.num_texture_formats > 0) {
+        m_textureFormat = info.texture_formats[0];
+        const Uint32 window = m_window ? SDL_GetWindowPixelFormat(m_window) : 0;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == window) m_textureFormat = window;
+    }
+    if (SDL_ISPIXELFORMAT_FOURCC(m_textureFormat) || SDL_BYTESPERPIXEL(m_textureFormat) != 4 ||
+        !SDL_ISPIXELFORMAT_ALPHA(m_textureFormat))
+        m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* probe =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
     m_premultiplied = probe && SDL_SetTextureBlendMode(probe, pre) == 0;
     if (probe) SDL_DestroyTexture(probe);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -125,6 +142,8 @@ int Renderer::getHeight() const {
 }
 
 void Renderer::beginFrame(const Color4B& clear) {
+    static std::atomic<uint64_t> frames{0};
+    m_frameSerial = ++frames;
     m_stats = Stats();
     m_clips.clear();
     m_frameWidth = static_cast<float>(getWidth());
@@ -205,7 +224,7 @@ void Renderer::drawTriangles(Texture2D* texture, const DrawVertex* vertices, int
     SDL_Texture* sdl = nullptr;
     float w = 0, h = 0;
     if (texture) {
-        sdl = texture->sdlTexture(m_renderer, m_serial, m_premultiplied);
+        sdl = texture->sdlTexture(this);
         if (!sdl) return;
         w = static_cast<float>(texture->getPixelsWide());
         h = static_cast<float>(texture->getPixelsHigh());

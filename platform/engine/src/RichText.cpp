@@ -197,13 +197,7 @@ void RichText::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacit
                 continue;
             }
             const float baseline = bottom + item.height - item.ascender;
-            for (const text::Placed& p : item.glyphs) {
-                const Glyph* g = p.glyph;
-                if (!g->page) continue;
-                const Rect quad(item.x + p.x + g->left, baseline + g->top - g->region.size.height,
-                                g->region.size.width, g->region.size.height);
-                renderer->drawQuad(g->page, g->region, false, quad, t, color);
-            }
+            text::drawGlyphs(renderer, t, item.atlas, item.glyphs, item.x, baseline, color);
         }
         top = bottom;
     }

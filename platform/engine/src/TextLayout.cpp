@@ -32,6 +32,7 @@ int Laid::width() const {
 void layout(const std::string& s, FontAtlas* atlas, float maxWidth, Laid& out) {
     out = Laid();
     if (!atlas) return;
+    out.atlas = atlas;
     out.lineHeight = atlas->getLineHeight();
     out.ascender = atlas->getAscender();
     out.lines.emplace_back();
@@ -78,6 +79,34 @@ void layout(const std::string& s, FontAtlas* atlas, float maxWidth, Laid& out) {
     }
 }
 
+void drawGlyphs(Renderer* renderer, const AffineTransform& t, FontAtlas* atlas,
+                const std::vector<Placed>& glyphs, float x, float baseline, const Color4B& color) {
+    if (!renderer || !atlas || glyphs.empty()) return;
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    if (!(sx > 0) || !(sy > 0)) return;
+    FontAtlas* device = GlyphCache::getInstance()->atlasAtScale(atlas, sx, sy);
+    // Scale of the bitmaps' pixels to node units.
+    const float kx = device == atlas ? 1 : 1 / sx, ky = device == atlas ? 1 : 1 / sy;
+    const bool upright = t.b == 0 && t.c == 0 && t.a > 0;
+    const AffineTransform back = upright ? t.inverse() : AffineTransform();
+    for (const Placed& p : glyphs) {
+        const GlyphInk* g = device->ink(p.codePoint, renderer);
+        if (!g || !g->page) continue;
+        const float w = g->region.size.width, h = g->region.size.height;
+        Rect quad(x + p.x + g->left * kx, baseline + (g->top - h) * ky, w * kx, h * ky);
+        if (upright && device != atlas) {
+            // The pen on a whole target pixel: the bitmap is copied, not resampled.
+            Vec2 pen = t.apply(Vec2(x + p.x, baseline));
+            pen = Vec2(std::round(pen.x), std::round(pen.y));
+            const Vec2 topLeft = back.apply(Vec2(pen.x + g->left, pen.y - g->top));
+            const Vec2 bottomRight = back.apply(Vec2(pen.x + g->left + w, pen.y - g->top + h));
+            quad = Rect(topLeft.x, bottomRight.y, bottomRight.x - topLeft.x,
+                        topLeft.y - bottomRight.y);
+        }
+        renderer->drawQuad(g->page, g->region, false, quad, t, color);
+    }
+}
+
 void draw(Renderer* renderer, const AffineTransform& t, const Laid& laid, const Rect& box,
           TextHAlignment h, TextVAlignment v, const Color4B& color) {
     if (!renderer || color.a == 0) return;
@@ -93,13 +122,7 @@ void draw(Renderer* renderer, const AffineTransform& t, const Laid& laid, const 
         if (h == TextHAlignment::RIGHT) x += box.size.width - line.width;
         const float baseline =
             top - static_cast<float>(i) * laid.lineHeight - static_cast<float>(laid.ascender);
-        for (const Placed& p : line.glyphs) {
-            const Glyph* g = p.glyph;
-            if (!g->page) continue;
-            const Rect quad(x + p.x + g->left, baseline + g->top - g->region.size.height,
-                            g->region.size.width, g->region.size.height);
-            renderer->drawQuad(g->page, g->region, false, quad, t, color);
-        }
+        drawGlyphs(renderer, t, laid.atlas, line.glyphs, x, baseline, color);
     }
 }
 

@@ -25,6 +25,7 @@ struct Line {
 };
 
 struct Laid {
+    FontAtlas* atlas = nullptr;
     std::vector<Line> lines;
     int lineHeight = 0;
     int ascender = 0;
@@ -34,6 +35,10 @@ struct Laid {
 
 // maxWidth <= 0: no wrapping.
 void layout(const std::string& text, FontAtlas* atlas, float maxWidth, Laid& out);
+// Glyphs of one line from the pen at (x, baseline), node space: rasterised at the size they
+// show on the target, each bitmap on whole target pixels when the transform is not turned.
+void drawGlyphs(Renderer* renderer, const AffineTransform& t, FontAtlas* atlas,
+                const std::vector<Placed>& glyphs, float x, float baseline, const Color4B& color);
 // The lines inside box (node space, y up) with the alignments.
 void draw(Renderer* renderer, const AffineTransform& t, const Laid& laid, const Rect& box,
           TextHAlignment h, TextVAlignment v, const Color4B& color);

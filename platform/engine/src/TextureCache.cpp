@@ -50,7 +50,10 @@ std::string TextureCache::keyFor(const std::string& path) const {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     auto hit = m_textures.find(path);
-    if (hit != m_textures.end()) return hit->second;
+    if (hit != m_textures.end()) {
+        hit->second->setLastUse(m_useMark);
+        return hit->second;
+    }
     // Other search paths may find another file under the same name.
     const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
     if (paths != m_aliasPaths) {
@@ -60,7 +63,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto alias = m_aliases.find(path);
     if (alias != m_aliases.end()) {
         hit = m_textures.find(alias->second);
-        if (hit != m_textures.end()) return hit->second;
+        if (hit != m_textures.end()) {
+            hit->second->setLastUse(m_useMark);
+            return hit->second;
+        }
         m_aliases.erase(alias);
     }
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -71,6 +77,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     hit = m_textures.find(full);
     if (hit != m_textures.end()) {
         m_aliases[path] = full;
+        hit->second->setLastUse(m_useMark);
         return hit->second;
     }
     // A file that did not decode is tried again only once it has changed.
@@ -89,6 +96,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto* t = new Texture2D();
     t->initWithPixels(std::move(pixels));
     t->setKey(full);
+    t->setSourceFile(full);
+    t->setLastUse(m_useMark);
     m_textures[full] = t;
     m_aliases[path] = full;
     return t;
@@ -102,6 +111,7 @@ Texture2D* TextureCache::addImage(PixelData pixels, const std::string& key) {
         return nullptr;
     }
     t->setKey(key);
+    t->setLastUse(m_useMark);
     removeTextureForKey(key);
     m_textures[key] = t;
     return t;
@@ -128,6 +138,7 @@ bool TextureCache::reloadTexture(const std::string& path) {
     if (it == m_textures.end()) return addImage(full) != nullptr;
     // Sprites that hold the texture show the new picture.
     it->second->updateWithPixels(std::move(pixels));
+    it->second->setSourceFile(full);
     return true;
 }
 
@@ -159,6 +170,19 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+void TextureCache::removeTexturesUnusedSinceRecord() {
+    if (m_useRecord == 0) return;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1 && it->second->getLastUse() < m_useRecord) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_useRecord = 0;
 }
 
 void TextureCache::removeAllTextures() {

@@ -174,6 +174,7 @@ class Director {
     bool m_endRequested = false;
     bool m_ended = false;
     bool m_displayStats = false;
+    bool m_purgeTextures = false;  // after the first frame of a new scene
     unsigned int m_frames = 0;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<TextureCache> m_textureCache;

@@ -1,25 +1,36 @@
 #pragma once
-// Glyphs rasterised once with FreeType and kept in atlas textures, one set per font file and
-// pixel size; text drawn again costs no new rasterisation. Advances and line heights are the
-// ones TextRenderer::measure sums, so that measured and drawn widths agree. Engine thread.
+// Glyphs measured once with FreeType, one set per font file and pixel size: advances and line
+// heights are the ones TextRenderer::measure sums, so that measured and drawn widths agree.
+// Their bitmaps are rasterised at the size they show on the target (the design size times the
+// window's scale) into shared pages of the renderer: each new glyph sends only its own
+// rectangle, and past a memory cap the least recently drawn page is emptied for new glyphs.
+// Engine thread.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Types.h"
 
 namespace engine {
 
+class Renderer;
 class Texture2D;
 
+// Metrics at the atlas's size.
 struct Glyph {
-    Texture2D* page = nullptr;  // null for glyphs without ink (spaces)
-    Rect region;                // in the page, pixels from the top
-    int left = 0;               // ink's left edge from the pen
-    int top = 0;                // ink's top edge above the baseline
-    int advance = 0;            // whole pixels
+    int advance = 0;  // whole pixels
+};
+
+// A glyph's bitmap on a page.
+struct GlyphInk {
+    Texture2D* page = nullptr;
+    Rect region;   // in the page, pixels from the top
+    int left = 0;  // ink's left edge from the pen
+    int top = 0;   // ink's top edge above the baseline
 };
 
 class FontAtlas {
@@ -27,19 +38,26 @@ class FontAtlas {
     ~FontAtlas();
     // Null for a code point the font cannot load.
     const Glyph* glyph(uint32_t codePoint);
+    // The bitmap of the glyph on a page of the renderer; null for glyphs without ink (spaces)
+    // or when it cannot be made.
+    const GlyphInk* ink(uint32_t codePoint, Renderer* renderer);
     int getLineHeight() const { return m_lineHeight; }
     int getAscender() const { return m_ascender; }
+    const std::string& getFontFile() const { return m_path; }
+    // Pixel size in 26.6 (width and height differ on a stretched window).
+    long getWidth26() const { return m_width26; }
+    long getHeight26() const { return m_height26; }
 
   private:
     friend class GlyphCache;
     FontAtlas() = default;
-    bool addPage();
     void* m_face = nullptr;  // FT_Face
+    std::string m_path;
+    long m_width26 = 0, m_height26 = 0;
     int m_lineHeight = 0;
     int m_ascender = 0;
     std::map<uint32_t, Glyph> m_glyphs;
-    std::vector<Texture2D*> m_pages;
-    int m_penX = 0, m_penY = 0, m_rowHeight = 0;
+    std::map<uint32_t, GlyphInk> m_inks;  // no entry: not rasterised yet
 };
 
 class GlyphCache {
@@ -50,14 +68,37 @@ class GlyphCache {
     ~GlyphCache();
     // Null when the font does not load (logged once); fontName as TextRenderer takes it.
     FontAtlas* atlasFor(const std::string& fontName, float fontSize);
-    // How many glyphs have been rasterised since the cache was made.
+    // The same font at the size a design atlas shows at under scales sx, sy (target pixels
+    // per design unit); the design atlas itself for a scale of 1.
+    FontAtlas* atlasAtScale(FontAtlas* design, float sx, float sy);
+    // How many glyph bitmaps have been rasterised since the cache was made.
     unsigned long getRasterisedCount() const { return m_rasterised; }
+    // Bytes the pages take on the renderer, and the cap past which old pages are reused.
+    size_t getMemoryBytes() const;
+    size_t getMemoryCap() const { return m_cap; }
+    void setMemoryCap(size_t bytes) { m_cap = bytes; }
+    size_t getPageCount() const { return m_pages.size(); }
 
   private:
     friend class FontAtlas;
+    struct Page {
+        Texture2D* texture = nullptr;
+        uint64_t lastUse = 0;  // renderer frame serial
+        int penX = 0, penY = 0, rowHeight = 0;
+    };
     GlyphCache() = default;
+    FontAtlas* atlasFor(const std::string& path, long width26, long height26,
+                        const std::string& fontName);
+    // Room for a w x h bitmap: its page and place; null when there is none.
+    Page* place(int w, int h, Renderer* renderer, int& x, int& y);
+    void emptyPage(Page& page);
+    void dropPages();
+
     void* m_library = nullptr;  // FT_Library
-    std::map<std::pair<std::string, long>, std::unique_ptr<FontAtlas>> m_atlases;
+    std::map<std::tuple<std::string, long, long>, std::unique_ptr<FontAtlas>> m_atlases;
+    std::vector<Page> m_pages;
+    uint64_t m_pagesSerial = 0;  // the renderer the pages belong to
+    size_t m_cap = 16u << 20;
     unsigned long m_rasterised = 0;
 };
 

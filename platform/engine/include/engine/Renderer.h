@@ -63,6 +63,10 @@ class Renderer {
     // custom blending take straight alpha with the standard blend instead.
     bool usesPremultipliedAlpha() const { return m_premultiplied; }
     SDL_Renderer* getSDLRenderer() const { return m_renderer; }
+    // The SDL pixel format textures go up in: the one the target blits fastest from.
+    uint32_t getTextureFormat() const { return m_textureFormat; }
+    // Counts the frames begun on any renderer of the process (glyph pages in use by a frame).
+    uint64_t getFrameSerial() const { return m_frameSerial; }
     uint64_t getSerial() const { return m_serial; }
     static bool isAlive(uint64_t serial);
 
@@ -118,6 +122,8 @@ class Renderer {
     bool m_accelerated = false;
     bool m_premultiplied = false;
     int m_premultipliedBlend = 0;
+    uint32_t m_textureFormat = 0;
+    uint64_t m_frameSerial = 0;
     uint64_t m_serial = 0;
     SDL_Texture* m_batchTexture = nullptr;
     bool m_batchOpaque = false;  // drawn as a plain copy, no blending

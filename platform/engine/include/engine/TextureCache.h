@@ -30,6 +30,12 @@ class TextureCache {
     void removeTextureForKey(const std::string& key);
     // Drops the textures that nothing but the cache holds.
     void removeUnusedTextures();
+    // From now on the cache notes which textures are asked for (widgets ask by name as they
+    // draw, holding none); then the textures that nothing but the cache holds and that were
+    // not asked for since are dropped (the director on a scene change, after the new scene's
+    // first frame).
+    void startUseRecord() { m_useRecord = ++m_useMark; }
+    void removeTexturesUnusedSinceRecord();
     void removeAllTextures();
     size_t getTextureCount() const { return m_textures.size(); }
 
@@ -45,6 +51,8 @@ class TextureCache {
     std::vector<std::string> m_aliasPaths;
     // Files that did not decode, by full path, with the size and time they had then.
     std::map<std::string, std::pair<long long, long long>> m_undecodable;
+    uint64_t m_useMark = 1;
+    uint64_t m_useRecord = 0;
 };
 
 }  // namespace engine
