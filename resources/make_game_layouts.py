@@ -156,15 +156,22 @@ children = [
     button("btn_save", O + "save", 810, 260, 220, 84, zOrder=2),
     image("close_select", O + "close_focus.png", 590, 260, 236, 100, zOrder=3),
     image("save_select", O + "close_focus.png", 810, 260, 236, 100, zOrder=3, visible=False),
-    button("btn_close2", O + "close", 590, 180, 220, 84, visible=False),
+    button("btn_close2", O + "close", 700, 260, 220, 84, zOrder=2, visible=False),
     button("btn_close3", O + "close", 810, 180, 220, 84, visible=False),
-    button("btn_rechallenge", O + "close", 700, 180, 220, 84, visible=False),
+    button("btn_rechallenge", O + "again", 810, 260, 220, 84, zOrder=2, visible=False),
     button("btn_save2", O + "save", 700, 180, 220, 84, visible=False),
+    button("btn_share", O + "save", 700, 180, 220, 84, visible=False),
+    button("btn_help", O + "save", 700, 180, 220, 84, visible=False),
+    button("btn_share1", O + "save", 700, 180, 220, 84, visible=False),
+    button("btn_share2", O + "save", 700, 180, 220, 84, visible=False),
+    image("btn_close3_select", O + "close_focus.png", 700, 260, 236, 100, zOrder=3,
+          visible=False),
 ]
 layout(O + "piecesgameover.ExportJson", children,
        ["btn_close", "btn_close2", "btn_close3", "btn_rechallenge", "btn_save", "btn_save2",
         "save_select", "close_select", "image_result", "image_light", "label_levelname",
-        "label_reason"])
+        "label_reason", "btn_share", "btn_help", "btn_share1", "btn_share2",
+        "btn_close3_select"])
 
 
 # --- armatures

@@ -12,6 +12,7 @@
 #include "models/LoginModel.h"
 #include "models/PVEInfoModel.h"
 #include "single/DanjiGameOverScene.h"
+#include "single/PiecesGameOverScene.h"
 #include "single/PiecesNoticeScene.h"
 #include "single/PveEnergyScenes.h"
 #include "single/SingleSelectScene.h"
@@ -199,6 +200,16 @@ TEST_F(GameScreens, EnergyNotices) {
     notice->generateInfo(1);
     run(0.1f);
     shot("hint_notice_waiting");
+    notice->removeFromParent();
+    for (GAMEOVERSTATE state : {GAMEOVER_WIN, GAMEOVER_LOSE}) {
+        PiecesGameOverScene* result = PiecesGameOverScene::create();
+        ASSERT_NE(result, nullptr);
+        result->setGameOverResult(state, "", "", 3, 7);
+        t->addChild(result, 10);
+        run(0.1f);
+        shot(state == GAMEOVER_WIN ? "puzzle_passed" : "puzzle_failed");
+        result->removeFromParent();
+    }
 }
 
 }  // namespace

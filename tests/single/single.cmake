@@ -1,7 +1,7 @@
 zoro_add_test(single_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleBoardTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DanjiGameTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CampaignRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EnergyNoticeTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/PiecesNoticeTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PiecesNoticeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PiecesResultTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DanjiPanelTest.cpp
   DEPS zoro_single zoro_frame zoro_models zoro_util)
 target_include_directories(single_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame)

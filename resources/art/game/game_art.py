@@ -197,3 +197,11 @@ artlib.write(OUT, "chess_energyScene_new/box", 44, 44,
 artlib.write(OUT, "chess_energyScene_new/tick", 44, 44,
              '<path d="M10 23 L19 32 L35 12" fill="none" stroke="%s" stroke-width="6" '
              'stroke-linecap="round" stroke-linejoin="round"/>' % P["piece_red"])
+
+# --- puzzle result texts
+artlib.write(OUT, "chess_piecesgameover_new/result_text_Bvictory", 200, 90,
+             text(100, 45, "过 关", 64, P["piece_red"],
+                  extra='stroke="%s" stroke-width="2"' % P["gold_light"]))
+artlib.write(OUT, "chess_piecesgameover_new/result_text_Blose", 200, 90,
+             text(100, 45, "未 过", 64, "#4a4540",
+                  extra='stroke="%s" stroke-width="1.5"' % P["parchment"]))
