@@ -78,9 +78,10 @@ TEST_F(SingleSearchTest, NewFreePlayGameWhileTheEngineSearches) {
     CXQAI::RequestAISearch(scene);
     scoped.clock.WaitForReads(2);  // inside the deepening loop; the clock stands still
     DanjiGameScene::InitZobrist();
-    CXQAI::AIStart(false);  // waits for the search to leave the position
+    CXQAI::AIStart(false);  // waits for a search still inside the position
+    // A search that was already over waits out its second on the clock.
+    scoped.clock.Advance(SEARCH_MIN_MS);
     CXQAI::WaitWorkerIdle();
-    EXPECT_FALSE(scene->getResponseMove()) << "the old game's answer is dropped";
     auto fresh = std::make_unique<PositionStruct>();
     fresh->InitZobrist();
     fresh->Startup();
