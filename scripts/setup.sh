@@ -17,9 +17,9 @@ packages=(
 )
 
 # --optional adds what only the measuring tools use (not CI): the opponent engine of the
-# match script tools/xquci/match.py.
+# match script tools/xquci/match.py, and valgrind for bench/draw/instructions.sh.
 if [ "${1:-}" = "--optional" ]; then
-  packages+=(fairy-stockfish)
+  packages+=(fairy-stockfish valgrind)
 fi
 
 missing=()

@@ -80,6 +80,14 @@ void PieceView::setPosition(int x, int y) {
         if (a) a->setPosition(static_cast<float>(x), static_cast<float>(y));
 }
 
+void PieceView::place(int file, int rank, int x, int y) {
+    setIndex(file, rank);
+    m_placed = true;
+    for (Armature* a : {m_piece, m_shadow, m_effect})
+        if (a) a->setVisible(true);
+    setPosition(x, y);
+}
+
 void PieceView::hideXqPiece() {
     m_placed = false;
     m_file = 0;

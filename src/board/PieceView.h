@@ -39,6 +39,8 @@ class PieceView {
         m_rank = rank;
     }
     void setPosition(int x, int y);
+    // Binds the view to a square of the position on show: placed, visible, at the pixel.
+    void place(int file, int rank, int x, int y);
     void hideXqPiece();
     void normal();
     void choose();

@@ -263,13 +263,8 @@ void SingleBaseGame::related2XqPiece() {
             if (code == 0) continue;
             SingleXqPiece* view = SingleXqPiece::findXqPieceValue(code);
             if (!view) continue;
-            view->setIndex(file, rank);
-            view->setPlaced(true);
             isFlipped = true;
-            if (auto* a = view->pieceArmature()) a->setVisible(true);
-            if (auto* a = view->shadowArmature()) a->setVisible(true);
-            if (auto* a = view->effectArmature()) a->setVisible(true);
-            view->setPosition(xOf(file), yOf(rank));
+            view->place(file, rank, xOf(file), yOf(rank));
         }
     }
 }

@@ -263,9 +263,7 @@ void BaseGame::relatedXqPiece() {
         SysPoint(&pt, &in);
         XqPiece* view = XqPiece::findXqPieceValue(man);
         if (!view) continue;
-        view->setIndex(pt.x, pt.y);
-        view->setPlaced(true);
-        view->setPosition(g.pixelX(pt.x), g.pixelY(pt.y));
+        view->place(pt.x, pt.y, g.pixelX(pt.x), g.pixelY(pt.y));
     }
 }
 
@@ -277,11 +275,9 @@ void BaseGame::related2XqPiece() {
             if (code == 0) continue;
             XqPiece* view = XqPiece::findXqPieceValue(code);
             if (!view) continue;
-            view->setIndex(file, rank);
-            view->setPlaced(true);
             isFlipped = true;
             board::BoardGeometry g = geometry();
-            view->setPosition(g.pixelX(file), g.pixelY(rank));
+            view->place(file, rank, g.pixelX(file), g.pixelY(rank));
         }
     }
 }

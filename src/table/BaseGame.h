@@ -251,9 +251,23 @@ class BaseGame : public BaseScene, public GameMsgScene, public board::BoardHost 
     TimeNumCountDown* m_otherStepCountDown = nullptr;
 
   private:
+    // The clock's layout nodes, found once per layout (the tick redraws them every second).
+    struct ClockNodes {
+        engine::ui::Widget* root = nullptr;
+        engine::ui::Text* game[2] = {};  // [0] the other, [1] me
+        engine::ui::Text* mid[2] = {};
+        engine::ui::Text* step[2] = {};
+        engine::ui::Widget* head[2] = {};
+        engine::ui::Text* phone = nullptr;
+        engine::ui::Text* timeout = nullptr;
+        engine::ui::Widget* river = nullptr;
+    };
+    const ClockNodes& clockNodes();
+
     void redrawSide(bool mine);
     void scheduleMidTime(bool mine);
     void showMidTime(bool mine);
 
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
+    ClockNodes m_clockNodes;
 };

@@ -151,21 +151,18 @@ void BaseGame::initPlayerCountTime() {
 void BaseGame::initElapseTime() {
     initAICountTime();
     initPlayerCountTime();
-    Text* gameMe = dynamic_cast<Text*>(getNodeByName("game_me_Time"));
-    Text* gameOther = dynamic_cast<Text*>(getNodeByName("game_other_Time"));
-    if (gameMe && gameOther) {
-        setText(gameMe, "局时  00:00");
-        setText(gameOther, "局时  00:00");
+    const ClockNodes& nodes = clockNodes();
+    if (nodes.game[0] && nodes.game[1]) {
+        setText(nodes.game[1], "局时  00:00");
+        setText(nodes.game[0], "局时  00:00");
     }
-    Text* stepMe = dynamic_cast<Text*>(getNodeByName("step_me_Time"));
-    Text* stepOther = dynamic_cast<Text*>(getNodeByName("step_other_Time"));
-    if (stepMe && stepOther) {
-        setText(stepMe, "步时  00:00");
-        setText(stepOther, "步时  00:00");
+    if (nodes.step[0] && nodes.step[1]) {
+        setText(nodes.step[1], "步时  00:00");
+        setText(nodes.step[0], "步时  00:00");
     }
     const char* mid = zoneID == 6 || zoneID == 7 ? "局时  03:00" : "局时  00:00";
-    setText(dynamic_cast<Text*>(getNodeByName("game_me_TimeMid")), mid);
-    setText(dynamic_cast<Text*>(getNodeByName("game_other_TimeMid")), mid);
+    setText(nodes.mid[1], mid);
+    setText(nodes.mid[0], mid);
 }
 
 void BaseGame::startPlayerCountTime() {
@@ -187,8 +184,8 @@ void BaseGame::startAICountTime() {
     m_clockStart = nowMs();
     m_other.base = m_other.used;
     startRadialProgress(false, static_cast<int>(m_other.stepLeft), m_other.used >= m_allowance);
-    setShown(getNodeByName("timeoutLabel"), false);
-    setShown(getNodeByName("chuhehanjie_image"), true);
+    setShown(clockNodes().timeout, false);
+    setShown(clockNodes().river, true);
 }
 
 void BaseGame::stopPlayerCountTime() {
@@ -265,8 +262,8 @@ void BaseGame::upDateTime(int a1, int a2, int a3, int a4, int, int, int a7, int,
 
 void BaseGame::startRadialProgress(bool mine, int seconds, bool countdown) {
     stopRadialProgress();
-    Widget* headMe = getNodeByName("head_me");
-    Widget* headOther = getNodeByName("head_other");
+    Widget* headMe = clockNodes().head[1];
+    Widget* headOther = clockNodes().head[0];
     if (!headMe || !headOther) return;
     const SideClock& side = mine ? m_me : m_other;
     std::vector<tableclock::Stage> stages = tableclock::ringStages(
@@ -292,8 +289,27 @@ void BaseGame::startRadialProgress(bool mine, int seconds, bool countdown) {
 
 // --- the redraw
 
+const BaseGame::ClockNodes& BaseGame::clockNodes() {
+    if (m_clockNodes.root == m_rootWidget) return m_clockNodes;
+    m_clockNodes = ClockNodes();
+    m_clockNodes.root = m_rootWidget;
+    auto text = [this](const char* name) { return dynamic_cast<Text*>(getNodeByName(name)); };
+    m_clockNodes.game[0] = text("game_other_Time");
+    m_clockNodes.game[1] = text("game_me_Time");
+    m_clockNodes.mid[0] = text("game_other_TimeMid");
+    m_clockNodes.mid[1] = text("game_me_TimeMid");
+    m_clockNodes.step[0] = text("step_other_Time");
+    m_clockNodes.step[1] = text("step_me_Time");
+    m_clockNodes.head[0] = getNodeByName("head_other");
+    m_clockNodes.head[1] = getNodeByName("head_me");
+    m_clockNodes.phone = text("phoneTime");
+    m_clockNodes.timeout = text("timeoutLabel");
+    m_clockNodes.river = getNodeByName("chuhehanjie_image");
+    return m_clockNodes;
+}
+
 void BaseGame::drawCurrentTime() {
-    Text* label = dynamic_cast<Text*>(getNodeByName("phoneTime"));
+    Text* label = clockNodes().phone;
     if (!label) return;
     int y, mo, d, h, mi, s;
     getCurDate(y, mo, d, h, mi, s);
@@ -332,7 +348,7 @@ void BaseGame::showMidTime(bool mine) {
     SideClock& side = mine ? m_me : m_other;
     if (side.midCounter < side.total) ++side.midCounter;
     char buf[48];
-    Text* mid = dynamic_cast<Text*>(getNodeByName(mine ? "game_me_TimeMid" : "game_other_TimeMid"));
+    Text* mid = clockNodes().mid[mine ? 1 : 0];
     setText(mid, clockText(buf, "局时  ", side.midCounter - side.used));
     if (side.midCounter >= side.total) {
         if (engine::Scheduler* s = getScheduler())
@@ -349,15 +365,10 @@ void BaseGame::scheduleMidTime(bool mine) {
 
 void BaseGame::redrawSide(bool mine) {
     SideClock& side = mine ? m_me : m_other;
-    const char* who = mine ? "me" : "other";
-    char name[32];
-    auto node = [this, &name, who](const char* pattern) {
-        std::snprintf(name, sizeof name, pattern, who);
-        return getNodeByName(name);
-    };
-    Text* gameLabel = dynamic_cast<Text*>(node("game_%s_Time"));
-    Text* midLabel = dynamic_cast<Text*>(node("game_%s_TimeMid"));
-    Text* stepLabel = dynamic_cast<Text*>(node("step_%s_Time"));
+    const ClockNodes& nodes = clockNodes();
+    Text* gameLabel = nodes.game[mine ? 1 : 0];
+    Text* midLabel = nodes.mid[mine ? 1 : 0];
+    Text* stepLabel = nodes.step[mine ? 1 : 0];
     const bool gameZone = tableclock::isGameTimeZone(zoneID);
     const bool quickZone = zoneID == 6 || zoneID == 7;
     char buf[48];
@@ -465,8 +476,8 @@ void BaseGame::redrawSide(bool mine) {
         if (!gameZone) setShown(midLabel, false);
     }
     if (mine) {
-        Text* timeout = dynamic_cast<Text*>(getNodeByName("timeoutLabel"));
-        Widget* river = getNodeByName("chuhehanjie_image");
+        Text* timeout = nodes.timeout;
+        Widget* river = nodes.river;
         if (side.used > side.total) {
             setText(timeout, "局时用完，开始读秒！");
             setShown(timeout, true);
@@ -480,7 +491,8 @@ void BaseGame::redrawSide(bool mine) {
 }
 
 void BaseGame::drawElapseTime() {
-    if (!getNodeByName("head_me") || !getNodeByName("head_other")) return;
+    const ClockNodes& nodes = clockNodes();
+    if (!nodes.head[0] || !nodes.head[1]) return;
     redrawSide(false);
     redrawSide(true);
 }

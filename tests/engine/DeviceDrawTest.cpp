@@ -12,8 +12,10 @@
 #include "engine/Label.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextRenderer.h"
 #include "engine/TextureCache.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -188,6 +190,68 @@ TEST_F(DeviceDrawTest, AScaledPictureOffScreenHasNoDarkFringe) {
     for (size_t i = 0; i < px.rgba.size(); i += 4)
         if (px.rgba[i] < 250 || px.rgba[i + 1] < 250 || px.rgba[i + 2] < 250) ++dark;
     EXPECT_EQ(dark, 0);
+}
+
+TEST_F(DeviceDrawTest, NineSliceCornersKeepTheirPictureFromATurnedSheetFrame) {
+    zorotest::ScopedSearchDir dir;
+    // A 40 x 30 picture, corners 10 x 10 red, green (top), blue, yellow (bottom), stored
+    // turned clockwise as 30 x 40: the stored top row is the picture's left column.
+    const Color4B corner[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    auto picture = [&](int u, int v) -> Color4B {
+        if (v < 10 && u < 10) return corner[0];
+        if (v < 10 && u >= 30) return corner[1];
+        if (v >= 20 && u < 10) return corner[2];
+        if (v >= 20 && u >= 30) return corner[3];
+        return {255, 255, 255, 255};
+    };
+    PixelData stored = zorotest::solidPixels(30, 40, {0, 0, 0, 0});
+    for (int sy = 0; sy < 40; ++sy)
+        for (int sx = 0; sx < 30; ++sx) {
+            const Color4B c = picture(sy, 29 - sx);
+            uint8_t* p = &stored.rgba[(static_cast<size_t>(sy) * 30 + sx) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    zorotest::writePng(dir.path("nine.png"), stored);
+    const std::string plist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+  <key>panel.png</key><dict>
+    <key>frame</key><string>{{0,0},{40,30}}</string><key>offset</key><string>{0,0}</string>
+    <key>rotated</key><true/><key>sourceSize</key><string>{40,30}</string></dict></dict>
+<key>metadata</key><dict><key>format</key><integer>2</integer>
+<key>textureFileName</key><string>nine.png</string></dict></dict></plist>)";
+    zorotest::writeBytes(dir.path("nine.plist"), std::vector<uint8_t>(plist.begin(), plist.end()));
+    Scene* scene = start(1400, 800);
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("nine.plist"));
+    ui::Scale9Sprite* nine = ui::Scale9Sprite::create("panel.png", Rect(10, 10, 20, 10));
+    ASSERT_NE(nine, nullptr);
+    nine->setContentSize(Size(200, 100));
+    nine->setPosition(700, 400);  // 600..800 x 350..450
+    scene->addChild(nine);
+    frame();
+    struct Where {
+        float x, y;
+        Color4B c;
+    };
+    const Where corners[4] = {
+        {600, 440, corner[0]}, {790, 440, corner[1]}, {600, 350, corner[2]}, {790, 350, corner[3]}};
+    int wrong = 0;
+    for (const Where& w : corners) {
+        PixelData px;
+        ASSERT_TRUE(director()->readPixels(Rect(w.x, w.y, 10, 10), px));
+        for (size_t i = 0; i < px.rgba.size(); i += 4)
+            if (px.rgba[i] != w.c.r || px.rgba[i + 1] != w.c.g || px.rgba[i + 2] != w.c.b) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    // The corners keep their 10 pixels: the edges beside them are the picture's white.
+    const Color4B white(255, 255, 255, 255);
+    EXPECT_EQ(director()->readPixel(612.5f, 445.5f), white);
+    EXPECT_EQ(director()->readPixel(605.5f, 437.5f), white);
+    EXPECT_EQ(director()->readPixel(787.5f, 355.5f), white);
+    EXPECT_EQ(director()->readPixel(700.5f, 400.5f), white);
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ TEST_F(BoardViewsTest, RelatedViewsFollowTheRulesAndCapturedMenStayHidden) {
         XqPiece* v = XqPiece::findXqPiecePc(man);
         const tagPOINT& p = t->rules()->m_men[man];
         ASSERT_TRUE(v && v->isPlaced()) << man;
+        EXPECT_TRUE(v->pieceArmature()->isVisible()) << man;
         EXPECT_EQ(v->getFile(), p.x);
         EXPECT_EQ(v->getRank(), p.y);
         EXPECT_EQ(v->getX(), 44 + (p.x - 1) * 68);
