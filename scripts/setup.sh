@@ -13,6 +13,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libsqlite3-dev libcpp-httplib-dev
   librsvg2-bin bsdiff sox libsox-fmt-mp3 espeak-ng xvfb xauth x11-utils imagemagick
+  chromium
   libxml2-utils
 )
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gameserver/SharePage.h"
 #include "util/MD5Run.h"
 
 namespace gameserver {
@@ -126,7 +127,9 @@ bool HttpSide::Start(uint16_t port) {
         }
         res.set_content(body, "text/plain");
     });
-    http.Post("/upload", [dir](const httplib::Request& req, httplib::Response& res) {
+    // The game posts its replay documents to the upload address of its settings, which on
+    // this server is either path.
+    const auto upload = [dir](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.get_param_value("filename");
         const std::string type = req.get_param_value("filetype");
         if (!isMd5Name(name) || type != "1" || req.body.empty()) {
@@ -140,6 +143,12 @@ bool HttpSide::Start(uint16_t port) {
             return;
         }
         res.set_content("OK", "text/plain");
+    };
+    http.Post("/upload", upload);
+    http.Post("/cgi-bin/zorodari/uploadcgi", upload);
+    // The page a share link opens: it draws the board and steps through the stored document.
+    http.Get("/ZorOdariH5/index.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kSharePage, "text/html; charset=utf-8");
     });
     http.Get("/share", [dir](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.get_param_value("file");

@@ -3,8 +3,10 @@
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/StartScene.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
+#include "table/ReplayScene.h"
 #include "table/TableServices.h"
 
 namespace {
@@ -14,6 +16,7 @@ int g_zone = 0;
 class LobbyTableServices : public TableServices {
   public:
     BaseScene* createZoneListScene() override { return ChooseZoneScene::create(); }
+    BaseScene* createLobbyScene() override { return StartScene::create(); }
 };
 
 // The screens of this build.
@@ -32,6 +35,7 @@ void installLandedScreens(LobbyScreens& s) {
         return table;
     };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
+    s.savedGames = [] { return ReplayScene::create(); };
 }
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the online table opens that other screens provide: the zone list it leaves to, the
-// game-over panel of a zone and the chat traffic's display. The screens' owners install their
-// own implementation; until then the zone list is none (the table stays), the game-over panel
-// is the table's own plain result card and chat lines are not shown.
+// What the table screens open that other screens provide: the zone list and the lobby they
+// leave to, the campaign level table, the game-over panel of a zone and the chat traffic's
+// display. The screens' owners install their own implementation; until then there is no zone
+// list, lobby or level table (the screen stays), the game-over panel is the table's own plain
+// result card and chat lines are not shown.
 #include <string>
 
 class BaseScene;
@@ -20,6 +21,10 @@ class TableServices {
 
     // The zone list (autoreleased), or null.
     virtual BaseScene* createZoneListScene() { return nullptr; }
+    // The lobby, and the campaign's level table that automatic records go back to
+    // (autoreleased), or null.
+    virtual BaseScene* createLobbyScene() { return nullptr; }
+    virtual BaseScene* createCampaignLevelScene() { return nullptr; }
 
     // The game-over panel of a zone (autoreleased), and what the table hands it and reads of
     // it: the record with its length, the board picture, the end code (7 time, 9 mate), the

@@ -2,7 +2,9 @@
 // The HTTP side of the local game server, beside the game protocol in the same process:
 //   GET  /head/<name>                  a head picture from <data>/head/
 //   GET  /UpdateGame.xml, /UpdateGame.md5   the update document and its MD5 (made when missing)
-//   POST /upload?filename=<md5>&filetype=1  a replay document (answer "OK"); GET /share?file=<md5>
+//   POST /upload?filename=<md5>&filetype=1  a replay document (answer "OK"; also under
+//        /cgi-bin/zorodari/uploadcgi); GET /share?file=<md5> the stored document
+//   GET  /ZorOdariH5/index.html?file=<md5>  the share page that draws and steps through it
 //   POST /cgi-bin/addpost              a feedback post
 //   POST /log                          a log report
 // Every name that comes from outside is checked against a plain file-name pattern, so that no
