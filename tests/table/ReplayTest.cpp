@@ -207,6 +207,39 @@ TEST_F(ReplayTest, ShareDocumentMirrorsTheSecondSeatAndNamesItByMd5) {
     EXPECT_TRUE(bright(scene, "btn_share"));
 }
 
+TEST_F(ReplayTest, SinglePlayerRecordsSendMailboxPointsTurnedAndNoAnswerEndsTheWait) {
+    // A free-play record on the mailbox board (files 3..11, ranks 3..12).
+    BaseGame::initQiPuVec();
+    BaseGame::addMoveCmdToQiPuVec(-1, true, opoint(4, 10), opoint(7, 10), 1);
+    ASSERT_TRUE(BaseGame::saveQiPuVecToFile("电脑", 1, "我", 5, 1, 0, 1, false, true, 1457341502,
+                                            "", "defaultHead.png", "单机对弈", 10001, 2));
+    FupanGameScene* scene = open(BaseGame::getQiPuSaveFileName(1457341502));
+    ASSERT_NE(scene, nullptr);
+    rapidjson::Document doc;
+    doc.Parse(scene->jsonText().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    const auto& m = doc["moves"][0];
+    EXPECT_EQ(m["src"]["x"].GetInt(), 12 - 4);
+    EXPECT_EQ(m["src"]["y"].GetInt(), 13 - 10);
+    EXPECT_EQ(m["dst"]["x"].GetInt(), 12 - 7);
+    EXPECT_EQ(m["cid"].GetInt(), -1);
+    EXPECT_STREQ(doc["meta"]["FUPAN_TITLE"].GetString(), "我 负 电脑");
+
+    // An upload address that never answers: the wait ends with its countdown.
+    testsupport::LocalHttpServer server;
+    server.server.Post("/upload", [&server](const httplib::Request&, httplib::Response& res) {
+        server.hold();
+        res.set_content("OK", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    H5FUPAN_JSON_UPLOAD_URL = "http://127.0.0.1:" + std::to_string(server.port()) + "/upload?";
+    scene->upLoadH5JsonData();
+    ASSERT_TRUE(scene->uploadRunning());
+    run(33.0f);
+    EXPECT_FALSE(scene->uploadRunning());
+    server.release();
+}
+
 TEST_F(ReplayTest, UploadAnswersEndInTheirNotices) {
     testsupport::LocalHttpServer server;
     std::vector<std::string> bodies;
@@ -402,7 +435,9 @@ TEST_F(ReplayListTest, ItemsShowTheirRecordAndDeletionsKeepThePattern) {
     auto* date =
         dynamic_cast<engine::ui::Text*>(s->list()->getItem(1)->getChildByName("label_date"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->getString().size(), std::string("03月07日 09:05").size());
+    const std::string dates[] = {"03月07日 09:05", "03月07日 09:06", "03月07日 09:08"};
+    EXPECT_NE(std::find(std::begin(dates), std::end(dates), date->getString()), std::end(dates))
+        << date->getString();
 
     // Edit mode by keys, then delete the middle record.
     s->receiveKeyCode(RemoteKey::Up);
