@@ -224,3 +224,24 @@ TEST_F(ScrollViewDrawTest, LayoutsNameTheNewKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollViewDrawTest, AHolderWithoutSizeIsDrawnWhereverItsChildrenAre) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(400, 400));
+    view->setInnerContainerSize(Size(400, 4000));
+    scene->addChild(view);
+    // A plain node at the container's origin, its picture far up the content.
+    Node* holder = Node::create();
+    ImageView* pic = ImageView::create("red.png");
+    pic->setContentSize(Size(50, 50));
+    pic->setPosition(Vec2(200, 3800));
+    holder->addChild(pic);
+    view->addChild(holder);
+    view->jumpToTop();
+    frame();
+    EXPECT_EQ(director()->readPixel(200.5f, 200.5f), kRed);
+}
+
+}  // namespace

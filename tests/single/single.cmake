@@ -6,7 +6,8 @@ zoro_add_test(single_tests
   DEPS zoro_single zoro_frame zoro_models zoro_util)
 target_include_directories(single_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame)
 target_compile_definitions(single_tests PRIVATE ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
-add_dependencies(single_tests zoro_resources)
+# The campaign tests read the packed levels and puzzles.
+add_dependencies(single_tests zoro_resources zoro_conf)
 
 # The screens in their main states (scripts/screens.sh saves them).
 zoro_add_test(game_screens SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameScreensTest.cpp

@@ -151,6 +151,10 @@ GlyphCache::Page* GlyphCache::place(int w, int h, Renderer* renderer, int& x, in
                     oldest = &p;
             if (oldest) {
                 emptyPage(*oldest);
+                // Transparent again, so that no old ink shows at the edges of new glyphs.
+                std::vector<uint8_t> clear(kPageBytes, 255);
+                for (size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
+                oldest->texture->updateRegion(renderer, 0, 0, kPageSize, kPageSize, clear.data());
                 // The newest page is the one that takes new glyphs.
                 std::swap(*oldest, m_pages.back());
                 page = &m_pages.back();

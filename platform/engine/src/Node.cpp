@@ -309,7 +309,10 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToTarget, uint
     const std::vector<Node*>& kids = snapshot.kids();
     m_drawnChildren = 0;
     auto visitChild = [&](Node* c) {
-        if (m_cullChildren && (!c->m_visible || renderer->isOutside(c->getBoundingBox(), t)))
+        // A child without a size of its own is a holder of unknown extent: always visited.
+        if (m_cullChildren &&
+            (!c->m_visible || (c->m_contentSize.width > 0 && c->m_contentSize.height > 0 &&
+                               renderer->isOutside(c->getBoundingBox(), t))))
             return;
         ++m_drawnChildren;
         c->visit(renderer, t, opacity);

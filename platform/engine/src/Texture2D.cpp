@@ -38,9 +38,10 @@ void bleedIntoTransparent(std::vector<uint8_t>& rgba, int w, int h) {
         }
 }
 
-// Straight RGBA into the renderer's texture format: premultiplied where it blends so.
+// Straight RGBA into the renderer's texture format: premultiplied where it blends so, else
+// with colour bled into transparent texels (white glyph ink needs none).
 bool upload(SDL_Texture* texture, const SDL_Rect* rect, const uint8_t* rgba, int w, int h,
-            Renderer* renderer, bool opaque) {
+            Renderer* renderer, bool opaque, bool bleed = true) {
     const uint32_t format = renderer->getTextureFormat();
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
     int rc;
@@ -54,7 +55,7 @@ bool upload(SDL_Texture* texture, const SDL_Rect* rect, const uint8_t* rgba, int
         }
         rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pre.data(), w * 4, format, out.data(),
                                w * 4);
-    } else if (!opaque) {
+    } else if (!opaque && bleed) {
         std::vector<uint8_t> bled(rgba, rgba + out.size());
         bleedIntoTransparent(bled, w, h);
         rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, bled.data(), w * 4, format, out.data(),
@@ -190,7 +191,7 @@ SDL_Texture* Texture2D::sdlTexture(Renderer* renderer) {
         if (!makeTexture(renderer)) return nullptr;
         std::vector<uint8_t> clear(static_cast<size_t>(m_width) * m_height * 4, 255);
         for (size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
-        if (!upload(m_sdl, nullptr, clear.data(), m_width, m_height, renderer, false)) {
+        if (!upload(m_sdl, nullptr, clear.data(), m_width, m_height, renderer, false, false)) {
             dropUpload();
             return nullptr;
         }
@@ -215,7 +216,7 @@ bool Texture2D::updateRegion(Renderer* renderer, int x, int y, int width, int he
     SDL_Texture* t = sdlTexture(renderer);
     if (!t) return false;
     const SDL_Rect r{x, y, width, height};
-    return upload(t, &r, rgba, width, height, renderer, false);
+    return upload(t, &r, rgba, width, height, renderer, false, false);
 }
 
 }  // namespace engine

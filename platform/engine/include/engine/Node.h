@@ -113,8 +113,9 @@ class Node : public Ref {
     // Draws the node itself, nodeToTarget mapping its space to the target's pixels. A plain
     // node draws nothing; sprites, labels and widgets override it.
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity);
-    // Children whose bounding box lies outside what the renderer can show (target or clip) are
-    // not visited at all (long lists); off by default, since a child may draw beyond its box.
+    // Children with a size whose bounding box lies outside what the renderer can show (target
+    // or clip) are not visited at all (long lists); off by default, since a child may draw
+    // beyond its box.
     void setCullingChildren(bool cull) { m_cullChildren = cull; }
     bool isCullingChildren() const { return m_cullChildren; }
     // How many children the last drawn visit visited.

@@ -47,7 +47,8 @@ class Texture2D : public Ref {
     // The pixels to change in place, same size (the next draw uploads them again).
     PixelData& editPixels();
     // Straight RGBA of a width x height rectangle at (x, y) of a blank texture, sent to the
-    // renderer at once; false when it cannot be.
+    // renderer at once (transparent texels keep their colour: give them the ink's); false when
+    // it cannot be.
     bool updateRegion(Renderer* renderer, int x, int y, int width, int height, const uint8_t* rgba);
     // Smooth (linear) or sharp (nearest) scaling.
     void setAntiAliasTexParameters() { setLinear(true); }
