@@ -617,3 +617,47 @@ TEST_F(NetGameSceneTest, TheMenuEnablesItsItemsByTheGamesState) {
 
 }  // namespace
 }  // namespace nettest
+
+namespace nettest {
+namespace {
+
+TEST_F(NetGameSceneTest, InTheSecondGameTheOpponentOpensAndMyBoardIsTurned) {
+    NetGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    opponentSends(18);  // he resigns the first game
+    ASSERT_TRUE(until([&] { return t->gameOverPanel() && t->gameOverPanel()->getParent(); }));
+    t->notifyEvent(t->gameOverPanel(), 503, 0);
+    run(0.3f);
+    t->onBtnEventCallBack(t->beginButton(), engine::ui::Widget::TouchEventType::ENDED);
+    opponentReady();
+    ASSERT_TRUE(until([&] { return BaseGame::isBeginGame; }));
+    run(1.5f);
+    EXPECT_TRUE(t->secondSeatView());
+    EXPECT_TRUE(t->isAICountTime());
+    // My black men stand at the bottom of the screen.
+    XqPiece* myKing = XqPiece::findXqPieceSq(constFunc::COORD_XY(5, 1));
+    ASSERT_NE(myKing, nullptr);
+    EXPECT_EQ(myKing->getValue(), CXQGame::BLACK_KING);
+    // He opens with his cannon to the centre; it arrives where the rules put it.
+    opponentMoves({2, 3}, {5, 3});
+    ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
+    EXPECT_EQ(manAt(t, {5, 3}), 25);
+    XqPiece* cannon = XqPiece::findXqPieceSq(constFunc::COORD_XY(5, 8));
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->getValue(), 25);
+    // My knight's answer is taken by the server.
+    run(0.5f);
+    click(t, {2, 10});
+    click(t, {3, 8});
+    EXPECT_EQ(manAt(t, {3, 8}), 5);
+    ASSERT_TRUE(until([&] {
+        auto info = zone->TableOf(LoginModel::Get()->getUin());
+        return info && info->moves == 2;
+    }));
+    run(0.5f);
+    EXPECT_EQ(manAt(t, {3, 8}), 5);
+    EXPECT_TRUE(t->isAICountTime());
+}
+
+}  // namespace
+}  // namespace nettest
