@@ -57,7 +57,7 @@ def frame(name, x, y, visible=True):
 # The game-over panels: the board picture on the left, the title across the top, the result
 # on the right, the buttons below it.
 BACK = [image("dim", N + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
-        image("panel", N + "panel.png", 700, 400, 1160, 640)]
+        image("panel", N + "panel.png", 700, 400, 1160, 660)]
 BOARD = [image("board_frame", N + "board_frame.png", 330, 370, 330, 370, zOrder=1),
          image("image_chessboard", "chess_gamebg_new/chessboard.png", 330, 370, 300, 340,
                zOrder=2)]
@@ -74,15 +74,16 @@ BUTTON_NAMES = ["btn_close", "btn_close2", "btn_save", "btn_save2", "save_select
 # The title row spans the whole width, so that the panels can centre it on the visible width.
 NUM = w("TextAtlas", "image_num", 560, 50, 128, 90, anchorX=0, text="1",
         charMap=C + "streak_num.png", itemWidth=64, itemHeight=90, startChar="0", visible=False)
+# The title takes the size of its picture, so that the row is centred on what is drawn.
 RESULT = image("image_result", C + "result_text_lose.png", 620, 50, 200, 90, anchorX=0,
-               visible=False)
+               ignoreSize=True, visible=False)
 
 
 def title_panel(*more):
-    return panel("Panel_title", 0, 590, 1400, 100, [NUM, RESULT] + list(more), zOrder=3)
+    return panel("Panel_title", 0, 560, 1400, 100, [NUM, RESULT] + list(more), zOrder=3)
 
 
-LIGHT_IMAGE = image("image_light", C + "light.png", 700, 640, 360, 360, zOrder=1)
+LIGHT_IMAGE = image("image_light", C + "light.png", 700, 610, 240, 240, zOrder=1)
 
 write(N + "commgameover.ExportJson",
       BACK + BOARD + [LIGHT_IMAGE, title_panel(),
@@ -157,7 +158,7 @@ CARD_BOARD = [image("board_frame", N + "board_frame.png", 320, 450, 330, 370, zO
 
 
 def card_title(*more):
-    return panel("Panel_title", 0, 620, 1400, 100, [NUM, RESULT] + list(more), zOrder=3)
+    return panel("Panel_title", 0, 595, 1400, 100, [NUM, RESULT] + list(more), zOrder=3)
 
 
 write(N + "commshare.ExportJson",

@@ -45,6 +45,8 @@ class BenchTable : public BaseGame {
             w->setName(name);
             root->addChild(w);
         }
+        // The scene holds its layout root (BaseScene releases it).
+        root->retain();
         m_rootWidget = root;
         addChild(root, 1);
         auto* reader = engine::SceneReader::getInstance();

@@ -361,7 +361,9 @@ void SingleBaseGame::changeZOrder(SingleXqPiece* piece, int command) {
 }
 
 void SingleBaseGame::changePieceZOrder(board::PieceView* piece, int command) {
-    changeZOrder(static_cast<SingleXqPiece*>(piece), command);
+    // The same rule as changeZOrder; a view calls this from its own constructor too,
+    // before it is a SingleXqPiece.
+    board::PieceView::applyZOrder(piece, command);
 }
 
 void SingleBaseGame::pieceMoveEnded(Node* node, board::PieceView* piece, int code) {

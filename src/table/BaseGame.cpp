@@ -200,7 +200,9 @@ Armature* BaseGame::getArmatureByID(int) {
 }
 
 void BaseGame::changePieceZOrder(board::PieceView* view, int mode) {
-    changeZOrder(static_cast<XqPiece*>(view), mode);
+    // The same rule as changeZOrder; a view calls this from its own constructor too,
+    // before it is a XqPiece.
+    board::PieceView::applyZOrder(view, mode);
 }
 
 void BaseGame::pieceMoveEnded(Node* node, board::PieceView* view, int code) {

@@ -44,6 +44,8 @@ int QiLiGameOverScene::checkGameOverState(int seat, const void* record, int leng
     if (r.rankResult == GAME_RANK_UP || r.rankResult == GAME_RANK_DOWN) {
         const bool up = r.rankResult == GAME_RANK_UP;
         if (m_light) m_light->setVisible(up);
+        // No button is shown here: no frame either (the keys still close the panel).
+        if (m_closeSelect) m_closeSelect->setVisible(false);
         showRankLevel(this, level);
         if (up)
             sound->playGameWin();

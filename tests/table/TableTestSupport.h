@@ -116,6 +116,8 @@ class TestTable : public BaseGame {
             w->setPosition(engine::Vec2(name[5] == 'm' ? 100.0f : 1300.0f, 400.0f));
             root->addChild(w);
         }
+        // The scene holds its layout root (BaseScene releases it).
+        root->retain();
         m_rootWidget = root;
         addChild(root, 1);
         if (withBoard) {

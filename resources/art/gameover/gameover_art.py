@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pictures of the online game-over panels, their share cards and the single-player share
 screens: result titles, the streak numerals, head frames, the rating-level words, the share
-background, panels, stars (a sheet), role medallions and the puzzle result titles."""
+background, panels, stars (a sheet) and the puzzle result titles. The role pictures
+("RO_lv<n>.png") are the campaign's."""
 import math
 import os
 import sys
@@ -26,7 +27,7 @@ def title(name, s, w, h, size, fill, edge):
 
 # --- result titles (the win title of the free-play panel is made by the game art)
 red, grey = P["piece_red"], "#4a4540"
-title(C + "result_text_streak", "连胜", 170, 90, 64, red, P["gold_light"])
+title(C + "result_text_streak", "连胜", 140, 90, 64, red, P["gold_light"])
 title(C + "result_text_peace", "和 棋", 200, 90, 64, P["ink"], P["gold_light"])
 title(C + "result_text_dissolve", "对局解散", 280, 90, 60, grey, P["parchment"])
 title(C + "fri_win", "胜", 110, 110, 84, red, P["gold_light"])
@@ -79,7 +80,7 @@ def panel(name, w, h):
                  parch)
 
 
-panel(N + "panel", 1160, 640)
+panel(N + "panel", 1160, 660)
 panel(N + "card", 1200, 560)
 artlib.write(OUT, N + "board_frame", 330, 370,
              '<rect x="2" y="2" width="326" height="366" rx="10" fill="%s" stroke="%s" '
@@ -121,15 +122,3 @@ artlib.write(OUT, C + "share_title", 420, 100,
              '<path d="M10 20 H410 L390 50 L410 80 H10 L30 50 Z" fill="%s" stroke="%s" '
              'stroke-width="4"/>%s' % (red, P["gold_light"], text(210, 50, "闯关战报", 48,
                                                                    P["ivory_light"])))
-
-# --- role medallions: RO_lv0 is the general one; RO_lvN one per campaign level
-HEROES = "卒兵马炮车士相帅"
-for n in range(0, 27):
-    ch = "将" if n == 0 else HEROES[(n - 1) % len(HEROES)]
-    hue = P["piece_black"] if n == 0 else red
-    artlib.write(OUT, C + "RO_lv%d" % n, 260, 300,
-                 '<ellipse cx="130" cy="282" rx="92" ry="14" fill="#000" opacity="0.3"/>'
-                 '<circle cx="130" cy="140" r="116" fill="%s" stroke="%s" stroke-width="8"/>'
-                 '<circle cx="130" cy="140" r="98" fill="none" stroke="%s" stroke-width="4"/>%s%s'
-                 % (P["ivory"], P["ivory_edge"], hue, text(130, 132, ch, 120, hue),
-                    text(130, 222, "第%d关" % n if n else "棋手", 26, P["ink"])))
