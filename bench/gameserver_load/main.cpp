@@ -70,6 +70,7 @@ struct Client {
     int seat = -1;
     int tableId = 0;
     bool red = false;
+    bool turned = false;  // points travel turned in a game seat 0 opened
     bool myTurn = false;
     int moveCount = 0;  // own moves this game
     int64_t moveSent = 0;
@@ -111,7 +112,7 @@ void sendMove(Client& c) {
     const bool out = c.moveCount % 2 == 0;
     tagPOINT from = c.red ? tagPOINT{1, out ? 1 : 2} : tagPOINT{1, out ? 10 : 9};
     tagPOINT to = c.red ? tagPOINT{1, out ? 2 : 1} : tagPOINT{1, out ? 9 : 10};
-    if (c.seat == 0) {
+    if (c.turned) {
         from = {10 - from.x, 11 - from.y};
         to = {10 - to.x, 11 - to.y};
     }
@@ -202,6 +203,7 @@ void onPacket(Client& c, const Bytes& frame) {
             if (r[0] == 63 && r.size() >= 16) {
                 const int first = r[12];
                 c.red = first == c.seat;
+                c.turned = first == 0;
                 c.moveCount = 0;
                 c.myTurn = c.red;
                 // Tables spread over the second, as players' moves are.

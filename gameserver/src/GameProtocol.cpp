@@ -15,6 +15,7 @@ namespace gameserver {
 
 namespace {
 const int kCmdHello = 85000;
+const int kHeadLoginAgain = 3001;
 const int kCmdLogin = 85001;
 const int kCmdResource = 85018;
 const char kDefaultKey[] = "LocalServerKey16";
@@ -115,6 +116,11 @@ void GameProtocol::Forget(int peer) {
 void GameProtocol::SetLoginScript(const LoginScript& script) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     m_login = script;
+}
+
+void GameProtocol::SetHelloNeedsLogin(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(m_mu);
+    m_helloNeedsLogin = on;
 }
 
 void GameProtocol::SetAnswerHello(bool answer) {
@@ -345,6 +351,10 @@ void GameProtocol::HandleHello(const ProtoRequest& req) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_mu);
         if (!m_answerHello) return;
+        if (m_helloNeedsLogin && m_loggedIn.count(req.peer) == 0) {
+            Push(req.peer, kCmdHello, Bytes(), false, kHeadLoginAgain);
+            return;
+        }
     }
     int seconds = 0, millis = 0;
     try {

@@ -263,8 +263,10 @@ void GameServer::ClosePeer(int peer) {
     std::lock_guard<std::recursive_mutex> lock(m_mu);
     Peer* p = Find(peer);
     if (!p || p->fd < 0) return;
-    // Take in what already arrived, so that the close is a plain end of stream.
-    if (!p->silent) ReadFrom(*p);
+    // Take in what already arrived, so that the close is a plain end of stream, but hand none
+    // of it on: a closed peer is never dispatched again, and no handler's close reads the
+    // peer it is handling (a flood of frames that each close it would recurse per frame).
+    if (!p->silent) Drain(*p);
     if (p->fd >= 0) CloseFd(*p, CloseReason::kByServer);
     m_changed.notify_all();
 }
@@ -426,6 +428,26 @@ void GameServer::ReadFrom(Peer& p) {
         if (n < 0 && wouldBlock()) return;
         p.peerClosed = true;
         CloseFd(p, n == 0 ? CloseReason::kPeerClosed : CloseReason::kError);
+        return;
+    }
+}
+
+void GameServer::Drain(Peer& p) {
+    uint8_t buf[4096];
+    size_t budget = kReadBudget;
+    while (budget > 0 && p.fd >= 0) {
+        const ssize_t n = ::recv(p.fd, buf, sizeof(buf), 0);
+        if (n > 0) {
+            budget -= std::min(budget, static_cast<size_t>(n));
+            if (m_recording) {
+                const size_t room = kMaxRecord - std::min(kMaxRecord, p.raw.size());
+                const size_t keep = std::min(static_cast<size_t>(n), room);
+                p.raw.insert(p.raw.end(), buf, buf + keep);
+                p.dropped += static_cast<size_t>(n) - keep;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
         return;
     }
 }

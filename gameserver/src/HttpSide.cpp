@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kMaxBody = 1u << 20;
+// Reads a request body through its reader, chunked or not, and gives up as soon as it
+// passes max bytes: nothing more of it is taken in.
+enum class BodyRead { kOk, kTooLarge, kBroken };
+BodyRead readBounded(const httplib::ContentReader& reader, size_t max, std::string& body) {
+    body.clear();
+    bool tooLarge = false;
+    const bool ok = reader([&](const char* data, size_t len) {
+        if (len > max - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, len);
+        return true;
+    });
+    if (tooLarge) return BodyRead::kTooLarge;
+    return ok ? BodyRead::kOk : BodyRead::kBroken;
+}
+
+// Whether a body was read whole; answers the request when it was not.
+bool takeBody(const httplib::ContentReader& reader, size_t max, std::string& body,
+              httplib::Response& res) {
+    const BodyRead r = readBounded(reader, max, body);
+    if (r == BodyRead::kOk) return true;
+    // A length past the bound is refused by the reader itself, which says so in the status.
+    res.status = r == BodyRead::kTooLarge || res.status == 413 ? 413 : 400;
+    // The rest of the body was never read: the connection cannot carry another request.
+    res.set_header("Connection", "close");
+    res.set_content("ERROR", "text/plain");
+    return false;
+}
+
+// The account a feedback post names in its account line ("SV:", "PIM:" or "GUEST:" and the
+// uin); empty when it names none.
+std::string feedbackAccount(const std::string& body) {
+    for (const char* kind : {"SV:", "PIM:", "GUEST:"}) {
+        size_t at = 0;
+        while ((at = body.find(kind, at)) != std::string::npos) {
+            size_t end = at + std::strlen(kind);
+            size_t digits = end;
+            while (digits < body.size() && digits - end < 10 &&
+                   std::isdigit(static_cast<unsigned char>(body[digits])))
+                ++digits;
+            if (digits > end) return body.substr(at, digits - at);
+            at = end;
+        }
+    }
+    return std::string();
+}
+
+size_t filesIn(const fs::path& dir) {
+    std::error_code ec;
+    size_t n = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+}
 
 bool readFile(const fs::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
@@ -82,7 +137,25 @@ bool HttpSide::SafeName(const std::string& name) {
     return true;
 }
 
-HttpSide::HttpSide(std::string dataDir) : m_dir(std::move(dataDir)) {}
+HttpSide::HttpSide(std::string dataDir, HttpLimits limits)
+    : m_dir(std::move(dataDir)), m_limits(limits) {}
+
+bool HttpSide::TakeQuota(const std::string& account) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    std::lock_guard<std::mutex> lock(m_mu);
+    // Forget accounts whose window has passed, so that the table stays small.
+    for (auto it = m_posts.begin(); it != m_posts.end();) {
+        auto& times = it->second;
+        while (!times.empty() && now - times.front() >= m_limits.windowSeconds) times.pop_front();
+        it = times.empty() ? m_posts.erase(it) : std::next(it);
+    }
+    auto& times = m_posts[account];
+    if (static_cast<int>(times.size()) >= m_limits.postsPerAccount) return false;
+    times.push_back(now);
+    return true;
+}
 
 HttpSide::~HttpSide() {
     Stop();
@@ -92,7 +165,8 @@ bool HttpSide::Start(uint16_t port) {
     if (m_http) return true;
     m_http = std::make_unique<httplib::Server>();
     httplib::Server& http = *m_http;
-    http.set_payload_max_length(kMaxBody);
+    const HttpLimits limits = m_limits;
+    http.set_payload_max_length(limits.maxBody);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     const fs::path dir = m_dir;
@@ -129,16 +203,33 @@ bool HttpSide::Start(uint16_t port) {
     });
     // The game posts its replay documents to the upload address of its settings, which on
     // this server is either path.
-    const auto upload = [dir](const httplib::Request& req, httplib::Response& res) {
+    const auto upload = [dir, limits](const httplib::Request& req, httplib::Response& res,
+                                      const httplib::ContentReader& reader) {
+        std::string body;
+        if (!takeBody(reader, limits.maxBody, body, res)) return;
         const std::string name = req.get_param_value("filename");
         const std::string type = req.get_param_value("filetype");
-        if (!isMd5Name(name) || type != "1" || req.body.empty()) {
+        if (!isMd5Name(name) || type != "1" || body.empty()) {
             res.status = 400;
             res.set_content("ERROR", "text/plain");
             return;
         }
-        if (!writeFile(dir / "replays" / (name + ".json"), req.body)) {
-            res.status = 500;
+        // The upload carries no account: a stored replay stays the one first uploaded under
+        // its name (the name is made from the uploader's own identity); the same document
+        // again is taken, another one is refused.
+        const fs::path target = dir / "replays" / (name + ".json");
+        std::string stored;
+        if (readFile(target, stored)) {
+            if (stored == body) {
+                res.set_content("OK", "text/plain");
+            } else {
+                res.status = 409;
+                res.set_content("ERROR", "text/plain");
+            }
+            return;
+        }
+        if (filesIn(dir / "replays") >= limits.maxStored || !writeFile(target, body)) {
+            res.status = 507;
             res.set_content("ERROR", "text/plain");
             return;
         }
@@ -159,19 +250,43 @@ bool HttpSide::Start(uint16_t port) {
         }
         res.set_content(body, "application/json");
     });
-    http.Post("/cgi-bin/addpost", [dir](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.empty() || !writeFile(dir / "feedback" / stampName(), req.body)) {
+    // Feedback and log posts: the account's quota first, then the folder's cap.
+    auto storePost = [this, dir, limits](const std::string& folder, const std::string& account,
+                                         const std::string& body, httplib::Response& res) {
+        if (body.empty()) {
             res.status = 400;
             return;
         }
-        res.set_content("OK", "text/plain");
-    });
-    http.Post("/log", [dir](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.empty() || !writeFile(dir / "logs" / stampName(), req.body)) {
-            res.status = 400;
+        if (!TakeQuota(folder + "/" + account)) {
+            res.status = 429;
+            res.set_content("ERROR", "text/plain");
+            return;
+        }
+        if (filesIn(dir / folder) >= limits.maxStored) {
+            res.status = 507;
+            res.set_content("ERROR", "text/plain");
+            return;
+        }
+        if (!writeFile(dir / folder / stampName(), body)) {
+            res.status = 500;
             return;
         }
         res.set_content("OK", "text/plain");
+    };
+    http.Post("/cgi-bin/addpost",
+              [storePost, limits](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
+                  std::string body;
+                  if (!takeBody(reader, limits.maxBody, body, res)) return;
+                  std::string account = feedbackAccount(body);
+                  if (account.empty()) account = "address:" + req.remote_addr;
+                  storePost("feedback", account, body, res);
+              });
+    http.Post("/log", [storePost, limits](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        std::string body;
+        if (!takeBody(reader, limits.maxBody, body, res)) return;
+        storePost("logs", "address:" + req.remote_addr, body, res);
     });
 
     if (port == 0) {

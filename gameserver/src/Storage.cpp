@@ -373,4 +373,15 @@ int64_t Storage::ReportValue(const std::string& key) {
     return st.step() == SQLITE_ROW ? st.i64(0) : 0;
 }
 
+bool Storage::HasReport(const std::string& key) {
+    Stmt st(m_db, "SELECT 1 FROM reports WHERE key = ?1");
+    st.bind(1, key);
+    return st.step() == SQLITE_ROW;
+}
+
+size_t Storage::ReportCount() {
+    Stmt st(m_db, "SELECT COUNT(*) FROM reports");
+    return st.step() == SQLITE_ROW ? static_cast<size_t>(st.i64(0)) : 0;
+}
+
 }  // namespace gameserver

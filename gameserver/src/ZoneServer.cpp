@@ -94,10 +94,12 @@ ZoneServer::~ZoneServer() {
     m_proto.SetLoggedInHandler(nullptr);
     m_proto.SetLoginDecider(nullptr);
     m_proto.SetUnhandled(nullptr);
+    m_proto.SetHelloNeedsLogin(false);
 }
 
 void ZoneServer::Install() {
     m_server.SetIdleTimeout(m_cfg.idleMs);
+    m_proto.SetHelloNeedsLogin(true);
     m_server.SetTickHandler([this](GameServer&, int64_t now) { Tick(now); });
     m_proto.SetLoginDecider([this](const ProtoRequest& req, const GameProtocol::LoginRequest& l) {
         return DecideLogin(req, l);
@@ -751,14 +753,33 @@ void ZoneServer::OnLevelUserNum(const ProtoRequest& req) {
     Reply(req, Encode(reply));
 }
 
+bool ZoneServer::TakeQuota(std::map<unsigned int, std::deque<int64_t>>& uses, unsigned int uin,
+                           int limit, int64_t windowMs, int64_t now, int n) {
+    for (auto it = uses.begin(); it != uses.end();) {
+        auto& times = it->second;
+        while (!times.empty() && now - times.front() >= windowMs) times.pop_front();
+        it = times.empty() ? uses.erase(it) : std::next(it);
+    }
+    auto& times = uses[uin];
+    if (static_cast<int>(times.size()) + n > limit) {
+        if (times.empty()) uses.erase(uin);
+        return false;
+    }
+    times.insert(times.end(), static_cast<size_t>(n), now);
+    return true;
+}
+
 void ZoneServer::OnReport(const ProtoRequest& req) {
     auto in = Input(req);
     std::map<std::string, int> values;
     in.read(values, 0, true);
+    const unsigned int uin = PlayerOf(req.peer)->uin;
     size_t n = 0;
     for (auto& [key, value] : values) {
         if (++n > 32) break;
         if (key.empty() || key.size() > 64) continue;
+        if (!TakeQuota(m_reportUses, uin, m_cfg.reportEntries, m_cfg.reportWindowMs, m_now)) break;
+        if (!m_storage.HasReport(key) && m_storage.ReportCount() >= m_cfg.maxReportKeys) continue;
         m_storage.AddReport(key, value);
     }
 }

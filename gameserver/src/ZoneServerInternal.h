@@ -8,6 +8,7 @@
 
 #include "gameserver/RecordBytes.h"
 #include "gameserver/ZoneServer.h"
+#include "wire/InTableRecord.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariPlayProto.h"
@@ -45,9 +46,78 @@ constexpr int kSitFull = 2;
 constexpr int kSitBadPassword = 3;
 constexpr int kSitNoTable = 2001;
 
-// Game-over end codes.
-constexpr int kEndMoves = 0, kEndQuiet = 1, kEndAgreed = 3, kEndLeft = 4, kEndFled = 5,
-              kEndTime = 7, kEndResign = 8, kEndMate = 9;
+// How a game ended, as the server decides it; the game-over record says it in its own end
+// reasons and per-seat sub-reasons (EndFields).
+enum class GameEnd {
+    kMoveLimit,    // a draw: 300 moves each
+    kQuiet,        // a draw: 60 moves each without a capture
+    kNoAttackers,  // a draw: neither side can attack any more
+    kAgreed,       // a draw offer taken
+    kFled,         // the loser left the table during the game
+    kTime,         // the loser's clock ran out
+    kResign,
+    kMate,       // the loser is checkmated
+    kStalemate,  // the loser has no legal move, not in check
+    kKingTaken,
+};
+
+// The end code kept with a stored game: the game-over panel's own codes (0 move limit, 1 quiet,
+// 2 no attackers, 3 agreed, 5 fled, 6 king taken, 7 time, 8 resign, 9 mate or no move).
+inline int EndCodeOf(GameEnd end) {
+    switch (end) {
+        case GameEnd::kMoveLimit:
+            return 0;
+        case GameEnd::kQuiet:
+            return 1;
+        case GameEnd::kNoAttackers:
+            return 2;
+        case GameEnd::kAgreed:
+            return 3;
+        case GameEnd::kFled:
+            return 5;
+        case GameEnd::kKingTaken:
+            return 6;
+        case GameEnd::kTime:
+            return 7;
+        case GameEnd::kResign:
+            return 8;
+        case GameEnd::kMate:
+        case GameEnd::kStalemate:
+            return 9;
+    }
+    return -1;
+}
+
+// The end reason of the record and the sub-reason both seats carry (0: none).
+struct EndFields {
+    int reason = 0;
+    int subReason = 0;
+};
+inline EndFields FieldsOf(GameEnd end) {
+    switch (end) {
+        case GameEnd::kMoveLimit:
+            return {intable::kEndMoveLimit, 0};
+        case GameEnd::kQuiet:
+            return {intable::kEndQuiet, 0};
+        case GameEnd::kNoAttackers:
+            return {intable::kEndNoAttackers, 0};
+        case GameEnd::kAgreed:
+            return {intable::kEndAgreed, 0};
+        case GameEnd::kFled:
+            return {intable::kEndFled, 0};
+        case GameEnd::kTime:
+            return {intable::kEndDecided, intable::kSubTime};
+        case GameEnd::kResign:
+            return {intable::kEndDecided, intable::kSubResign};
+        case GameEnd::kMate:
+            return {intable::kEndDecided, intable::kSubMate};
+        case GameEnd::kStalemate:
+            return {intable::kEndDecided, intable::kSubStalemate};
+        case GameEnd::kKingTaken:
+            return {intable::kEndDecided, intable::kSubKingTaken};
+    }
+    return {};
+}
 
 int64_t WallSeconds();
 bool SameSecret(const std::string& a, const std::string& b);
@@ -59,8 +129,7 @@ inline nuv::KroInput Input(const ProtoRequest& req) {
 // Little-endian writers for the in-table records.
 inline void Put32(Bytes& b, size_t at, int32_t v) {
     if (b.size() < at + 4) b.resize(at + 4);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    intable::put32(b.data(), at, static_cast<uint32_t>(v));
 }
 inline void Put16(Bytes& b, size_t at, int v) {
     if (b.size() < at + 2) b.resize(at + 2);
@@ -75,9 +144,21 @@ inline void Put64(Bytes& b, size_t at, int64_t v) {
 inline tagPOINT Turn(tagPOINT p) {
     return p.x == 0 ? p : tagPOINT{10 - p.x, 11 - p.y};
 }
-// A point as seen by a receiver (seat 0 sees the board turned).
-inline tagPOINT ForSeat(tagPOINT p, int seat) {
-    return seat == 0 ? Turn(p) : p;
+// How one receiver gets the board. A player, in its seat's own frame: seat 1 as the rules
+// object keeps it (red on ranks 1 to 4), seat 0 turned, (x, y) -> (10 - x, 11 - y). An onlooker,
+// in the frame the watching table reads by who moved first: as kept in a game seat 1 opened;
+// turned, with men k and k + 16 renumbered, in one seat 0 opened. Each mapping is its own
+// inverse.
+struct View {
+    bool turned = false;
+    bool swapMen = false;
+    bool operator==(const View&) const = default;
+};
+inline tagPOINT Sent(tagPOINT p, View v) {
+    return v.turned ? Turn(p) : p;
+}
+inline int SentMan(int man, View v) {
+    return v.swapMen && man >= 0 && man < 32 ? (man + 16) % 32 : man;
 }
 
 }  // namespace zoneinternal
@@ -123,6 +204,12 @@ struct ZoneServer::Table {
     int64_t aloneSince = 0;
     int64_t botDue = 0;
 
+    // The frame of a receiver at seat (0, 1, or 100 and above watching), see View.
+    zoneinternal::View ViewOf(int seat) const {
+        if (seat == 0) return {true, false};
+        if (seat == 1) return {false, false};
+        return {firstSeat == 0, firstSeat == 0};
+    }
     int SeatToMove() const { return game.m_sideToMove == 0 ? firstSeat : 1 - firstSeat; }
     bool IsRedSeat(int seat) const { return seat == firstSeat; }
     int Count() const { return (seats[0].uin ? 1 : 0) + (seats[1].uin ? 1 : 0); }

@@ -16,6 +16,16 @@ constexpr int kMaxPlies = 600;       // 300 moves each
 constexpr int kMaxQuietPlies = 120;  // 60 moves each without a capture
 constexpr int kBotThinkMs = 800;
 
+// Whether either side still has a man that can attack: a rook, knight, cannon or pawn.
+bool CanAttack(const CXQGame& game) {
+    for (int m = 0; m < 32; ++m) {
+        if (game.m_men[m].x == 0) continue;
+        const int kind = CXQGame::s_manKind[m] % 7;
+        if (kind >= 3) return true;  // 3 knight, 4 rook, 5 cannon, 6 pawn
+    }
+    return false;
+}
+
 Bytes Record(int type, size_t size) {
     Bytes b(size, 0);
     b[0] = static_cast<uint8_t>(type);
@@ -122,13 +132,28 @@ void ZoneServer::SendGameEventTo(Table& t, unsigned int uin, const Bytes& record
     PushTo(uin, kCmdGameEvent, Encode(ev));
 }
 
-void ZoneServer::GameEvent(Table& t, const std::vector<Bytes>& perFrame) {
-    // perFrame[0]: what seat 0 sees; perFrame[1]: seat 1 and the onlookers (one record: all).
-    const Bytes& turned = perFrame[0];
-    const Bytes& plain = perFrame.size() > 1 ? perFrame[1] : perFrame[0];
-    SendGameEventTo(t, t.seats[0].uin, turned);
-    SendGameEventTo(t, t.seats[1].uin, plain);
-    for (unsigned int v : t.viewers) SendGameEventTo(t, v, plain);
+void ZoneServer::GameEvent(Table& t, const Bytes& record) {
+    SendGameEventTo(t, t.seats[0].uin, record);
+    SendGameEventTo(t, t.seats[1].uin, record);
+    for (unsigned int v : t.viewers) SendGameEventTo(t, v, record);
+}
+
+void ZoneServer::GameEvent(Table& t, const std::function<Bytes(View)>& make) {
+    // At most three frames: each made once.
+    std::vector<std::pair<View, Bytes>> made;
+    auto recordFor = [&](int seat) -> const Bytes& {
+        const View v = t.ViewOf(seat);
+        for (auto& [view, bytes] : made)
+            if (view == v) return bytes;
+        made.emplace_back(v, make(v));
+        return made.back().second;
+    };
+    SendGameEventTo(t, t.seats[0].uin, recordFor(0));
+    SendGameEventTo(t, t.seats[1].uin, recordFor(1));
+    if (!t.viewers.empty()) {
+        const Bytes onlookers = recordFor(100);
+        for (unsigned int v : t.viewers) SendGameEventTo(t, v, onlookers);
+    }
 }
 
 void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat) {
@@ -208,7 +233,7 @@ void ZoneServer::Leave(Player& p, bool disconnected) {
         RoomEvent(*t, 3, seat, ToBytes(out), p.uin);
         return;
     }
-    if (t->playing) EndGame(*t, 1 - seat, kEndFled);
+    if (t->playing) EndGame(*t, 1 - seat, GameEnd::kFled);
     t->seats[seat] = Table::Seat{};
     nuv::KroOutput out;
     out.write(static_cast<short>(seat), 0);
@@ -327,22 +352,25 @@ void ZoneServer::OnReady(const ProtoRequest& req) {
 }
 
 void ZoneServer::SendClocks(Table& t) {
-    Bytes r = Record(114, 80);
+    namespace ck = intable::clocks;
+    Bytes r = Record(intable::kClocks, ck::kSize);
     const int toMove = t.SeatToMove();
     const int64_t step = t.playing ? m_now - t.turnStart : 0;
     int64_t used[2] = {t.usedMs[0], t.usedMs[1]};
     int64_t stepUsed[2] = {0, 0};
     stepUsed[toMove] = step;
     used[toMove] += step;
-    Put32(r, 8, static_cast<int32_t>(used[0] / 1000));
-    Put32(r, 16, static_cast<int32_t>(used[1] / 1000));
-    Put32(r, 24, static_cast<int32_t>(stepUsed[0] / 1000));
-    Put32(r, 32, static_cast<int32_t>(stepUsed[1] / 1000));
-    Put32(r, 56, GameSeconds(t.zone));
-    Put32(r, 64, m_cfg.countdownSeconds);
-    Put32(r, 72, 0);
-    Put32(r, 76, 0);
-    GameEvent(t, {r});
+    // a1, a2 used game time; a3, a4 step time used; a7 the allowance; a9 the countdown; a11,
+    // a12 added game time (none).
+    Put32(r, ck::kValues[0], static_cast<int32_t>(used[0] / 1000));
+    Put32(r, ck::kValues[1], static_cast<int32_t>(used[1] / 1000));
+    Put32(r, ck::kValues[2], static_cast<int32_t>(stepUsed[0] / 1000));
+    Put32(r, ck::kValues[3], static_cast<int32_t>(stepUsed[1] / 1000));
+    Put32(r, ck::kValues[6], GameSeconds(t.zone));
+    Put32(r, ck::kValues[8], m_cfg.countdownSeconds);
+    Put32(r, ck::kValues[10], 0);
+    Put32(r, ck::kValues[11], 0);
+    GameEvent(t, r);
 }
 
 void ZoneServer::StartGame(Table& t) {
@@ -355,91 +383,92 @@ void ZoneServer::StartGame(Table& t) {
     t.firstSeat = t.rounds % 2;
     ++t.rounds;
     t.turnStart = m_now;
-    Bytes r = Record(63, 16);
-    Put32(r, 12, t.firstSeat);
-    GameEvent(t, {r});
+    Bytes r = Record(intable::kGameBegins, intable::gamebegins::kSize);
+    Put32(r, intable::gamebegins::kFirstSeat, t.firstSeat);
+    GameEvent(t, r);
     SendClocks(t);
     if (t.seats[t.SeatToMove()].bot) t.botDue = m_now + kBotThinkMs;
 }
 
-Bytes ZoneServer::BoardRecord(const Table& t, int viewerSeat, bool resend) const {
-    Bytes r = Record(resend ? 68 : 72, resend ? 828 : 816);
-    r[8] = static_cast<uint8_t>(t.SeatToMove());
-    for (int x = 0; x < 11; ++x)
-        for (int y = 0; y < 12; ++y) {
+Bytes ZoneServer::BoardRecord(const Table& t, View view, bool resend) const {
+    namespace bd = intable::board;
+    Bytes r = resend ? Record(intable::kGameResent, intable::resent::kSize)
+                     : Record(intable::kBoard, bd::kSize);
+    r[bd::kSide] = static_cast<uint8_t>(t.SeatToMove());
+    for (int x = 0; x < bd::kMapRows; ++x)
+        for (int y = 0; y < bd::kMapColumns; ++y) {
             int man = CXQGame::NO_MAN;
             if (x >= 1 && x <= 9 && y >= 1 && y <= 10) {
-                const tagPOINT src = ForSeat(tagPOINT{x, y}, viewerSeat);
-                man = t.game.m_manMap[src.x][src.y];
+                const tagPOINT src = Sent(tagPOINT{x, y}, view);
+                man = SentMan(t.game.m_manMap[src.x][src.y], view);
             }
-            Put32(r, 12 + static_cast<size_t>(x * 12 + y) * 4, man);
+            Put32(r, bd::kManMap + static_cast<size_t>(x * bd::kMapColumns + y) * 4, man);
         }
     for (int m = 0; m < 32; ++m) {
-        const tagPOINT p = ForSeat(t.game.m_men[m], viewerSeat);
-        Put32(r, 540 + static_cast<size_t>(m) * 8, p.x);
-        Put32(r, 544 + static_cast<size_t>(m) * 8, p.y);
+        const tagPOINT p = Sent(t.game.m_men[SentMan(m, view)], view);
+        Put32(r, bd::kPoints + static_cast<size_t>(m) * bd::kPointSize, p.x);
+        Put32(r, bd::kPoints + static_cast<size_t>(m) * bd::kPointSize + 4, p.y);
     }
     if (!t.moves.empty()) {
-        const tagPOINT a = ForSeat(t.moves.back().from, viewerSeat);
-        const tagPOINT b = ForSeat(t.moves.back().to, viewerSeat);
-        Put32(r, 796, a.x);
-        Put32(r, 800, a.y);
-        Put32(r, 804, b.x);
-        Put32(r, 808, b.y);
+        const tagPOINT a = Sent(t.moves.back().from, view);
+        const tagPOINT b = Sent(t.moves.back().to, view);
+        Put32(r, bd::kLastFrom, a.x);
+        Put32(r, bd::kLastFrom + 4, a.y);
+        Put32(r, bd::kLastTo, b.x);
+        Put32(r, bd::kLastTo + 4, b.y);
     }
-    Put32(r, 812, static_cast<int32_t>(t.moves.size()));
+    Put32(r, bd::kMoveNumber, static_cast<int32_t>(t.moves.size()));
     if (resend) {
-        r[820] = static_cast<uint8_t>(t.firstSeat);
-        Put16(r, 824, static_cast<int>(t.moves.size()));
+        r[intable::resent::kFirstSeat] = static_cast<uint8_t>(t.firstSeat);
+        Put16(r, intable::resent::kMoveCount, static_cast<int>(t.moves.size()));
     }
     return r;
 }
 
 void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
-    const int seat = SeatOfUin(t, uin);
-    const int frame = seat == 0 ? 0 : 1;
     if (!resend) {
         // An onlooker who comes in late sees the game begin, with who opened it.
-        Bytes begin = Record(63, 16);
-        Put32(begin, 12, t.firstSeat);
+        Bytes begin = Record(intable::kGameBegins, intable::gamebegins::kSize);
+        Put32(begin, intable::gamebegins::kFirstSeat, t.firstSeat);
         SendGameEventTo(t, uin, begin);
     }
-    SendGameEventTo(t, uin, BoardRecord(t, frame, resend));
-    Bytes list = Record(80, 12 + 12 * t.moves.size());
-    Put32(list, 8, static_cast<int32_t>(t.moves.size()));
+    const View view = t.ViewOf(SeatOfUin(t, uin));
+    SendGameEventTo(t, uin, BoardRecord(t, view, resend));
+    namespace ml = intable::movelist;
+    Bytes list = Record(intable::kMoveList, ml::kEntries + ml::kEntrySize * t.moves.size());
+    Put32(list, ml::kCount, static_cast<int32_t>(t.moves.size()));
     for (size_t i = 0; i < t.moves.size(); ++i) {
         const auto& m = t.moves[i];
-        const tagPOINT a = ForSeat(m.from, frame), b = ForSeat(m.to, frame);
-        const size_t at = 12 + 12 * i;
-        list[at] = static_cast<uint8_t>(m.man);
-        list[at + 1] = static_cast<uint8_t>(m.seat);
-        list[at + 2] = static_cast<uint8_t>(a.x);
-        list[at + 3] = static_cast<uint8_t>(a.y);
-        list[at + 4] = static_cast<uint8_t>(b.x);
-        list[at + 5] = static_cast<uint8_t>(b.y);
+        const tagPOINT a = Sent(m.from, view), b = Sent(m.to, view);
+        const size_t at = ml::kEntries + ml::kEntrySize * i;
+        list[at + ml::kMan] = static_cast<uint8_t>(SentMan(m.man, view));
+        list[at + ml::kSeat] = static_cast<uint8_t>(m.seat);
+        list[at + ml::kFromX] = static_cast<uint8_t>(a.x);
+        list[at + ml::kFromY] = static_cast<uint8_t>(a.y);
+        list[at + ml::kToX] = static_cast<uint8_t>(b.x);
+        list[at + ml::kToY] = static_cast<uint8_t>(b.y);
     }
     SendGameEventTo(t, uin, list);
-    Bytes counts = Record(99, 16);
-    Put32(counts, 8, t.regretUsed[0]);
-    Put32(counts, 12, t.regretUsed[1]);
+    Bytes counts = Record(intable::kRegretCounts, intable::regretcounts::kSize);
+    Put32(counts, intable::regretcounts::kSeat0, t.regretUsed[0]);
+    Put32(counts, intable::regretcounts::kSeat1, t.regretUsed[1]);
     SendGameEventTo(t, uin, counts);
     SendClocks(t);
 }
 
 void ZoneServer::BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to) {
-    std::vector<Bytes> frames;
-    for (int frame = 0; frame < 2; ++frame) {
-        Bytes r = Record(49, 20);
-        r[1] = static_cast<uint8_t>(seat);
-        const tagPOINT a = ForSeat(from, frame), b = ForSeat(to, frame);
-        r[10] = static_cast<uint8_t>(a.x);
-        r[11] = static_cast<uint8_t>(a.y);
-        r[12] = static_cast<uint8_t>(b.x);
-        r[13] = static_cast<uint8_t>(b.y);
-        Put32(r, 16, static_cast<int32_t>(t.moves.size()));
-        frames.push_back(std::move(r));
-    }
-    GameEvent(t, frames);
+    namespace mr = intable::moveresult;
+    GameEvent(t, [&](View view) {
+        Bytes r = Record(intable::kMoveResult, mr::kSize);
+        r[mr::kSeat] = static_cast<uint8_t>(seat);
+        const tagPOINT a = Sent(from, view), b = Sent(to, view);
+        r[mr::kFromX] = static_cast<uint8_t>(a.x);
+        r[mr::kFromY] = static_cast<uint8_t>(a.y);
+        r[mr::kToX] = static_cast<uint8_t>(b.x);
+        r[mr::kToY] = static_cast<uint8_t>(b.y);
+        Put32(r, mr::kMoveNumber, static_cast<int32_t>(t.moves.size()));
+        return r;
+    });
 }
 
 bool ZoneServer::PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal) {
@@ -470,11 +499,16 @@ bool ZoneServer::PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* r
     const bool stuck =
         result == 0 && !kingTaken && xqpoint::LegalMailboxMoves(t.game, replies) == 0;
     if (result != 0 || kingTaken || stuck) {
-        EndGame(t, seat, result != 0 ? kEndMate : 6);
+        EndGame(t, seat,
+                result != 0 ? GameEnd::kMate
+                : kingTaken ? GameEnd::kKingTaken
+                            : GameEnd::kStalemate);
     } else if (t.moves.size() >= kMaxPlies) {
-        EndGame(t, 2, kEndMoves);
+        EndGame(t, intable::kNoWinner, GameEnd::kMoveLimit);
     } else if (t.game.m_quietCount >= kMaxQuietPlies) {
-        EndGame(t, 2, kEndQuiet);
+        EndGame(t, intable::kNoWinner, GameEnd::kQuiet);
+    } else if (!CanAttack(t.game)) {
+        EndGame(t, intable::kNoWinner, GameEnd::kNoAttackers);
     } else {
         SendClocks(t);
         if (t.seats[t.SeatToMove()].bot) t.botDue = m_now + kBotThinkMs;
@@ -483,45 +517,60 @@ bool ZoneServer::PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* r
     return true;
 }
 
-void ZoneServer::EndGame(Table& t, int winner, int reason) {
+Bytes ZoneServer::GameOverRecord(const Table& t, int winner, GameEnd end, const GameRecord& stored,
+                                 const std::optional<Account> before[2]) {
+    const EndFields f = FieldsOf(end);
+    Bytes r;
+    if (t.zone == 3) {
+        namespace ob = intable::overb;
+        r = Record(intable::kGameOverRating, ob::kSize);
+        Put32(r, ob::kEndReason, f.reason);
+        r[ob::kWinner] = static_cast<uint8_t>(winner);
+        for (int s = 0; s < 2; ++s) {
+            auto a = m_storage.GetAccount(t.seats[s].uin);
+            const int level = a ? a->level : 1;
+            const int was = before[s] ? before[s]->level : level;
+            Put32(r, ob::level(s), level);
+            r[ob::rankResult(s)] = static_cast<uint8_t>(level > was   ? ob::kLevelGained
+                                                        : level < was ? ob::kLevelLost
+                                                                      : ob::kLevelKept);
+            Put64(r, ob::points(s), a ? a->points : 0);
+            Put32(r, ob::subReason(s), f.subReason);
+            Put32(r, ob::streak(s), a ? a->continuousWin : 0);
+        }
+    } else {
+        namespace oa = intable::overa;
+        r = Record(intable::kGameOver, oa::kSize);
+        Put32(r, oa::kEndReason, f.reason);
+        for (int s = 0; s < 2; ++s) {
+            auto a = m_storage.GetAccount(t.seats[s].uin);
+            Put32(r, oa::score(s), stored.delta[s]);
+            Put32(r, oa::subReason(s), f.subReason);
+            Put32(r, oa::streak(s), a ? a->continuousWin : 0);
+        }
+        r[oa::kWinner] = static_cast<uint8_t>(winner);
+    }
+    return r;
+}
+
+void ZoneServer::EndGame(Table& t, int winner, GameEnd end) {
     if (!t.playing) return;
     t.playing = false;
+    std::optional<Account> before[2] = {m_storage.GetAccount(t.seats[0].uin),
+                                        m_storage.GetAccount(t.seats[1].uin)};
     GameRecord rec;
     rec.zone = t.zone;
     rec.uin[0] = t.seats[0].uin;
     rec.uin[1] = t.seats[1].uin;
     rec.winner = winner;
-    rec.reason = reason;
+    rec.reason = EndCodeOf(end);
     rec.moves = static_cast<int>(t.moves.size());
     rec.ended = WallSeconds();
     if (!m_storage.RecordGame(rec)) Log(0, "a game result could not be stored");
     Log(2, "table " + std::to_string(t.id) + ": game over, winner " + std::to_string(winner) +
-               ", end code " + std::to_string(reason));
-    Bytes r;
-    if (t.zone == 3) {
-        r = Record(109, 112);
-        Put32(r, 8, reason);
-        r[12] = static_cast<uint8_t>(winner);
-        for (int s = 0; s < 2; ++s) {
-            auto a = m_storage.GetAccount(t.seats[s].uin);
-            Put32(r, 68 + 4 * static_cast<size_t>(s), a ? a->level : 1);
-            r[76 + static_cast<size_t>(s)] = static_cast<uint8_t>(winner == 2   ? 2
-                                                                  : winner == s ? 0
-                                                                                : 1);
-            Put64(r, 80 + 8 * static_cast<size_t>(s), a ? a->points : 0);
-            Put32(r, 104 + 4 * static_cast<size_t>(s), a ? a->continuousWin : 0);
-        }
-    } else {
-        r = Record(65, 88);
-        Put32(r, 12, reason);
-        for (int s = 0; s < 2; ++s) {
-            auto a = m_storage.GetAccount(t.seats[s].uin);
-            Put32(r, 24 + 8 * static_cast<size_t>(s), rec.delta[s]);
-            Put32(r, 80 + 4 * static_cast<size_t>(s), a ? a->continuousWin : 0);
-        }
-        r[64] = static_cast<uint8_t>(winner);
-    }
-    GameEvent(t, {r});
+               ", end code " + std::to_string(rec.reason));
+    const Bytes r = GameOverRecord(t, winner, end, rec, before);
+    GameEvent(t, r);
     for (int s = 0; s < 2; ++s) {
         Table::Seat& seat = t.seats[s];
         seat.ready = seat.bot;
@@ -575,40 +624,47 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
                 reply.iResult = 1;
                 break;
             }
-            const tagPOINT from = ForSeat(tagPOINT{msg[12], msg[13]}, seat);
-            const tagPOINT to = ForSeat(tagPOINT{msg[14], msg[15]}, seat);
+            namespace mv = intable::move;
+            const View own = t->ViewOf(seat);
+            const tagPOINT from = Sent(tagPOINT{msg[mv::kFromX], msg[mv::kFromY]}, own);
+            const tagPOINT to = Sent(tagPOINT{msg[mv::kToX], msg[mv::kToY]}, own);
             int refusal = 0;
             if (!PlayMove(*t, seat, from, to, &refusal)) {
                 reply.iResult = refusal;
                 // Tell the mover why, and set its board back to the server's.
                 if (refusal == 3 || refusal == 4)
-                    SendGameEventTo(*t, p->uin, Record(refusal == 3 ? 73 : 118, 8));
-                SendGameEventTo(*t, p->uin, BoardRecord(*t, seat == 0 ? 0 : 1, false));
+                    SendGameEventTo(
+                        *t, p->uin,
+                        Record(refusal == 3 ? intable::kPerpetualCheck : intable::kPerpetualChase,
+                               intable::kBareSize));
+                SendGameEventTo(*t, p->uin, BoardRecord(*t, t->ViewOf(seat), false));
             }
             break;
         }
         case 18:
-            EndGame(*t, other, kEndResign);
+            EndGame(*t, other, GameEnd::kResign);
             break;
         case 19:
             t->drawFrom = seat;
             if (t->seats[other].bot) {
                 t->drawFrom = -1;
-                SendGameEventTo(*t, p->uin, Record(52, 8));
+                SendGameEventTo(*t, p->uin, Record(intable::kPeaceDeclined, intable::kBareSize));
             } else {
-                SendGameEventTo(*t, t->seats[other].uin, Record(53, 8));
+                SendGameEventTo(*t, t->seats[other].uin,
+                                Record(intable::kPeaceOffered, intable::kBareSize));
             }
             break;
         case 20:
-            if (t->drawFrom != other || msg.size() < 9) {
+            if (t->drawFrom != other || msg.size() <= intable::answer::kAnswer) {
                 reply.iResult = 1;
                 break;
             }
             t->drawFrom = -1;
-            if (msg[8] == 1)
-                EndGame(*t, 2, kEndAgreed);
+            if (msg[intable::answer::kAnswer] == 1)
+                EndGame(*t, intable::kNoWinner, GameEnd::kAgreed);
             else
-                SendGameEventTo(*t, t->seats[other].uin, Record(52, 8));
+                SendGameEventTo(*t, t->seats[other].uin,
+                                Record(intable::kPeaceDeclined, intable::kBareSize));
             break;
         case 23: {
             const bool mine = !t->moves.empty() && t->moves.back().seat == seat;
@@ -620,7 +676,8 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
             if (t->seats[other].bot)
                 ;  // the engine player always agrees: handled as an answer below
             else {
-                SendGameEventTo(*t, t->seats[other].uin, Record(54, 8));
+                SendGameEventTo(*t, t->seats[other].uin,
+                                Record(intable::kRegretAsked, intable::kBareSize));
                 break;
             }
             [[fallthrough]];
@@ -628,12 +685,12 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
         case 24: {
             const bool botAgrees = msg[0] == 23;
             const int asker = botAgrees ? seat : other;
-            if (t->regretFrom != asker || (!botAgrees && msg.size() < 9)) {
+            if (t->regretFrom != asker || (!botAgrees && msg.size() <= intable::answer::kAnswer)) {
                 reply.iResult = 1;
                 break;
             }
             t->regretFrom = -1;
-            const bool accepted = botAgrees || msg[8] == 1;
+            const bool accepted = botAgrees || msg[intable::answer::kAnswer] == 1;
             if (accepted && !t->moves.empty()) {
                 t->moves.pop_back();
                 t->game.OnGameBegin();
@@ -644,16 +701,17 @@ void ZoneServer::OnPlay(const ProtoRequest& req) {
                 ++t->regretUsed[asker];
                 t->turnStart = m_now;
             }
-            Bytes r = Record(81, 12);
-            r[1] = static_cast<uint8_t>(asker);
-            r[8] = accepted ? 1 : 0;
-            GameEvent(*t, {r});
+            namespace ra = intable::regretanswered;
+            Bytes r = Record(intable::kRegretAnswered, ra::kSize);
+            r[ra::kSeat] = static_cast<uint8_t>(asker);
+            r[ra::kAccepted] = accepted ? 1 : 0;
+            GameEvent(*t, r);
             if (accepted) {
-                Bytes counts = Record(99, 16);
-                Put32(counts, 8, t->regretUsed[0]);
-                Put32(counts, 12, t->regretUsed[1]);
-                GameEvent(*t, {counts});
-                GameEvent(*t, {BoardRecord(*t, 0, false), BoardRecord(*t, 1, false)});
+                Bytes counts = Record(intable::kRegretCounts, intable::regretcounts::kSize);
+                Put32(counts, intable::regretcounts::kSeat0, t->regretUsed[0]);
+                Put32(counts, intable::regretcounts::kSeat1, t->regretUsed[1]);
+                GameEvent(*t, counts);
+                GameEvent(*t, [&](View view) { return BoardRecord(*t, view, false); });
                 SendClocks(*t);
             }
             break;
@@ -677,6 +735,11 @@ void ZoneServer::OnTalk(const ProtoRequest& req) {
     if (!t || rq.sChatText.size() > m_cfg.maxChatBytes || rq.sVoiceFile.size() > 256 ||
         (rq.sChatText.empty() && rq.sVoiceFile.empty())) {
         reply.iResult = 1;
+        Reply(req, Encode(reply));
+        return;
+    }
+    if (!TakeQuota(m_chatUses, p->uin, m_cfg.chatLines, m_cfg.chatWindowMs, m_now)) {
+        reply.iResult = 2;  // too many lines: this one is not relayed
         Reply(req, Encode(reply));
         return;
     }
@@ -775,7 +838,7 @@ void ZoneServer::BotMove(Table& t) {
     const int n = xqpoint::LegalMailboxMoves(t.game, moves);
     for (int i = 0; i < n; ++i)
         if (PlayMove(t, seat, toPoint(moves[i] & 255), toPoint(moves[i] >> 8), &refusal)) return;
-    EndGame(t, 1 - seat, kEndResign);
+    EndGame(t, 1 - seat, GameEnd::kResign);
 }
 
 void ZoneServer::Tick(int64_t nowMs) {
@@ -794,7 +857,7 @@ void ZoneServer::Tick(int64_t nowMs) {
             const bool overCount =
                 overGame && step > static_cast<int64_t>(m_cfg.countdownSeconds) * 1000;
             if (overStep || overCount) {
-                EndGame(*t, 1 - seat, kEndTime);
+                EndGame(*t, 1 - seat, GameEnd::kTime);
             } else if (t->seats[seat].bot && nowMs >= t->botDue) {
                 BotMove(*t);
             }

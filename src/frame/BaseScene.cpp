@@ -1,8 +1,12 @@
 #include "frame/BaseScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/ui/LayoutReader.h"
+#include "frame/DialogNewScene.h"
 #include "frame/MsgDispatcher.h"
 #include "frame/TouchLayer.h"
 #include "util/Utils.h"
@@ -80,6 +84,86 @@ engine::Sprite* BaseScene::getSpriteByID(int) {
 
 void BaseScene::receiveKeyCode(int keyCode) {
     if (keyCode == RemoteKey::Back) onKeyBackReleased();
+}
+
+namespace {
+
+// Walks node's visible tree in drawing order and keeps the last panel or key-taking dialog met:
+// the one in front of everything drawn before it. Tips without buttons do not count.
+void findFront(engine::Node* node, engine::Node* root, BaseScene*& front) {
+    if (!node->isVisible()) return;
+    std::vector<engine::Node*> children = node->getChildren();
+    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder())
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    auto self = [&] {
+        if (node == root) return;
+        auto* panel = dynamic_cast<BaseScene*>(node);
+        if (!panel) return;
+        auto* dialog = dynamic_cast<DialogNewScene*>(panel);
+        if (!dialog || dialog->takesKeys()) front = panel;
+    };
+    bool selfDone = false;
+    for (engine::Node* child : children) {
+        if (!selfDone && child->getLocalZOrder() >= 0) {
+            self();
+            selfDone = true;
+        }
+        findFront(child, root, front);
+    }
+    if (!selfDone) self();
+}
+
+}  // namespace
+
+BaseScene* BaseScene::frontDialog() {
+    BaseScene* front = nullptr;
+    findFront(this, this, front);
+    // A panel in front of every dialog keeps the keys for the screen, which hands them on.
+    return dynamic_cast<DialogNewScene*>(front);
+}
+
+void BaseScene::routeKeyCode(int keyCode) {
+    // Held while the key is handled: an answer may remove the dialog or replace the screen.
+    retain();
+    if (BaseScene* dialog = frontDialog()) {
+        dialog->retain();
+        dialog->receiveKeyCode(keyCode);
+        dialog->release();
+    } else {
+        receiveKeyCode(keyCode);
+    }
+    release();
+}
+
+void BaseScene::routeBackKey() {
+    retain();
+    if (BaseScene* dialog = frontDialog()) {
+        dialog->retain();
+        dialog->onKeyBackReleased();
+        dialog->release();
+        release();
+        return;
+    }
+    // Newest child first; held while asked, as an answer may remove panels.
+    std::vector<engine::Node*> children = getChildren();
+    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+        return a->getOrderOfArrival() > b->getOrderOfArrival();
+    });
+    for (engine::Node* child : children) child->retain();
+    bool taken = false;
+    for (engine::Node* child : children) {
+        auto* panel = dynamic_cast<BaseScene*>(child);
+        if (panel && panel->onKeyBackReleased() != 0) {
+            taken = true;
+            break;
+        }
+    }
+    if (!taken) onKeyBackReleased();
+    for (engine::Node* child : children) child->release();
+    release();
 }
 
 void BaseScene::relayoutControls() {}

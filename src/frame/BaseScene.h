@@ -35,6 +35,15 @@ class BaseScene : public engine::Scene, public NetDataLoaderDelegate {
     virtual engine::Sprite* getSpriteByID(int id);
     // 4 (back) calls onKeyBackReleased; other codes are ignored.
     virtual void receiveKeyCode(int keyCode);
+    // Where a remote key goes (the host's key path calls it on the running screen): to the
+    // front-most dialog anywhere on the screen that answers keys, tagged or not, else to the
+    // screen's own receiveKeyCode. So a notice laid over any screen takes the remote.
+    void routeKeyCode(int keyCode);
+    // The back key of the host's keyboard: the front-most dialog first, then the newest panel
+    // that takes it, then the screen.
+    void routeBackKey();
+    // The dialog drawn in front of all others in this screen's tree that answers keys, or null.
+    BaseScene* frontDialog();
     virtual void relayoutControls();
 
     void update(float dt) override;

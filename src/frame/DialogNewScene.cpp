@@ -488,7 +488,7 @@ void DialogNewScene::pressFocused() {
 }
 
 void DialogNewScene::receiveKeyCode(int keyCode) {
-    if (m_style == 103 || m_style == 427) return;
+    if (!takesKeys()) return;
     switch (keyCode) {
         case RemoteKey::Back:
             onKeyBackReleased();

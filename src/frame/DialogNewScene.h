@@ -54,6 +54,8 @@ class DialogNewScene : public BaseScene {
     void cancelFocus(int focus);
 
     int getStyle() const { return m_style; }
+    // The tips without buttons (styles 103 and 427) answer no key.
+    bool takesKeys() const { return m_style != 103 && m_style != 427; }
     int getDialogId() const { return m_dialogId; }
     int getFocus() const { return m_focus; }
 

@@ -55,7 +55,7 @@ void GameApplication::applicationWillEnterForeground() {
 void GameApplication::nativeTVReceiveKeyCode(int keyCode) {
     engine::Scene* running = Director::getInstance()->getRunningScene();
     if (!running || !running->isVisible()) return;
-    if (auto* scene = dynamic_cast<BaseScene*>(running)) scene->receiveKeyCode(keyCode);
+    if (auto* scene = dynamic_cast<BaseScene*>(running)) scene->routeKeyCode(keyCode);
 }
 
 void GameApplication::End() {

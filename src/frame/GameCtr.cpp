@@ -46,26 +46,8 @@ void GameCtr::scheduleSelectorUpdate(float dt) {
 
 void GameCtr::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event*) {
     if (keyCode != engine::EventKeyboard::KeyCode::KEY_BACK) return;
-    auto* running = dynamic_cast<BaseScene*>(m_director->getRunningScene());
-    if (!running) return;
-    // Newest child first; held while asked, as an answer may remove panels.
-    std::vector<engine::Node*> children = running->getChildren();
-    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
-        return a->getOrderOfArrival() > b->getOrderOfArrival();
-    });
-    running->retain();
-    for (engine::Node* child : children) child->retain();
-    bool taken = false;
-    for (engine::Node* child : children) {
-        auto* panel = dynamic_cast<BaseScene*>(child);
-        if (panel && panel->onKeyBackReleased() != 0) {
-            taken = true;
-            break;
-        }
-    }
-    if (!taken) running->onKeyBackReleased();
-    for (engine::Node* child : children) child->release();
-    running->release();
+    if (auto* running = dynamic_cast<BaseScene*>(m_director->getRunningScene()))
+        running->routeBackKey();
 }
 
 void GameCtr::begGame() {

@@ -323,6 +323,9 @@ int LoginScene::execute(Msg* msg) {
             }
             return 1;
         case MSG_NETWORK_LOST:
+            // The connection failed: that is the login's answer, and nothing is logging in any
+            // more for the time-out to report a second time.
+            cancelLoginTimeOut();
             showNotice(103, 214, "您已断线，请检查网络设置！", false);
             hideLogining();
             notifyEvent(this, 0, kLogoutSignal);

@@ -67,6 +67,9 @@ int CBaseProtocolHandlerImp::ConnectToServer(unsigned long ip, unsigned short* p
     }
     if (Status() != TCP_STATUS_NONE) m_conn->Close();
     m_conn->Initialize(ip, ports, count);
+    // Every connect that ends shut is reported 40 ticks after it, as the first one is: a
+    // second failed attempt is not left to the repeat mark, 240 ticks on.
+    m_shutupTicks = 0;
     return m_conn->NBConnectToServer();
 }
 

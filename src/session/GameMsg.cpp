@@ -25,38 +25,31 @@ void GameMsgScene::showSyncDialog(int seconds, const std::string& text) {
 
 namespace {
 
+namespace rec = intable;
+
 const char* const kTimeoutKey = "GameMsg::sendCSMsg_MoveTimeout";
 
-int32_t int32At(const unsigned char* p, int offset) {
-    uint32_t v = static_cast<uint32_t>(p[offset]) | static_cast<uint32_t>(p[offset + 1]) << 8 |
-                 static_cast<uint32_t>(p[offset + 2]) << 16 |
-                 static_cast<uint32_t>(p[offset + 3]) << 24;
-    return static_cast<int32_t>(v);
-}
-
-void putInt32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
 void writeHead(unsigned char* msg, unsigned char command, unsigned char seat, uint32_t length) {
-    msg[0] = command;
-    msg[1] = seat;
+    msg[rec::head::kCommand] = command;
+    msg[rec::head::kSeat] = seat;
     msg[2] = 0;
     msg[3] = 0;
-    putInt32(msg + 4, length);
+    rec::put32(msg, rec::head::kLength, length);
+}
+
+tagPOINT pointAt(const unsigned char* p, size_t at) {
+    return {rec::get32(p, at), rec::get32(p, at + 4)};
 }
 
 void readBoard(const unsigned char* p, int map[11][12], tagPOINT points[32], tagPOINT& from,
                tagPOINT& to) {
-    int at = 12;
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 12; ++c, at += 4) map[r][c] = int32At(p, at);
-    for (int i = 0; i < 32; ++i, at += 8) points[i] = {int32At(p, at), int32At(p, at + 4)};
-    from = {int32At(p, 796), int32At(p, 800)};
-    to = {int32At(p, 804), int32At(p, 808)};
+    size_t at = rec::board::kManMap;
+    for (int r = 0; r < rec::board::kMapRows; ++r)
+        for (int c = 0; c < rec::board::kMapColumns; ++c, at += 4) map[r][c] = rec::get32(p, at);
+    for (int i = 0; i < 32; ++i)
+        points[i] = pointAt(p, rec::board::kPoints + rec::board::kPointSize * i);
+    from = pointAt(p, rec::board::kLastFrom);
+    to = pointAt(p, rec::board::kLastTo);
 }
 
 }  // namespace
@@ -70,33 +63,33 @@ GameMsg::~GameMsg() {
 
 int GameMsg::minimumLength(unsigned char type) {
     switch (type) {
-        case 49:
-            return 20;
-        case 52:
-        case 53:
-        case 54:
-        case 65:
-        case 67:
-        case 73:
-        case 74:
-        case 109:
-        case 117:
-        case 118:
+        case rec::kMoveResult:
+            return rec::moveresult::kSize;
+        case rec::kPeaceDeclined:
+        case rec::kPeaceOffered:
+        case rec::kRegretAsked:
+        case rec::kGameOver:
+        case rec::kTableDismissed:
+        case rec::kPerpetualCheck:
+        case rec::kTableDismissed2:
+        case rec::kGameOverRating:
+        case rec::kGameOverOther:
+        case rec::kPerpetualChase:
             return 1;
-        case 63:
-            return 16;
-        case 68:
-            return 826;
-        case 72:
-            return 816;
-        case 80:
-            return 12;
-        case 81:
-            return 9;
-        case 99:
-            return 16;
-        case 114:
-            return 80;
+        case rec::kGameBegins:
+            return rec::gamebegins::kSize;
+        case rec::kGameResent:
+            return rec::resent::kMinSize;
+        case rec::kBoard:
+            return rec::board::kSize;
+        case rec::kMoveList:
+            return rec::movelist::kEntries;
+        case rec::kRegretAnswered:
+            return rec::regretanswered::kMinSize;
+        case rec::kRegretCounts:
+            return rec::regretcounts::kSize;
+        case rec::kClocks:
+            return rec::clocks::kSize;
         default:
             return 0;
     }
@@ -122,85 +115,96 @@ int GameMsg::executeGameMsg(int, int length, const void* bytes) {
     }
     const int ownSeat = GameInfoModel::Get()->getMySeatID();
     switch (type) {
-        case 49: {
+        case rec::kMoveResult: {
+            namespace mr = rec::moveresult;
             cancelMoveTimeout();
-            const int moveNo = int32At(p, 16);
+            const int moveNo = rec::get32(p, mr::kMoveNumber);
             if (m_scene->getMoveNumber() > moveNo)
                 sendCSMsg_ReqReplay(2, "棋局数据出错，数据重新同步", false);
             m_scene->setMoveNumber(moveNo);
-            const int mover = static_cast<signed char>(p[1]);
+            const int mover = static_cast<signed char>(p[mr::kSeat]);
             if (mover != ownSeat) {
-                m_scene->otherPlyPlayer(moveOf(p[10], p[11], p[12], p[13]), mover);
+                m_scene->otherPlyPlayer(
+                    moveOf(p[mr::kFromX], p[mr::kFromY], p[mr::kToX], p[mr::kToY]), mover);
                 m_scene->setLastMoveMine(false);
             } else {
                 m_scene->setLastMoveMine(true);
             }
             break;
         }
-        case 52:
+        case rec::kPeaceDeclined:
             m_scene->denyPeace();
             break;
-        case 53:
+        case rec::kPeaceOffered:
             m_scene->otherPlyPeace();
             break;
-        case 54:
+        case rec::kRegretAsked:
             m_scene->otherPlyRegret();
             break;
-        case 63: {
+        case rec::kGameBegins: {
             GameInfoModel::Get()->setCurrentStatus(2);
-            const int firstSeat = int32At(p, 12);
+            const int firstSeat = rec::get32(p, rec::gamebegins::kFirstSeat);
             const int mine = ownSeat > 99 ? 1 : ownSeat;
             m_scene->beginGame(firstSeat != mine ? 1 : 0, -1);
             break;
         }
-        case 65:
-        case 109:
-        case 117:
+        case rec::kGameOver:
+        case rec::kGameOverRating:
+        case rec::kGameOverOther:
             m_scene->gameOver(length, p);
             break;
-        case 68:
-        case 72: {
+        case rec::kGameResent:
+        case rec::kBoard: {
             int map[11][12];
             tagPOINT points[32];
             tagPOINT from, to;
             readBoard(p, map, points, from, to);
-            const int side = static_cast<signed char>(p[8]);
-            if (type == 72) {
-                m_scene->updateBoard(side, map, points, from, to, int32At(p, 812));
+            const int side = static_cast<signed char>(p[rec::board::kSide]);
+            if (type == rec::kBoard) {
+                m_scene->updateBoard(side, map, points, from, to,
+                                     rec::get32(p, rec::board::kMoveNumber));
             } else {
-                const int first = static_cast<signed char>(p[820]);
-                const int count = static_cast<int>(p[824]) | static_cast<int>(p[825]) << 8;
+                const int first = static_cast<signed char>(p[rec::resent::kFirstSeat]);
+                const int count = static_cast<int>(p[rec::resent::kMoveCount]) |
+                                  static_cast<int>(p[rec::resent::kMoveCount + 1]) << 8;
                 m_scene->gameReplay(side, map, points, from, to, first, count);
             }
             break;
         }
-        case 73:
+        case rec::kPerpetualCheck:
             sendCSMsg_ReqReplay(2, "长将违例，请变招!", true);
             break;
-        case 80: {
-            const int32_t count = int32At(p, 8);
-            if (count < 0 || count > (length - 12) / 12) {
+        case rec::kMoveList: {
+            namespace ml = rec::movelist;
+            const int32_t count = rec::get32(p, ml::kCount);
+            if (count < 0 || count > (length - static_cast<int>(ml::kEntries)) /
+                                         static_cast<int>(ml::kEntrySize)) {
                 LOGD("move list of %d entries in %d bytes, dropped", count, length);
                 break;
             }
             for (int i = 0; i < count; ++i) {
-                const unsigned char* e = p + 12 + 12 * i;
-                m_scene->moveStepRecord(moveOf(e[2], e[3], e[4], e[5]));
+                const unsigned char* e = p + ml::kEntries + ml::kEntrySize * i;
+                m_scene->moveStepRecord(
+                    moveOf(e[ml::kFromX], e[ml::kFromY], e[ml::kToX], e[ml::kToY]));
             }
             break;
         }
-        case 81:
-            m_scene->regretOneMove(p[8], static_cast<signed char>(p[1]));
+        case rec::kRegretAnswered:
+            m_scene->regretOneMove(p[rec::regretanswered::kAccepted],
+                                   static_cast<signed char>(p[rec::regretanswered::kSeat]));
             break;
-        case 99:
-            m_scene->playerRegretTimes(int32At(p, 8), int32At(p, 12));
+        case rec::kRegretCounts:
+            m_scene->playerRegretTimes(rec::get32(p, rec::regretcounts::kSeat0),
+                                       rec::get32(p, rec::regretcounts::kSeat1));
             break;
-        case 114:
-            m_scene->upDateTime(int32At(p, 8), int32At(p, 16), int32At(p, 24), int32At(p, 32),
-                                int32At(p, 40), int32At(p, 48), int32At(p, 56), int32At(p, 60),
-                                int32At(p, 64), int32At(p, 68), int32At(p, 72), int32At(p, 76));
+        case rec::kClocks: {
+            int a[12];
+            for (int i = 0; i < 12; ++i) a[i] = rec::get32(p, rec::clocks::kValues[i]);
+            m_scene->upDateTime(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                                a[11]);
             break;
-        case 118:
+        }
+        case rec::kPerpetualChase:
             sendCSMsg_ReqReplay(2, "长捉违例，请变招!", true);
             break;
         default:
@@ -212,20 +216,21 @@ int GameMsg::executeGameMsg(int, int length, const void* bytes) {
 void GameMsg::sendCSMsg_Move(unsigned char man, unsigned char targetMan, unsigned char fromX,
                              unsigned char fromY, unsigned char toX, unsigned char toY) {
     if (!m_scene) return;
-    unsigned char msg[16];
+    namespace mv = rec::move;
+    unsigned char msg[mv::kSize];
     const short seat = GameInfoModel::Get()->getMySeatID();
-    writeHead(msg, CS_MOVE, static_cast<unsigned char>(seat), 8);
-    msg[8] = 8;
-    msg[9] = 0;
-    msg[10] = man;
-    msg[11] = targetMan;
+    writeHead(msg, CS_MOVE, static_cast<unsigned char>(seat), mv::kSize - rec::head::kSize);
+    msg[mv::kPayloadTag] = mv::kSize - rec::head::kSize;
+    msg[mv::kPayloadTag + 1] = 0;
+    msg[mv::kMan] = man;
+    msg[mv::kTargetMan] = targetMan;
     opoint from(fromX, fromY), to(toX, toY), f, t;
     m_scene->changePoint(&f, &from);
     m_scene->changePoint(&t, &to);
-    msg[12] = static_cast<unsigned char>(f.x);
-    msg[13] = static_cast<unsigned char>(f.y);
-    msg[14] = static_cast<unsigned char>(t.x);
-    msg[15] = static_cast<unsigned char>(t.y);
+    msg[mv::kFromX] = static_cast<unsigned char>(f.x);
+    msg[mv::kFromY] = static_cast<unsigned char>(f.y);
+    msg[mv::kToX] = static_cast<unsigned char>(t.x);
+    msg[mv::kToY] = static_cast<unsigned char>(t.y);
     MsgSDK::Get()->requestSendGameMsg(CS_MOVE, sizeof msg, msg);
     // A new move re-arms the time-out: it is measured from the last one.
     cancelMoveTimeout();
@@ -235,16 +240,16 @@ void GameMsg::sendCSMsg_Move(unsigned char man, unsigned char targetMan, unsigne
 
 void GameMsg::sendBodiless(unsigned char command) {
     if (!m_scene) return;
-    unsigned char msg[8];
+    unsigned char msg[rec::head::kSize];
     writeHead(msg, command, 0, 0);
     MsgSDK::Get()->requestSendGameMsg(command, sizeof msg, msg);
 }
 
 void GameMsg::sendAnswer(unsigned char command, bool answer) {
     if (!m_scene) return;
-    unsigned char msg[12] = {};
-    writeHead(msg, command, 0, 4);
-    msg[8] = answer ? 1 : 0;
+    unsigned char msg[rec::answer::kSize] = {};
+    writeHead(msg, command, 0, rec::answer::kSize - rec::head::kSize);
+    msg[rec::answer::kAnswer] = answer ? 1 : 0;
     MsgSDK::Get()->requestSendGameMsg(command, sizeof msg, msg);
 }
 

@@ -6,16 +6,18 @@
 
 #include "engine/Ref.h"
 #include "session/GameMsgScene.h"
+#include "wire/InTableRecord.h"
 
 class GameMsg : public engine::Ref {
   public:
+    // The client's commands (the numbers live with the record layouts in wire/InTableRecord.h).
     enum : unsigned char {
-        CS_MOVE = 17,
-        CS_GIVE_UP = 18,
-        CS_REQ_PEACE = 19,
-        CS_ANSWER_PEACE = 20,
-        CS_REQ_REGRET = 23,
-        CS_ANSWER_REGRET = 24,
+        CS_MOVE = intable::kMove,
+        CS_GIVE_UP = intable::kGiveUp,
+        CS_REQ_PEACE = intable::kReqPeace,
+        CS_ANSWER_PEACE = intable::kAnswerPeace,
+        CS_REQ_REGRET = intable::kReqRegret,
+        CS_ANSWER_REGRET = intable::kAnswerRegret,
     };
     static constexpr float kMoveTimeout = 10.0f;
 

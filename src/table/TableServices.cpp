@@ -9,6 +9,7 @@
 #include "frame/MsgId.h"
 #include "models/GameInfoModel.h"
 #include "models/LoginModel.h"
+#include "wire/InTableRecord.h"
 
 using engine::ui::Widget;
 
@@ -17,10 +18,38 @@ namespace {
 TableServices g_defaults;
 TableServices* g_installed = nullptr;
 
-int32_t le32(const unsigned char* p, int at) {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(p[at]) | static_cast<uint32_t>(p[at + 1]) << 8 |
-        static_cast<uint32_t>(p[at + 2]) << 16 | static_cast<uint32_t>(p[at + 3]) << 24);
+// The game-over panels' end code of an end reason and the own seat's sub-reason; -1 unknown.
+int endCodeOf(int reason, int sub) {
+    switch (reason) {
+        case intable::kEndMoveLimit:
+            return 0;
+        case intable::kEndAgreed:
+            return 3;
+        case intable::kEndDecided:
+            switch (sub) {
+                case intable::kSubKingTaken:
+                    return 6;
+                case intable::kSubStalemate:
+                case intable::kSubMate:
+                    return 9;
+                case intable::kSubTime:
+                    return 7;
+                case intable::kSubResign:
+                    return 8;
+                default:
+                    return -1;
+            }
+        case intable::kEndLeft:
+            return 4;
+        case intable::kEndFled:
+            return 5;
+        case intable::kEndNoAttackers:
+            return 2;
+        case intable::kEndQuiet:
+            return 1;
+        default:
+            return -1;
+    }
 }
 
 // The table's own result card, until the zones' game-over panels are installed: the outcome
@@ -51,22 +80,27 @@ class TableResultCard : public BaseScene {
         return true;
     }
     // Layout B in the rating room, layout A elsewhere; a record too short for its layout
-    // leaves the result undecided.
+    // leaves the result undecided. The end code is the panels' own: from the end reason and,
+    // for a game won and lost, the own seat's sub-reason.
     void read(const unsigned char* record, int length) {
+        namespace rec = intable;
         const int seat = GameInfoModel::Get()->getMySeatID();
         if (seat < 0 || seat > 1) return;
-        int winner;
+        int winner, reason, sub;
         if (m_zone == 3) {
-            if (length < 76) return;
-            endCode = le32(record, 8);
-            winner = static_cast<int8_t>(record[12]);
-            myLevel = le32(record, 68 + 4 * seat);
-            otherLevel = le32(record, 68 + 4 * (1 - seat));
+            if (length < static_cast<int>(rec::overb::kSize)) return;
+            reason = rec::get32(record, rec::overb::kEndReason);
+            sub = rec::get32(record, rec::overb::subReason(seat));
+            winner = static_cast<int8_t>(record[rec::overb::kWinner]);
+            myLevel = rec::get32(record, rec::overb::level(seat));
+            otherLevel = rec::get32(record, rec::overb::level(1 - seat));
         } else {
-            if (length < 88) return;
-            endCode = le32(record, 12);
-            winner = record[64];
+            if (length < static_cast<int>(rec::overa::kSize)) return;
+            reason = rec::get32(record, rec::overa::kEndReason);
+            sub = rec::get32(record, rec::overa::subReason(seat));
+            winner = record[rec::overa::kWinner];
         }
+        endCode = endCodeOf(reason, sub);
         result = winner == 2 ? 2 : (winner == seat ? 0 : 1);
         if (auto* label = dynamic_cast<engine::ui::Text*>(getNodeByName("label_levelname")))
             label->setString(result == 0 ? "胜利" : result == 1 ? "失利" : "和棋");

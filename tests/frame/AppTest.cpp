@@ -2,6 +2,7 @@
 #include <android/JniHelper.h>
 
 #include "DialogTestSupport.h"
+#include "board/RemoteKey.h"
 #include "engine/Application.h"
 #include "engine/AudioService.h"
 #include "frame/AppMain.h"
@@ -214,6 +215,88 @@ TEST_F(AppTest, HostKeysReachTheShownRunningSceneOnly) {
     callActivity("nativeTVReceiveKeyCode", "(I)V", static_cast<jint>(4));
     frame();
     EXPECT_EQ(s->backKeys, 2);
+}
+
+// A screen that keeps the remote keys it is handed.
+class KeyScreen : public BaseScene {
+  public:
+    static KeyScreen* make() {
+        auto* s = new KeyScreen();
+        if (!s->init(nullptr)) {
+            delete s;
+            return nullptr;
+        }
+        s->autorelease();
+        return s;
+    }
+    void receiveKeyCode(int keyCode) override { keys.push_back(keyCode); }
+    std::vector<int> keys;
+};
+
+TEST_F(AppTest, RemoteKeysReachTheFrontMostDialogOfAnyScreen) {
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    frame();
+    // How the dialog lies on the screen, and whether it gets the confirm key (else the screen).
+    struct Case {
+        const char* name;
+        std::function<void(KeyScreen*, DialogNewScene*)> lay;
+        bool dialogGetsIt;
+    };
+    const Case cases[] = {
+        {"untagged, on the screen", [](KeyScreen* s, DialogNewScene* d) { s->addChild(d, 10); },
+         true},
+        {"inside a panel",
+         [&](KeyScreen* s, DialogNewScene* d) {
+             auto* panel = RecordingScene::make("panel", &log);
+             s->addChild(panel, 5);
+             panel->addChild(d, 1);
+         },
+         true},
+        {"under a buttonless tip",
+         [](KeyScreen* s, DialogNewScene* d) {
+             s->addChild(d, 10);
+             s->addChild(DialogNewScene::create(103, 214, 2, "tip"), 20);
+         },
+         true},
+        {"under a panel laid over it",
+         [&](KeyScreen* s, DialogNewScene* d) {
+             s->addChild(d, 10);
+             s->addChild(RecordingScene::make("over", &log), 20);
+         },
+         false},
+        {"hidden",
+         [](KeyScreen* s, DialogNewScene* d) {
+             s->addChild(d, 10);
+             d->setVisible(false);
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        KeyScreen* screen = KeyScreen::make();
+        director()->replaceScene(screen);
+        frame();
+        auto* target = RecordingScene::make("target", &log);
+        target->retain();
+        DialogNewScene* dialog = DialogNewScene::create(101, 201, 0, "您确定要求和吗？");
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_notifyTarget = target;
+        k.lay(screen, dialog);
+        app.nativeTVReceiveKeyCode(RemoteKey::Ok);
+        EXPECT_EQ(!target->notified.empty(), k.dialogGetsIt) << k.name;
+        EXPECT_EQ(screen->keys.empty(), k.dialogGetsIt) << k.name;
+        if (k.dialogGetsIt) {
+            EXPECT_EQ(target->notified[0].eventId, 201) << k.name;
+            EXPECT_EQ(target->notified[0].result, DIALOG_FIRST_BUTTON) << k.name;
+            // The keyboard's back key takes the same road.
+            target->notified.clear();
+            backKey();
+            ASSERT_EQ(target->notified.size(), 1u) << k.name;
+            EXPECT_EQ(target->notified[0].result, DIALOG_CLOSED) << k.name;
+        }
+        dialog->m_notifyTarget = nullptr;
+        target->release();
+    }
 }
 
 TEST_F(AppTest, BackgroundAndForeground) {

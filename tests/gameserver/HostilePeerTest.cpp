@@ -75,6 +75,28 @@ TEST_F(HostilePeer, BadLengthsGarbageAndSilenceCloseThePeer) {
     ExpectCleanLogin();
 }
 
+TEST_F(HostilePeer, AFloodOfFramesThatAreNotEnvelopesClosesThePeerAfterTheFirst) {
+    // Well-framed garbage, 200,000 one-byte bodies at a time, reconnecting after each close:
+    // the first frame closes the peer, and nothing after it is handed on (no handler runs for
+    // a closed peer, so nothing recurses once per frame).
+    server->SetRecording(true);
+    Bytes flood;
+    for (int i = 0; i < 200000; ++i) flood.insert(flood.end(), {0x00, 0x03, 0x41});
+    for (int round = 0; round < 3; ++round) {
+        auto c = NewClient();
+        clients.push_back(c.get());
+        ASSERT_TRUE(Pump([&] { return server->OpenPeerCount() == 1; }));
+        const int peer = server->LastPeer();
+        c->SendRaw(flood);
+        EXPECT_TRUE(Pump([&] { return c->closed; })) << round;
+        Forget(c.get());
+        EXPECT_EQ(server->FrameCount(peer), 1u) << round;
+        EXPECT_EQ(server->ReasonClosed(peer), gameserver::CloseReason::kByServer) << round;
+    }
+    EXPECT_EQ(server->OpenPeerCount(), 0u);
+    ExpectCleanLogin();
+}
+
 TEST_F(HostilePeer, DeepNestingIsRefusedWithoutHarm) {
     // 30,000 struct-begin heads as the login body: refused, the connection kept.
     auto c = NewClient();

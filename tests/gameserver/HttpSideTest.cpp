@@ -102,4 +102,82 @@ TEST_F(HttpSideTest, TakesReplayUploadsFeedbackAndLogsIntoTheDataFolder) {
     EXPECT_EQ(big->status, 413);
 }
 
+TEST_F(HttpSideTest, ChunkedBodiesAreBoundedWhileTheyAreRead) {
+    // 4 MiB sent chunked (no length announced) to every route that takes a body: refused on
+    // the way in, nothing stored, and the server keeps serving.
+    const std::string name = "0123456789abcdef0123456789abcdef";
+    for (const std::string& path : {"/upload?filename=" + name + "&filetype=1",
+                                    std::string("/cgi-bin/addpost"), std::string("/log")}) {
+        httplib::Client chunked("127.0.0.1", http->Port());
+        const std::string piece(64 * 1024, 'x');
+        size_t sent = 0;
+        auto r = chunked.Post(
+            path.c_str(),
+            [&](size_t, httplib::DataSink& sink) {
+                if (sent >= (4u << 20)) {
+                    sink.done();
+                    return true;
+                }
+                sent += piece.size();
+                return sink.write(piece.data(), piece.size());
+            },
+            "text/plain");
+        // Either the refusal arrives or the server drops the rest of the upload.
+        if (r) {
+            EXPECT_EQ(r->status, 413) << path;
+        }
+    }
+    for (const char* sub : {"/data/replays", "/data/feedback", "/data/logs"}) {
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(root + sub, ec) && !fs::is_empty(root + sub, ec)) << sub;
+    }
+    auto after = client->Post("/log", "a log line", "text/plain");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+TEST_F(HttpSideTest, PostsHaveAQuotaPerAccountAndAFolderCapAndAReplayKeepsItsDocument) {
+    gameserver::HttpLimits limits;
+    limits.postsPerAccount = 2;
+    limits.maxStored = 4;
+    gameserver::HttpSide capped(root + "/capped", limits);
+    ASSERT_TRUE(capped.Start(0));
+    httplib::Client c("127.0.0.1", capped.Port());
+    auto feedback = [&](const std::string& account) {
+        auto r = c.Post("/cgi-bin/addpost", "json=1&fid=1039&text=" + account + "\n\nContent:\nhi",
+                        "application/x-www-form-urlencoded");
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(feedback("SV:111"), 200);
+    EXPECT_EQ(feedback("SV:111"), 200);
+    EXPECT_EQ(feedback("SV:111"), 429);   // its quota is used up
+    EXPECT_EQ(feedback("PIM:222"), 200);  // another account still posts
+    EXPECT_EQ(feedback("PIM:222"), 200);
+    EXPECT_EQ(feedback("GUEST:333"), 507);  // the folder holds its cap
+    size_t stored = 0;
+    for (auto& e : fs::directory_iterator(root + "/capped/feedback")) stored += e.is_regular_file();
+    EXPECT_EQ(stored, 4u);
+    // Log posts without an account share their sender's quota.
+    auto log = [&] {
+        auto r = c.Post("/log", "line", "text/plain");
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(log(), 200);
+    EXPECT_EQ(log(), 200);
+    EXPECT_EQ(log(), 429);
+
+    const std::string name = "fedcba9876543210fedcba9876543210";
+    const std::string path = "/upload?filename=" + name + "&filetype=1";
+    auto first = c.Post(path.c_str(), "{\"head\":{\"id\":32}}", "application/json");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->body, "OK");
+    auto again = c.Post(path.c_str(), "{\"head\":{\"id\":32}}", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, "OK");
+    auto other = c.Post(path.c_str(), "{\"head\":{\"id\":1}}", "application/json");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 409);
+    EXPECT_EQ(read(root + "/capped/replays/" + name + ".json"), "{\"head\":{\"id\":32}}");
+}
+
 }  // namespace

@@ -85,6 +85,55 @@ class ZoneFixture : public ::testing::Test {
         return c.Pop(cmd);
     }
 
+    ZorOdariZoneProto::TResponseSitDown SitReply(WireClient& c) {
+        auto p = Await(c, 86001);
+        EXPECT_TRUE(p.has_value());
+        return p ? Decode<ZorOdariZoneProto::TResponseSitDown>(p->body)
+                 : ZorOdariZoneProto::TResponseSitDown();
+    }
+    // The next game record of one type that c receives.
+    Bytes NextRecord(WireClient& c, int type) {
+        Bytes rec;
+        Pump([&] {
+            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
+                if (it->cmd != 86005) continue;
+                Bytes r = EventRecord(*it);
+                if (!r.empty() && r[0] == type) {
+                    rec = r;
+                    c.packets.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return rec;
+    }
+
+    // The next room event of one type that c receives.
+    bool NextRoomEvent(WireClient& c, int type) {
+        return Pump([&] {
+            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
+                if (it->cmd != 86006) continue;
+                if (Decode<ZorOdariPlayProto::TRoomEvent>(it->body).shType == type) {
+                    c.packets.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // Lets time pass as it does with live clients: each says hello every ten seconds.
+    void Advance(int64_t ms, std::initializer_list<WireClient*> live) {
+        nuv::KroOutput hello;
+        hello.write(1, 0);
+        hello.write(0, 1);
+        for (int64_t done = 0; done < ms; done += 10000) {
+            now += std::min<int64_t>(10000, ms - done);
+            for (WireClient* c : live) c->Send(85000, ToBytes(hello));
+            Settle(20);
+        }
+    }
+
     gameserver::ZoneConfig config;
     std::atomic<int64_t> now{1000000};
     std::unique_ptr<gameserver::Storage> storage;

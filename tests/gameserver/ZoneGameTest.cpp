@@ -28,55 +28,6 @@ class ZoneGame : public ZoneFixture {
         std::filesystem::remove_all(dir);
     }
 
-    ZorOdariZoneProto::TResponseSitDown SitReply(WireClient& c) {
-        auto p = Await(c, 86001);
-        EXPECT_TRUE(p.has_value());
-        return p ? Decode<ZorOdariZoneProto::TResponseSitDown>(p->body)
-                 : ZorOdariZoneProto::TResponseSitDown();
-    }
-    // The next game record of one type that c receives.
-    Bytes NextRecord(WireClient& c, int type) {
-        Bytes rec;
-        Pump([&] {
-            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
-                if (it->cmd != 86005) continue;
-                Bytes r = EventRecord(*it);
-                if (!r.empty() && r[0] == type) {
-                    rec = r;
-                    c.packets.erase(it);
-                    return true;
-                }
-            }
-            return false;
-        });
-        return rec;
-    }
-
-    // The next room event of one type that c receives.
-    bool NextRoomEvent(WireClient& c, int type) {
-        return Pump([&] {
-            for (auto it = c.packets.begin(); it != c.packets.end(); ++it) {
-                if (it->cmd != 86006) continue;
-                if (Decode<ZorOdariPlayProto::TRoomEvent>(it->body).shType == type) {
-                    c.packets.erase(it);
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-    // Lets time pass as it does with live clients: each says hello every ten seconds.
-    void Advance(int64_t ms, std::initializer_list<WireClient*> live) {
-        nuv::KroOutput hello;
-        hello.write(1, 0);
-        hello.write(0, 1);
-        for (int64_t done = 0; done < ms; done += 10000) {
-            now += std::min<int64_t>(10000, ms - done);
-            for (WireClient* c : live) c->Send(85000, ToBytes(hello));
-            Settle(20);
-        }
-    }
-
     std::string dir;
 };
 
@@ -131,12 +82,16 @@ TEST_F(ZoneGame, TwoPlayersPlayToMateWhileAThirdWatchesAndTheResultOutlivesARest
     for (size_t i = 0; i < std::size(kMate); ++i) {
         const int seat = static_cast<int>(i % 2);
         SendMove(seat == 0 ? *a : *b, table, seat, kMate[i].from, kMate[i].to);
-        // Everyone sees the move, each in its own view, with the server's move number.
+        // Everyone sees the move, with the server's move number.
         for (int viewer = 0; viewer < 3; ++viewer) {
             WireClient& w = viewer == 0 ? *a : viewer == 1 ? *b : *c;
             Bytes mv = NextRecord(w, 49);
             ASSERT_EQ(mv.size(), 20u) << "ply " << i << " viewer " << viewer;
-            const tagPOINT f = SeatView(kMate[i].from, viewer), t = SeatView(kMate[i].to, viewer);
+            // The players each in its own view, the onlooker turned (seat 0 opened).
+            const tagPOINT f =
+                viewer < 2 ? SeatView(kMate[i].from, viewer) : OnlookerView(kMate[i].from, 0);
+            const tagPOINT t =
+                viewer < 2 ? SeatView(kMate[i].to, viewer) : OnlookerView(kMate[i].to, 0);
             EXPECT_EQ(mv[1], seat);
             EXPECT_EQ((tagPOINT{mv[10], mv[11]}), f);
             EXPECT_EQ((tagPOINT{mv[12], mv[13]}), t);
@@ -146,8 +101,10 @@ TEST_F(ZoneGame, TwoPlayersPlayToMateWhileAThirdWatchesAndTheResultOutlivesARest
     for (WireClient* w : {a.get(), b.get(), c.get()}) {
         Bytes over = NextRecord(*w, 65);
         ASSERT_EQ(over.size(), 88u);
-        EXPECT_EQ(Le32(over, 12), 9);  // checkmate
-        EXPECT_EQ(over[64], 0);        // seat 0 won
+        EXPECT_EQ(Le32(over, 12), 4);  // won and lost,
+        EXPECT_EQ(Le32(over, 40), 8);  // by checkmate, for both seats
+        EXPECT_EQ(Le32(over, 44), 8);
+        EXPECT_EQ(over[64], 0);  // seat 0 won
         EXPECT_EQ(Le32(over, 24), 30);
         EXPECT_EQ(Le32(over, 32), -30);
     }
@@ -199,9 +156,11 @@ TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
     EXPECT_EQ(back[8], 1);
     Bytes board = NextRecord(*a, 72);
     ASSERT_EQ(board.size(), 816u);
-    EXPECT_EQ(board[8], 0);                        // seat 0 to move again
-    EXPECT_EQ(Le32(board, 812), 0);                // no move left
-    EXPECT_EQ(Le32(board, 540 + 25 * 8), 10 - 2);  // red cannon 25 back on (2,3), seen turned
+    EXPECT_EQ(board[8], 0);          // seat 0 to move again
+    EXPECT_EQ(Le32(board, 812), 0);  // no move left
+    tagPOINT men[32];
+    PlayerMen(board, 0, men);
+    EXPECT_EQ(men[25], (tagPOINT{2, 3}));  // red cannon 25 back on (2,3), seen by seat 0
 
     // A draw offer declined, then B's clock runs out.
     SendMove(*a, table, 0, {2, 3}, {5, 3});
@@ -213,7 +172,8 @@ TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
     Advance(181000, {a.get(), b.get()});  // past the step time
     Bytes over = NextRecord(*a, 65);
     ASSERT_EQ(over.size(), 88u);
-    EXPECT_EQ(Le32(over, 12), 7);
+    EXPECT_EQ(Le32(over, 12), 4);
+    EXPECT_EQ(Le32(over, 44), 3);  // on time
     EXPECT_EQ(over[64], 0);
 
     // Next game: seat 1 opens; resign ends it at once.
@@ -227,7 +187,8 @@ TEST_F(ZoneGame, OffersResignTakeBackAndTheClock) {
     SendGameMsg(*a, table, 0, GameMessage(18, 0, {}));
     over = NextRecord(*b, 65);
     ASSERT_EQ(over.size(), 88u);
-    EXPECT_EQ(Le32(over, 12), 8);
+    EXPECT_EQ(Le32(over, 12), 4);
+    EXPECT_EQ(Le32(over, 40), 4);  // by resignation
     EXPECT_EQ(over[64], 1);
     EXPECT_EQ(storage->GameCount(), 2);
 }
@@ -263,7 +224,7 @@ TEST_F(ZoneGame, APrivateTableTakesOnlyItsPasswordAndALeaverLosesTheGame) {
     });
     Bytes over = NextRecord(*a, 65);
     ASSERT_EQ(over.size(), 88u);
-    EXPECT_EQ(Le32(over, 12), 5);
+    EXPECT_EQ(Le32(over, 12), 6);  // a player fled
     EXPECT_EQ(over[64], 0);
     EXPECT_TRUE(NextRoomEvent(*a, 1));
 }
@@ -306,8 +267,13 @@ TEST_F(ZoneGame, ADroppedPlayerComesBackToItsRunningGame) {
     EXPECT_EQ(resent[824], 1);  // one move played
     Bytes list = NextRecord(*back, 80);
     ASSERT_EQ(Le32(list, 8), 1);
-    EXPECT_EQ(list[12 + 2], 2);
-    EXPECT_EQ(list[12 + 4], 5);
+    // Seat 1 gets the board as the rules keep it.
+    EXPECT_EQ((tagPOINT{list[12 + 2], list[12 + 3]}), (tagPOINT{2, 3}));
+    EXPECT_EQ((tagPOINT{list[12 + 4], list[12 + 5]}), (tagPOINT{5, 3}));
+    tagPOINT men[32];
+    PlayerMen(resent, 1, men);
+    EXPECT_EQ(men[25], (tagPOINT{5, 3}));  // red cannon 25
+    EXPECT_EQ(men[0], (tagPOINT{5, 10}));  // black king
     Forget(back.get());
 }
 
@@ -339,13 +305,23 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     EXPECT_EQ(Le32(begin, 12), 0);
     Bytes board = NextRecord(*c, 72);
     ASSERT_EQ(board.size(), 816u);
-    EXPECT_EQ(Le32(board, 540 + 26 * 8), 5);  // red cannon 26 now on (5,3), unturned
-    EXPECT_EQ(Le32(board, 544 + 26 * 8), 3);
-    ASSERT_FALSE(NextRecord(*c, 80).empty());
+    // The onlooker of a game seat 0 opened turns the board back and renumbers the men: every
+    // man then stands where the rules put it.
+    CXQGame expected;
+    expected.OnGameBegin();
+    int res = 0;
+    ASSERT_EQ(expected.Go(26, {5, 3}, res), 0);
+    tagPOINT men[32];
+    OnlookerMen(board, 0, men);
+    for (int m = 0; m < 32; ++m) EXPECT_EQ(men[m], expected.m_men[m]) << "man " << m;
+    EXPECT_EQ(men[26], (tagPOINT{5, 3}));  // red cannon 26 now on (5,3)
+    Bytes list = NextRecord(*c, 80);
+    ASSERT_EQ(list.size(), 24u);
+    EXPECT_EQ(OnlookerView(tagPOINT{list[12 + 4], list[12 + 5]}, 0), (tagPOINT{5, 3}));
     SendMove(*b, sa.shTableID, 1, {8, 8}, {5, 8});
     Bytes mv = NextRecord(*c, 49);
     ASSERT_EQ(mv.size(), 20u);
-    EXPECT_EQ((tagPOINT{mv[12], mv[13]}), (tagPOINT{5, 8}));
+    EXPECT_EQ(OnlookerView(tagPOINT{mv[12], mv[13]}, 0), (tagPOINT{5, 8}));
 
     a->SendWith(86009, [](nuv::KroOutput& out) {
         out.write(0, 0);

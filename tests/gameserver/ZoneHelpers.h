@@ -52,8 +52,13 @@ inline void SendGameMsg(WireClient& c, int table, int seat, const Bytes& msg) {
     });
 }
 
+// A point as a player at seat sees it: seat 0 sees the board turned.
 inline tagPOINT SeatView(tagPOINT p, int seat) {
-    return seat == 0 ? tagPOINT{10 - p.x, 11 - p.y} : p;
+    return seat == 0 && p.x != 0 ? tagPOINT{10 - p.x, 11 - p.y} : p;
+}
+// A point as the onlookers get it: turned in a game that seat 0 opened.
+inline tagPOINT OnlookerView(tagPOINT p, int opener) {
+    return SeatView(p, opener == 0 ? 0 : 1);
 }
 
 // A move given in the rules object's points, written in the mover's own view.
@@ -79,6 +84,23 @@ inline int32_t Le32(const Bytes& b, size_t at) {
 inline Bytes EventRecord(const Packet& p) {
     auto ev = Decode<ZorOdariPlayProto::TGameEvent>(p.body);
     return Bytes(ev.vecData.begin(), ev.vecData.end());
+}
+
+// The men of a board record (72 or 68) as a watching table reads them into its rules object:
+// in a game seat 0 opened every point turned back and men k and k + 16 exchanged.
+inline void OnlookerMen(const Bytes& board, int opener, tagPOINT men[32]) {
+    for (int m = 0; m < 32; ++m) {
+        const tagPOINT p{Le32(board, 540 + 8 * static_cast<size_t>(m)),
+                         Le32(board, 544 + 8 * static_cast<size_t>(m))};
+        men[opener == 0 ? (m + 16) % 32 : m] = OnlookerView(p, opener);
+    }
+}
+// The men of a board record as the player at seat reads them: its seat's view turned back.
+inline void PlayerMen(const Bytes& board, int seat, tagPOINT men[32]) {
+    for (int m = 0; m < 32; ++m)
+        men[m] = SeatView({Le32(board, 540 + 8 * static_cast<size_t>(m)),
+                           Le32(board, 544 + 8 * static_cast<size_t>(m))},
+                          seat);
 }
 
 }  // namespace gstest

@@ -90,8 +90,23 @@ TEST_F(ZoneLogin, LogoutIsAnsweredAndAfterItCommandsAskForALogin) {
     auto early = Await(*c, 85006);
     ASSERT_TRUE(early);
     EXPECT_EQ(early->headResult, 3001);
+    // A hello too: nothing is answered before a login but the login itself.
+    c->SendWith(85000, [](nuv::KroOutput& out) {
+        out.write(1, 0);
+        out.write(2, 1);
+    });
+    auto hello = Await(*c, 85000);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->headResult, 3001);
 
     auto a = LoggedIn("open-a");
+    a->SendWith(85000, [](nuv::KroOutput& out) {
+        out.write(1, 0);
+        out.write(2, 1);
+    });
+    auto answered = Await(*a, 85000);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->headResult, 0);
     a->SendWith(85002, [](nuv::KroOutput& out) { out.write(0, 0); });
     auto out = Await(*a, 85002);
     ASSERT_TRUE(out);
@@ -290,6 +305,57 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
     EXPECT_EQ(talk(std::string(241, 'x')), 1);
     Settle();
     EXPECT_FALSE(b->Has(86007));
+}
+
+TEST_F(ZoneLogin, ChatAndUsageReportsHaveTheirQuotas) {
+    Stop();
+    config.reportEntries = 5;
+    config.maxReportKeys = 3;
+    Start(":memory:");
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    SitDown(*a, 1, 1);
+    ASSERT_TRUE(Await(*a, 86001));
+    SitDown(*b, 1, 1);
+    ASSERT_TRUE(Await(*b, 86001));
+    ZorOdariZoneProto::TRequestTalkOnTable line;
+    line.sChatText = "hi";
+    // A burst of 200 lines: the first ten within the window are relayed, the rest refused.
+    for (int i = 0; i < 200; ++i) a->Send(86007, Encode(line));
+    int refused = 0, answered = 0;
+    ASSERT_TRUE(Pump([&] {
+        while (auto r = a->Pop(86007)) {
+            ++answered;
+            refused += Decode<ZorOdariZoneProto::TResponseTalkOnTable>(r->body).iResult != 0;
+        }
+        return answered == 200;
+    }));
+    EXPECT_EQ(refused, 190);
+    Settle();
+    int heard = 0;
+    while (b->Pop(86007)) ++heard;
+    EXPECT_EQ(heard, 10);
+    now += 10001;  // the window has passed
+    a->Send(86007, Encode(line));
+    auto again = Await(*a, 86007);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TResponseTalkOnTable>(again->body).iResult, 0);
+    EXPECT_TRUE(Await(*b, 86007));
+
+    // Usage reports: five entries an account per window, three counter names in all.
+    auto report = [&](WireClient& c, const std::map<std::string, int>& m) {
+        c.SendWith(85025, [&](nuv::KroOutput& out) { out.write(m, 0); });
+        c.SendWith(85006, [](nuv::KroOutput& out) { out.write(0, 0); });
+        ASSERT_TRUE(Await(c, 85006));  // the report before it has been handled
+    };
+    report(*a, {{"k1", 1}, {"k2", 1}, {"k3", 1}, {"k4", 1}});
+    EXPECT_EQ(storage->ReportValue("k3"), 1);
+    EXPECT_EQ(storage->ReportValue("k4"), 0);  // a fourth name is not kept
+    report(*a, {{"k1", 1}, {"k2", 1}});
+    EXPECT_EQ(storage->ReportValue("k1"), 2);
+    EXPECT_EQ(storage->ReportValue("k2"), 1);  // past a's quota of five
+    report(*b, {{"k2", 5}});
+    EXPECT_EQ(storage->ReportValue("k2"), 6);  // b has its own quota
 }
 
 TEST_F(ZoneLogin, ResourcesComeFromTheDataFolderByTheirTwoNamesOnly) {

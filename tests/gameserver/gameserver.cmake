@@ -9,4 +9,5 @@ target_compile_definitions(gameserver_tests PRIVATE
 
 zoro_add_test(gameserver_session_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SessionAgainstZoneTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/GameOverRecordTest.cpp
   DEPS zoro_session zoro_sdkbridge zoro_gameserver)

@@ -1,7 +1,9 @@
 // The splash, the login screen and the user settings.
 #include "SingleTestSupport.h"
+#include "board/RemoteKey.h"
 #include "engine/UserDefault.h"
 #include "frame/DialogNewScene.h"
+#include "frame/GameApplication.h"
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
 #include "lobby/LoginScene.h"
@@ -12,6 +14,18 @@
 #include "single/SingleSelectScene.h"
 
 namespace {
+
+// Stands in for the login screen behind a notice, to hear what the notice reports.
+class NoticeTarget : public BaseScene {
+  public:
+    explicit NoticeTarget(std::vector<std::pair<int, int>>* heard) : m_heard(heard) {}
+    void notifyEvent(BaseScene*, int eventId, int result) override {
+        m_heard->push_back({eventId, result});
+    }
+
+  private:
+    std::vector<std::pair<int, int>>* m_heard;
+};
 
 class LoginTest : public SingleFixture {
   protected:
@@ -106,6 +120,36 @@ TEST_F(LoginTest, FocusKeysStopAtTheEndsAndGuestOpensFreePlay) {
     EXPECT_NE(dynamic_cast<SingleSelectScene*>(director()->getRunningScene()), nullptr);
 }
 
+TEST_F(LoginTest, TheRemoteReachesTheUntaggedBanNoticeOverTheButtons) {
+    // The global handler lays the ban and kick notices (437) over the login screen without a
+    // tag; the remote, through the host's key path, answers the notice, not the guest button.
+    GameApplication app;
+    for (int key : {RemoteKey::Ok, RemoteKey::Back}) {
+        LoginScene* s = login();
+        ASSERT_NE(s, nullptr);
+        s->receiveKeyCode(RemoteKey::Down);
+        s->receiveKeyCode(RemoteKey::Down);  // the guest button is focused behind the notice
+        // As the global handler adds it: no tag, z-order 10 (its target stands in for the
+        // screen, which would end the application).
+        DialogNewScene* notice = DialogNewScene::create(437, 100, 0, "您的帐号已被封停");
+        ASSERT_NE(notice, nullptr);
+        std::vector<std::pair<int, int>> heard;
+        auto* target = new NoticeTarget(&heard);
+        notice->m_notifyTarget = target;
+        s->addChild(notice, 10);
+        app.nativeTVReceiveKeyCode(key);
+        run(0.1f);
+        EXPECT_EQ(dynamic_cast<SingleSelectScene*>(director()->getRunningScene()), nullptr) << key;
+        ASSERT_EQ(heard.size(), 1u) << key;
+        // Its button reports under its style, 437; back closes it under its id, 100.
+        const std::pair<int, int> expected = key == RemoteKey::Ok
+                                                 ? std::pair{437, int{DIALOG_FIRST_BUTTON}}
+                                                 : std::pair{100, int{DIALOG_CLOSED}};
+        EXPECT_EQ(heard[0], expected) << key;
+        target->release();
+    }
+}
+
 TEST_F(LoginTest, LoggingInStateTimeOutAndBack) {
     LoginScene* s = login();
     ASSERT_NE(s, nullptr);
@@ -131,6 +175,24 @@ TEST_F(LoginTest, LoggingInStateTimeOutAndBack) {
     EXPECT_FALSE(s->loggingIn());
     EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
     EXPECT_EQ(calls.back(), "requestLogout");
+}
+
+TEST_F(LoginTest, AFailedConnectionEndsTheLoginAtOnceAndNoTimeOutFollows) {
+    LoginScene* s = login();
+    ASSERT_NE(s, nullptr);
+    post(s, MSG_PLATFORM_LOGIN_RESULT, 0);
+    ASSERT_TRUE(s->loggingIn());
+    run(3.0f);
+    post(s, MSG_NETWORK_LOST, 0);  // the game server's connection was refused
+    EXPECT_FALSE(s->loggingIn());
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
+    auto* notice = dynamic_cast<DialogNewScene*>(s->getChildren().back());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getDialogId(), 214);
+    EXPECT_TRUE(s->button(LOGIN_BUTTON_GUEST)->isVisible());
+    run(30.0f);
+    EXPECT_EQ(s->retryDialog(), nullptr) << "no late busy-server report";
+    EXPECT_EQ(LoginModel::Get()->getLoginCount(), 0);
 }
 
 TEST_F(LoginTest, RetryLadderAndItsResetOnSuccess) {

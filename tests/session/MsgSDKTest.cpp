@@ -91,6 +91,29 @@ TEST_F(FacadeFixture, OneAutomaticReconnectPerLossAndASecondLossGivesUp) {
     EXPECT_TRUE(LoginModel::Get()->isLogined());
 }
 
+TEST_F(FacadeFixture, ARefusedConnectionEndsTheLoginWithinAFewSeconds) {
+    // The login's connect as the platform manager starts it, to a port nobody listens on: the
+    // failure, and the one automatic attempt's, end in 1311 within a few seconds of ticks
+    // (the login screen's failure notice), long before the screen's 30 s time-out.
+    GAME_SVR_PORT = deadPort();
+    sdk->initConnSvr(kOpenId, kToken, 1);
+    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
+    if (sdk->requestConnSvr() != 0) {
+        sdk->requestDisconnSvr(false);
+        sdk->requestConnSvr();
+    }
+    int ticks = 0;
+    for (; ticks < 100 && countMsg(MSG_NETWORK_LOST) == 0; ++ticks) {
+        g_now = g_now + 50;  // the facade's tick
+        tick();
+    }
+    EXPECT_EQ(countMsg(MSG_NETWORK_LOST), 1) << "after " << ticks << " ticks";
+    EXPECT_EQ(LoginModel::Get()->getLoginStatus(), LOGIN_STATUS_LOGOUT);
+    // Reported once: further ticks add nothing.
+    for (int i = 0; i < 300; ++i) tick();
+    EXPECT_EQ(countMsg(MSG_NETWORK_LOST), 1);
+}
+
 TEST_F(FacadeFixture, NetworkChangesPostUpAndLost) {
     struct {
         int from, to, msg;

@@ -100,6 +100,9 @@ class GameProtocol {
     void SetRecordRequests(bool on);
     static constexpr size_t kMaxRecorded = 20000;
     void SetAnswerHello(bool answer);
+    // A hello from a peer that has not logged in is answered with head result 3001, as every
+    // other command is (the zone logic turns this on; a bare protocol answers every hello).
+    void SetHelloNeedsLogin(bool on);
     // The 16-byte key handed out at the next successful login.
     void SetSessionKey(const std::string& key);
     std::string SessionKey() const;
@@ -147,6 +150,7 @@ class GameProtocol {
     PeerHandler m_onClosed;
     ProtoHandler m_unhandled;
     bool m_answerHello = true;
+    bool m_helloNeedsLogin = false;
     bool m_record = true;
     std::string m_sessionKey;
     std::map<int, unsigned int> m_loggedIn;  // peer -> uin

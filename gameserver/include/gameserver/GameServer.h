@@ -148,6 +148,7 @@ class GameServer {
     const Peer* Find(int peer) const;
     void AcceptAll();
     void ReadFrom(Peer& p);
+    void Drain(Peer& p);
     void Flush(Peer& p);
     void CloseFd(Peer& p, CloseReason reason = CloseReason::kByServer);
     void Dispatch(Peer& p, const Bytes& body);

@@ -90,6 +90,8 @@ class Storage {
 
     bool AddReport(const std::string& key, int64_t value);
     int64_t ReportValue(const std::string& key);
+    bool HasReport(const std::string& key);
+    size_t ReportCount();
 
     static int LevelOfPoints(int64_t points);
 

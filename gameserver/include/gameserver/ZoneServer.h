@@ -3,10 +3,13 @@
 // at a table with their moves checked by the point-board rules, clocks, draw, take-back and
 // resign, spectators, chat, friends, ranks, campaign and energy, and the server's pushes.
 //
-// Points travel in each receiver's orientation: seat 1 and the onlookers see the board as the
-// rules object keeps it (red on ranks 1 to 4), seat 0 sees it turned, (x, y) -> (10 - x, 11 - y).
-// The first game at a table is opened by seat 0 (red); the seats then take turns.
+// Points travel in each player's seat frame: seat 1 sees the board as the rules object keeps it
+// (red on ranks 1 to 4), seat 0 sees it turned, (x, y) -> (10 - x, 11 - y). Onlookers get it as
+// the watching table turns it by who moved first: as kept in a game seat 1 opened, turned with
+// men k and k + 16 renumbered in one seat 0 opened. The first game at a table is opened by seat
+// 0 (red); the seats then take turns.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +23,11 @@
 #include "xqengine/CXQGame.h"
 
 namespace gameserver {
+
+namespace zoneinternal {
+enum class GameEnd;
+struct View;
+}  // namespace zoneinternal
 
 struct ZoneConfig {
     // The login token of an open id is the lowercase hex MD5 of openid + ":" + sdkSecret.
@@ -35,6 +43,14 @@ struct ZoneConfig {
     // The resources (85018) come from here: "UpdateGame.xml", "RankRanged.ini".
     std::string resourceDir;
     size_t maxChatBytes = 240;
+    // Chat lines a player may send within one window; the lines past it are refused.
+    int chatLines = 10;
+    int64_t chatWindowMs = 10000;
+    // Usage-report entries (85025) an account may add within one window, and the number of
+    // different counters kept in all (a new name past it is dropped; known ones still add).
+    int reportEntries = 200;
+    int64_t reportWindowMs = 3600000;
+    size_t maxReportKeys = 5000;
     // Where the server's own log lines go (0 error, 1 warn, 2 info, 3 debug); never a
     // token, key, password or chat text.
     std::function<void(int level, const std::string& text)> log;
@@ -103,6 +119,9 @@ class ZoneServer {
     void OnReport(const ProtoRequest& req);
     void OnEnergy(const ProtoRequest& req);
     int EnergyNow(unsigned int uin, int64_t* passSec);
+    // Counts n uses of uin in a rolling window; false (nothing counted) past the limit.
+    static bool TakeQuota(std::map<unsigned int, std::deque<int64_t>>& uses, unsigned int uin,
+                          int limit, int64_t windowMs, int64_t now, int n = 1);
 
     // tables
     void OnSitDown(const ProtoRequest& req);
@@ -121,10 +140,12 @@ class ZoneServer {
     void Leave(Player& p, bool disconnected);
     void ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat);
     void RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except);
-    void GameEvent(Table& t, const std::vector<Bytes>& perFrame);
+    void GameEvent(Table& t, const Bytes& record);
+    // A record made for each receiver's frame.
+    void GameEvent(Table& t, const std::function<Bytes(zoneinternal::View)>& make);
     void SendGameEventTo(Table& t, unsigned int uin, const Bytes& record);
     void StartGame(Table& t);
-    void EndGame(Table& t, int winner, int reason);
+    void EndGame(Table& t, int winner, zoneinternal::GameEnd end);
     bool PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal);
     void BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to);
     void SendBoard(Table& t, unsigned int uin, bool resend);
@@ -134,7 +155,9 @@ class ZoneServer {
     void DissolveIfEmpty(Table& t);
     ZorOdariCommProto::TPlayerInfo InfoOf(unsigned int uin, int status);
     int SeatOfUin(const Table& t, unsigned int uin) const;
-    Bytes BoardRecord(const Table& t, int viewerSeat, bool resend) const;
+    Bytes BoardRecord(const Table& t, zoneinternal::View view, bool resend) const;
+    Bytes GameOverRecord(const Table& t, int winner, zoneinternal::GameEnd end,
+                         const GameRecord& stored, const std::optional<Account> before[2]);
 
     void Log(int level, const std::string& text) const {
         if (m_cfg.log) m_cfg.log(level, text);
@@ -147,6 +170,8 @@ class ZoneServer {
     std::map<unsigned int, std::unique_ptr<Player>> m_players;  // online, by uin
     std::map<int, unsigned int> m_byPeer;
     std::map<int, std::unique_ptr<Table>> m_tables;
+    std::map<unsigned int, std::deque<int64_t>> m_chatUses;    // by uin
+    std::map<unsigned int, std::deque<int64_t>> m_reportUses;  // by uin
     int m_nextTable = 1;
     int64_t m_now = 0;
 };
