@@ -76,7 +76,7 @@ NetGameScene* NetGameScene::create() {
 NetGameScene::NetGameScene() {
     isBeginGame = false;
     m_pendingHeads.reserve(10);
-    m_talkQueue.reserve(10);
+    m_chat = std::make_unique<TableChatTraffic>(*this);
 }
 
 NetGameScene::~NetGameScene() {
@@ -90,8 +90,7 @@ NetGameScene::~NetGameScene() {
     for (engine::Sprite* head : {m_myHead, m_otherHead})
         if (head) head->removeFromParent();
     m_myHead = m_otherHead = nullptr;
-    for (engine::Node* n : m_talkQueue) n->release();
-    m_talkQueue.clear();
+    m_chat.reset();
     m_pendingHeads.clear();
     closeRuleCard();
     if (DownloadManger* dm = DownloadManger::peekDownloadManger()) dm->cancelTask(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The online table: the local player sits at a table of a zone of the game server, gets ready,
 // plays a timed game against one opponent while lookers watch, and plays again, changes table
 // or goes back to the zone list. Split over three files: the life cycle, messages, dialogs and
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "table/BaseGame.h"
+#include "table/TableChatTraffic.h"
 #include "util/DownloadManger.h"
 
 namespace engine {
@@ -26,7 +28,7 @@ class GameMsg;
 class NetDataLoader;
 class timeRule10Scene;
 
-class NetGameScene : public BaseGame, public DownloadRespHandler {
+class NetGameScene : public BaseGame, public DownloadRespHandler, public TableChatHost {
   public:
     // Tags of the children the table finds again.
     enum : int {
@@ -261,6 +263,18 @@ class NetGameScene : public BaseGame, public DownloadRespHandler {
     }
     void makeCursorSprites();
     bool showChatMsgHandled(Msg* msg);
+
+  public:
+    // --- TableChatHost: what the chat traffic asks of the table
+    BaseScene* chatScene() override { return this; }
+    unsigned int chatMyUin() const override;
+    long long chatOpponentUin() const override;
+    bool chatLookerMuted(long long uin) const override;
+    std::string chatLookerName(long long uin) const override;
+    engine::Vec2 chatHeadPosition(int side) const override;
+    int chatZone() const override { return zoneID; }
+
+  private:
     void resyncRingOnForeground();
     void exchangeDialogResult(BaseScene* sender, int eventId, int button);
     void inviteResult(BaseScene* sender, int eventId, int button);
@@ -307,13 +321,14 @@ class NetGameScene : public BaseGame, public DownloadRespHandler {
     NetDataLoader* m_myHeadLoader = nullptr;
     NetDataLoader* m_otherHeadLoader = nullptr;
 
-    // Pending head downloads of the lookers list, and the queue of lookers' chat lines.
+    // Pending head downloads of the lookers list.
     struct PendingHead {
         engine::ui::Widget* item;
         int id;
     };
     std::vector<PendingHead> m_pendingHeads;
-    std::vector<engine::Node*> m_talkQueue;
+    // Players' lines as bubbles, lookers' lines one after another.
+    std::unique_ptr<TableChatTraffic> m_chat;
 
     int m_focusArea = AREA_MIDDLE;
     int m_focusItem = 4;

@@ -1090,8 +1090,35 @@ void NetGameScene::initTimeCountDown() {
     }
 }
 
-// --- chat: the table's side of the chat traffic until the chat panel lands
+// --- chat: the table's side of the chat traffic
 
 bool NetGameScene::showChatMsgHandled(Msg* msg) {
-    return TableServices::get()->showChatMsg(this, msg);
+    return m_chat && m_chat->showChatMsg(msg) != 0;
+}
+
+unsigned int NetGameScene::chatMyUin() const {
+    return LoginModel::Get()->getUin();
+}
+
+long long NetGameScene::chatOpponentUin() const {
+    const TPlayerInfo* other = GameInfoModel::Get()->getOtherPlayerInfo();
+    return other ? static_cast<long long>(other->tUserID.uUin) : 0;
+}
+
+bool NetGameScene::chatLookerMuted(long long uin) const {
+    if (m_muteAll) return true;
+    const TPlayerInfo* viewer = GameInfoModel::Get()->getViewerInfo(static_cast<unsigned>(uin));
+    return viewer && viewer->bMask;
+}
+
+std::string NetGameScene::chatLookerName(long long uin) const {
+    const TPlayerInfo* viewer = GameInfoModel::Get()->getViewerInfo(static_cast<unsigned>(uin));
+    return viewer ? viewer->sName : std::string();
+}
+
+engine::Vec2 NetGameScene::chatHeadPosition(int side) const {
+    engine::Node* head =
+        const_cast<NetGameScene*>(this)->getNodeByName(side == 0 ? "head_me" : "head_other");
+    if (!head || !head->getParent()) return engine::Vec2(0, 0);
+    return head->getParent()->convertToWorldSpace(head->getPosition());
 }

@@ -186,8 +186,3 @@ int TableServices::gameOverOtherLevel(BaseScene* panel) {
     auto* card = dynamic_cast<TableResultCard*>(panel);
     return card ? card->otherLevel : 0;
 }
-
-bool TableServices::showChatMsg(NetGameScene*, Msg* msg) {
-    // The reply to my own message is taken; what others say waits for the chat panel.
-    return msg->param == LoginModel::Get()->getUin();
-}

@@ -1,9 +1,8 @@
 #pragma once
 // What the table screens open that other screens provide: the zone list and the lobby they
-// leave to, the campaign level table, the game-over panel of a zone and the chat traffic's
-// display. The screens' owners install their own implementation; until then there is no zone
-// list, lobby or level table (the screen stays), the game-over panel is the table's own plain
-// result card and chat lines are not shown.
+// leave to, the campaign level table, and the game-over panel of a zone. The screens' owners
+// install their own implementation; until then there is no zone list, lobby or level table
+// (the screen stays) and the game-over panel is the table's own plain result card.
 #include <string>
 
 class BaseScene;
@@ -37,7 +36,4 @@ class TableServices {
     virtual int gameOverResult(BaseScene* panel);
     virtual int gameOverMyLevel(BaseScene* panel);
     virtual int gameOverOtherLevel(BaseScene* panel);
-
-    // A table chat message (MSG_TABLE_CHAT); true when it was handled.
-    virtual bool showChatMsg(NetGameScene* table, Msg* msg);
 };

@@ -5,8 +5,10 @@
 
 #include "NetTableFixture.h"
 #include "board/RemoteKey.h"
+#include "engine/AudioService.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
+#include "table/ChatDisplay.h"
 #include "table/TableServices.h"
 #include "table/timeRule10Scene.h"
 #include "xqengine/QiPuData.h"
@@ -657,6 +659,39 @@ TEST_F(NetGameSceneTest, InTheSecondGameTheOpponentOpensAndMyBoardIsTurned) {
     run(0.5f);
     EXPECT_EQ(manAt(t, {3, 8}), 5);
     EXPECT_TRUE(t->isAICountTime());
+}
+
+// Chat through the server: the opponent's line with a phrase clip comes up as his bubble beside
+// his head and the clip plays; a clip name that is not one of ours plays nothing.
+TEST_F(NetGameSceneTest, TheOpponentsChatLineIsABubbleBesideHisHead) {
+    NetGameScene* t = playing();
+    ASSERT_NE(t, nullptr);
+    engine::AudioService::destroyInstance();
+    auto talk = [this](const std::string& text, const std::string& voice) {
+        opponent->SendWith(86007, [&](nuv::KroOutput& out) {
+            out.write(text, 0);
+            out.write(voice, 1);
+        });
+    };
+    talk("再来一局吧！", "Female_005.mp3");
+    ASSERT_TRUE(until([] { return ChatDisplay::instance(1) != nullptr; }));
+    ChatDisplay* bubble = ChatDisplay::instance(1);
+    ASSERT_NE(bubble->bubble(), nullptr);
+    engine::Node* head = t->getNodeByName("head_other");
+    ASSERT_NE(head, nullptr);
+    const engine::Vec2 at = head->getParent()->convertToWorldSpace(head->getPosition());
+    EXPECT_FLOAT_EQ(bubble->bubble()->getPositionX(), static_cast<int>(at.x) + 50);
+    bool played = false;
+    for (const auto& e : engine::AudioService::getInstance()->getPlayedEffects())
+        played = played || e.file == "Female_005.mp3";
+    EXPECT_TRUE(played);
+
+    talk("好", "../../x.mp3");
+    ASSERT_TRUE(until([&] { return ChatDisplay::instance(1) != bubble; }));
+    int clips = 0;
+    for (const auto& e : engine::AudioService::getInstance()->getPlayedEffects())
+        clips += e.file.find(".mp3") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(clips, 1);
 }
 
 }  // namespace
