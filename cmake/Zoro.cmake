@@ -2,7 +2,8 @@
 include(Layers)
 
 # zoro_add_folders(<dir>...): adds each <dir> (relative to the current folder) that has a
-# CMakeLists.txt; "<dir>/*" or "*" adds every such child folder, in name order.
+# CMakeLists.txt; "<dir>/*" or "*" adds every such child folder, in name order. A folder named
+# earlier in the list is not added again by a "*" after it.
 function(zoro_add_folders)
   foreach(_zoro_arg IN LISTS ARGN)
     if(_zoro_arg MATCHES "^(.*/)?\\*$")
@@ -12,7 +13,10 @@ function(zoro_add_folders)
       set(_zoro_children ${CMAKE_CURRENT_SOURCE_DIR}/${_zoro_arg})
     endif()
     foreach(_zoro_child IN LISTS _zoro_children)
-      if(IS_DIRECTORY ${_zoro_child} AND EXISTS ${_zoro_child}/CMakeLists.txt)
+      get_property(_zoro_added GLOBAL PROPERTY ZORO_ADDED_FOLDERS)
+      if(IS_DIRECTORY ${_zoro_child} AND EXISTS ${_zoro_child}/CMakeLists.txt AND
+         NOT _zoro_child IN_LIST _zoro_added)
+        set_property(GLOBAL APPEND PROPERTY ZORO_ADDED_FOLDERS ${_zoro_child})
         add_subdirectory(${_zoro_child})
       endif()
     endforeach()
@@ -84,14 +88,86 @@ function(zoro_add_product)
   endif()
 endfunction()
 
+# zoro_test_needs(<target>...): targets that some test runs. The target zoro_tests builds them
+# all (and, through their own dependencies, what they need), which is all that the sanitizer
+# builds compile: test executables and fuzz replays register themselves; a test that runs a
+# program of apps/ or tools/ names it here.
+function(zoro_test_needs)
+  set_property(GLOBAL APPEND PROPERTY ZORO_TEST_TARGETS ${ARGN})
+endfunction()
+
+# True in <out> when <target> starts a Java VM: it links the VM library, or a target it links
+# or depends on (a program it runs) does.
+function(zoro_uses_jvm target out)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo AND NOT found)
+    list(POP_FRONT todo item)
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item STREQUAL "${JAVA_JVM_LIBRARY}")
+      set(found TRUE)
+    elseif(TARGET ${item})
+      get_target_property(aliased ${item} ALIASED_TARGET)
+      if(aliased)
+        set(item ${aliased})
+      endif()
+      get_target_property(type ${item} TYPE)
+      set(props LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        set(props INTERFACE_LINK_LIBRARIES)
+      endif()
+      foreach(prop IN LISTS props)
+        get_target_property(more ${item} ${prop})
+        if(more)
+          list(APPEND todo ${more})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The sanitizer builds compile only zoro_tests. ThreadSanitizer cannot follow a Java VM's own
+# threads (it reports the VM's internals), so the ThreadSanitizer build neither builds nor
+# registers the test executables that start one; the other builds run them.
+function(zoro_add_test_target)
+  get_property(targets GLOBAL PROPERTY ZORO_TEST_TARGETS)
+  get_property(jvm_tests GLOBAL PROPERTY ZORO_JVM_TESTS)
+  if(ZORO_TSAN AND jvm_tests)
+    list(REMOVE_ITEM targets ${jvm_tests})
+  endif()
+  add_custom_target(zoro_tests)
+  if(targets)
+    add_dependencies(zoro_tests ${targets})
+  endif()
+endfunction()
+
 # zoro_add_test(<name> SOURCES ... [DEPS ...])
 # A GoogleTest executable registered with CTest, one CTest test per test case, each labelled
-# with the executable's name (so that a build of a few executables can run just theirs).
+# with the executable's name (so that a build of a few executables can run just theirs). The
+# cases are registered at the end of the folder, once the folder's files have added what the
+# executable links and runs (whether it starts a Java VM).
 function(zoro_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  zoro_test_needs(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zoro_discover_tests [[${name}]])")
+endfunction()
+
+function(zoro_discover_tests name)
+  zoro_uses_jvm(${name} jvm)
+  if(jvm)
+    set_property(GLOBAL APPEND PROPERTY ZORO_JVM_TESTS ${name})
+    if(ZORO_TSAN)
+      return()
+    endif()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS ${name}
     # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
@@ -116,6 +192,7 @@ function(zoro_add_fuzzer name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  zoro_test_needs(${name})
   if(ZORO_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_property(GLOBAL APPEND PROPERTY ZORO_FUZZERS ${name})

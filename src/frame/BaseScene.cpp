@@ -197,6 +197,23 @@ void BaseScene::scaleToFitScene(bool center) {
     relayoutControls();
 }
 
+engine::Sprite* BaseScene::addFullScreenBackground(const char* picture) {
+    engine::Sprite* bg = picture ? engine::Sprite::create(picture) : nullptr;
+    if (!bg) return nullptr;
+    Director* director = Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    bg->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    const engine::Size s = bg->getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        bg->setScaleX(visible.width / s.width);
+        bg->setScaleY(visible.height / s.height);
+    }
+    addChild(bg, 0);
+    return bg;
+}
+
 void BaseScene::hideImage(engine::ui::Widget* image) {
     if (!image) return;
     image->setVisible(false);

@@ -52,6 +52,9 @@ class BaseScene : public engine::Scene, public NetDataLoaderDelegate {
     void removeBtnEventListener(engine::ui::Widget* widget);
     engine::ui::Widget* getNodeByName(const char* name);
     void scaleToFitScene(bool center);
+    // A picture stretched over the whole visible area, centred, behind everything (z 0);
+    // null (and nothing added) when it cannot be loaded.
+    engine::Sprite* addFullScreenBackground(const char* picture);
     void hideImage(engine::ui::Widget* image);
     void showImage(engine::ui::Widget* image);
     engine::Node* addTouchEvent(engine::Node* node);

@@ -64,19 +64,7 @@ bool ChooseZoneScene::init() {
     engine::Director::getInstance()->getTextureCache()->removeUnusedTextures();
     if (!BaseScene::init(kLayout)) return false;
     LobbyRequests::requestAreaList();
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-    if (engine::Sprite* bg = engine::Sprite::create("common_bg_new2.jpg")) {
-        bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        bg->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-        engine::Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) {
-            bg->setScaleX(visible.width / s.width);
-            bg->setScaleY(visible.height / s.height);
-        }
-        addChild(bg, 0);
-    }
+    addFullScreenBackground("common_bg_new2.jpg");
     for (int f = 1; f <= 4; ++f) {
         m_zoneButtons[f] = getNodeByName(kRows[f].button);
         addBtnEventListener(m_zoneButtons[f]);

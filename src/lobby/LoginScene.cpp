@@ -114,19 +114,7 @@ void LoginScene::createUI() {
     m_selectPanel = getNodeByName("login_select_panel");
     m_bgPanel = getNodeByName("login_bg_panel");
     if (m_bgPanel) {
-        Director* director = Director::getInstance();
-        engine::Size visible = director->getVisibleSize();
-        engine::Vec2 origin = director->getVisibleOrigin();
-        if (engine::Sprite* bg = engine::Sprite::create("chess_loginscene_new/image_bg.png")) {
-            bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            bg->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-            engine::Size s = bg->getContentSize();
-            if (s.width > 0 && s.height > 0) {
-                bg->setScaleX(visible.width / s.width);
-                bg->setScaleY(visible.height / s.height);
-            }
-            addChild(bg, 0);
-        }
+        addFullScreenBackground("chess_loginscene_new/image_bg.png");
     }
     scaleToFitScene(true);
     // The layout's places of the three buttons are positions 0, 1 and 2.

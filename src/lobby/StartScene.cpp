@@ -110,19 +110,7 @@ bool StartScene::init() {
 }
 
 void StartScene::createUI() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-    if (engine::Sprite* bg = engine::Sprite::create("chess_selectscene_new/cuanchangbg.png")) {
-        bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        bg->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-        engine::Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) {
-            bg->setScaleX(visible.width / s.width);
-            bg->setScaleY(visible.height / s.height);
-        }
-        addChild(bg, 0);
-    }
+    addFullScreenBackground("chess_selectscene_new/cuanchangbg.png");
     for (int t = 1; t <= 3; ++t) {
         m_tabButtons[t] = getNodeByName(kTabNames[t]);
         m_tabPanels[t] = getNodeByName(kTabPanels[t]);

@@ -407,26 +407,31 @@ std::string ManageTovik::buildPimInviteUrl(const std::string& platformData) cons
     return url;
 }
 
-void ManageTovik::shareSarvoPimSceneSession(std::string ext, std::string title, std::string desc) {
-    std::vector<uint8_t> thumb = readThumbnail();
-    if (title.empty() || desc.empty()) {
-        title = kInviteTitle;
-        desc = kInviteText;
-    }
+void ManageTovik::sendToFriend(const std::string& title, const std::string& text,
+                               const char* mediaTag, const std::string& ext) {
     const int type = getLoginType();
     if (type == LOGIN_TYPE_SARVO) {
         if (!sarvoInstalled()) return notInstalled();
+        std::vector<uint8_t> thumb = readThumbnail();
         int length = static_cast<int>(thumb.size());
-        XoPlatform::GetInstance()->XoSendToSarvo(uc(title), uc(desc), uc(kMediaTagInvite),
-                                                 thumb.data(), length, uc(ext));
+        XoPlatform::GetInstance()->XoSendToSarvo(uc(title), uc(text), uc(mediaTag), thumb.data(),
+                                                 length, uc(ext));
     } else if (type == LOGIN_TYPE_PIM) {
         std::string link = buildPimInviteUrl(ext);
         std::string picture = pimPictureUrl();
         int pictureLength = static_cast<int>(picture.size());
         _ePimScene s = PimScene_Friend;
-        XoPlatform::GetInstance()->XoSendToPim(s, uc(title), uc(desc), uc(link), uc(picture),
+        XoPlatform::GetInstance()->XoSendToPim(s, uc(title), uc(text), uc(link), uc(picture),
                                                pictureLength);
     }
+}
+
+void ManageTovik::shareSarvoPimSceneSession(std::string ext, std::string title, std::string desc) {
+    if (title.empty() || desc.empty()) {
+        title = kInviteTitle;
+        desc = kInviteText;
+    }
+    sendToFriend(title, desc, kMediaTagInvite, ext);
 }
 
 void ManageTovik::shareHelpInfoWithH5Url(int scene, std::string url, std::string title,
@@ -449,27 +454,13 @@ void ManageTovik::shareHelpInfoWithH5Url(int scene, std::string url, std::string
 }
 
 void ManageTovik::askToFriendEnergy() {
-    std::vector<uint8_t> thumb = readThumbnail();
     std::string ext = GameInfoModel::Get()->genEnergyAskString();
     std::string text;
     if (const ZorOdariCommProto::TPlayerInfo* me = PlayerInfoModel::Get()->getMyInfo()) {
         text = me->sName.empty() ? std::to_string(me->tUserID.uUin) : me->sName;
     }
     text += kEnergyText;
-    const int type = getLoginType();
-    if (type == LOGIN_TYPE_SARVO) {
-        if (!sarvoInstalled()) return notInstalled();
-        int length = static_cast<int>(thumb.size());
-        XoPlatform::GetInstance()->XoSendToSarvo(uc(kEnergyTitle), uc(text), uc(kMediaTagEnergy),
-                                                 thumb.data(), length, uc(ext));
-    } else if (type == LOGIN_TYPE_PIM) {
-        std::string link = buildPimInviteUrl(ext);
-        std::string picture = pimPictureUrl();
-        int pictureLength = static_cast<int>(picture.size());
-        _ePimScene s = PimScene_Friend;
-        XoPlatform::GetInstance()->XoSendToPim(s, uc(kEnergyTitle), uc(text), uc(link), uc(picture),
-                                               pictureLength);
-    }
+    sendToFriend(kEnergyTitle, text, kMediaTagEnergy, ext);
 }
 
 void ManageTovik::queryGameFriendsInfo() {

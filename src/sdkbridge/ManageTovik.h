@@ -108,6 +108,11 @@ class ManageTovik : public XoPlatformObserver, public IPlatformBridge {
     ManageTovik(const ManageTovik&) = delete;
     ManageTovik& operator=(const ManageTovik&) = delete;
 
+    // An invitation or request to a friend through the messenger of the login type: the second
+    // one with the thumbnail and the media tag, the first one with a link carrying ext.
+    void sendToFriend(const std::string& title, const std::string& text, const char* mediaTag,
+                      const std::string& ext);
+
     void connectStep(const std::string& token, int tokenType, const std::string& openId,
                      bool refreshForm);
     void scheduleOfflineNotice();

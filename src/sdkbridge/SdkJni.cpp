@@ -260,8 +260,17 @@ std::string ObjectReader::getString(const char* name, bool secret) {
     auto s = static_cast<jstring>(m_env->GetObjectField(m_obj, id));
     if (clearException(m_env) || !s) return {};
     std::string value = toString(m_env, s);
-    if (!secret)
-        __android_log_print(ANDROID_LOG_DEBUG, kLogTag, "c%sFieldValue %s", name, value.c_str());
+    if (!secret) {
+        // A value is logged up to a bound (whole characters), whatever length it has.
+        size_t shown = value.size();
+        if (shown > kMaxLoggedValue) {
+            shown = kMaxLoggedValue;
+            while (shown > 0 && (static_cast<unsigned char>(value[shown]) & 0xC0) == 0x80) --shown;
+        }
+        __android_log_print(ANDROID_LOG_DEBUG, kLogTag, "c%sFieldValue %.*s%s", name,
+                            static_cast<int>(shown), value.c_str(),
+                            shown < value.size() ? "..." : "");
+    }
     m_env->DeleteLocalRef(s);
     return value;
 }

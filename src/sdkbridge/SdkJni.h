@@ -14,6 +14,8 @@ namespace sdkjni {
 
 // Tag of every line the bridge logs.
 constexpr const char* kLogTag = "Xoland  cpp";
+// Most bytes of one field value that a log line shows.
+constexpr size_t kMaxLoggedValue = 256;
 
 // True (and the exception cleared) when one is pending.
 bool clearException(JNIEnv* env);

@@ -29,6 +29,7 @@ std::string text(JNIEnv* env, jstring s) {
 }
 
 void readLogin(JNIEnv* env, jobject obj, bool fromSdk) {
+    if (!sdkrecords::isResultOf(env, obj, "LoginRet")) return;
     loginRet_ ret;
     sdkrecords::readLoginRet(env, obj, ret);
     onEngineThread<loginRet_>(
@@ -36,6 +37,7 @@ void readLogin(JNIEnv* env, jobject obj, bool fromSdk) {
 }
 
 void readShare(JNIEnv* env, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "ShareRet")) return;
     ShareRet ret;
     sdkrecords::readShare(env, obj, ret);
     onEngineThread<ShareRet>(std::move(ret),
@@ -43,6 +45,7 @@ void readShare(JNIEnv* env, jobject obj) {
 }
 
 void readAd(JNIEnv* env, jobject obj, bool backPressed) {
+    if (!sdkrecords::isResultOf(env, obj, "ADRet")) return;
     ADRet ret;
     sdkrecords::readAD(env, obj, ret);
     onEngineThread<ADRet>(std::move(ret), [backPressed](XoPlatform* p, ADRet& r) {
@@ -57,6 +60,7 @@ void readAd(JNIEnv* env, jobject obj, bool backPressed) {
 
 // kind: 0 info, 1 bind, 2 unbind, 3 group key (reported as an info result).
 void readGroup(JNIEnv* env, jobject obj, int kind) {
+    if (!sdkrecords::isResultOf(env, obj, "GroupRet")) return;
     GroupRet ret;
     sdkrecords::readGroup(env, obj, ret, kind == 0 || kind == 3, kind == 3);
     onEngineThread<GroupRet>(std::move(ret), [kind](XoPlatform* p, GroupRet& r) {
@@ -88,6 +92,7 @@ JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLogi
 
 JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnWakeupNotify(
     JNIEnv* env, jobject, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "WakeupRet")) return;
     WakeupRet ret;
     sdkrecords::readWakeup(env, obj, ret);
     onEngineThread<WakeupRet>(std::move(ret),
@@ -111,6 +116,7 @@ Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnCrashExtMessageNotify(JNIEn
 
 JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnRelationNotify(
     JNIEnv* env, jobject, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "RelationRet")) return;
     RelationRet ret;
     sdkrecords::readRelation(env, obj, ret, true);
     onEngineThread<RelationRet>(std::move(ret),
@@ -119,6 +125,7 @@ JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnRela
 
 JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLocationNotify(
     JNIEnv* env, jobject, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "RelationRet")) return;
     RelationRet ret;
     sdkrecords::readRelation(env, obj, ret, false);
     onEngineThread<RelationRet>(std::move(ret),
@@ -127,6 +134,7 @@ JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLoca
 
 JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLocationGotNotify(
     JNIEnv* env, jobject, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "LocationRet")) return;
     LocationRet ret;
     sdkrecords::readLocation(env, obj, ret);
     onEngineThread<LocationRet>(std::move(ret),
@@ -144,6 +152,7 @@ JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnFeed
 
 JNIEXPORT void JNICALL Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnAddSVCardNotify(
     JNIEnv* env, jobject, jobject obj) {
+    if (!sdkrecords::isResultOf(env, obj, "CardRet")) return;
     CardRet ret;
     sdkrecords::readCard(env, obj, ret);
     onEngineThread<CardRet>(std::move(ret), [](XoPlatform* p, CardRet& r) { p->deliverCard(r); });

@@ -2,6 +2,8 @@
 
 #include <android/log.h>
 
+#include <string>
+
 #include "sdkbridge/SdkJni.h"
 
 using sdkjni::ObjectReader;
@@ -41,6 +43,28 @@ void readPerson(JNIEnv* env, jobject obj, PersonInfo& p, bool withLocale) {
 }
 
 }  // namespace
+
+bool isResultOf(JNIEnv* env, jobject obj, const char* className) {
+    if (!env) return false;
+    if (!obj) {
+        __android_log_print(ANDROID_LOG_ERROR, sdkjni::kLogTag, "null %s result dropped",
+                            className);
+        return false;
+    }
+    const std::string name = std::string("com/corvane/tovik/api/") + className;
+    jclass cls = env->FindClass(name.c_str());
+    if (sdkjni::clearException(env) || !cls) {
+        __android_log_print(ANDROID_LOG_ERROR, sdkjni::kLogTag,
+                            "class %s not found: result dropped", className);
+        return false;
+    }
+    const bool match = env->IsInstanceOf(obj, cls) == JNI_TRUE;
+    env->DeleteLocalRef(cls);
+    if (!match)
+        __android_log_print(ANDROID_LOG_ERROR, sdkjni::kLogTag, "result that is no %s dropped",
+                            className);
+    return match;
+}
 
 void readLoginRet(JNIEnv* env, jobject obj, loginRet_& ret, bool storedOrder) {
     ObjectReader r(env, obj);

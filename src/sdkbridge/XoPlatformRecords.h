@@ -8,6 +8,12 @@
 
 namespace sdkrecords {
 
+// True when obj is an object of the SDK's result class ("LoginRet" for
+// com/corvane/tovik/api/LoginRet). A null object or one of another class is logged (with what
+// it was meant to be) and must be dropped: read, it would give a default record (a login flag
+// 0, read as success).
+bool isResultOf(JNIEnv* env, jobject obj, const char* className);
+
 // The login record as the observer delivers it, or (stored) as XoGetLoginRecord reads it.
 void readLoginRet(JNIEnv* env, jobject obj, loginRet_& ret, bool storedOrder = false);
 void readWakeup(JNIEnv* env, jobject obj, WakeupRet& ret);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "board/RemoteKey.h"
@@ -29,7 +30,6 @@
 #include "util/NetDataLoader.h"
 #include "util/Utils.h"
 #include "xqengine/QiPuData.h"
-#include "xqengine/ZobristStruct.h"
 #include "xqengine/constFunc.h"
 
 using engine::Armature;
@@ -485,12 +485,11 @@ void DanjiGameScene::readUserInfo() {
 
 // --- starting a game
 
+// The tables never change once made; set up again for a new game they would be rewritten
+// while the previous game's search may still read them.
 void DanjiGameScene::InitZobrist() {
-    RC4Struct rc4;
-    rc4.InitZero();
-    CXQAI::pos.m_zobristSide.InitRC4(rc4);
-    for (auto& kind : CXQAI::pos.m_zobristTable)
-        for (auto& entry : kind) entry.InitRC4(rc4);
+    static std::once_flag once;
+    std::call_once(once, [] { CXQAI::pos.InitZobrist(); });
 }
 
 void DanjiGameScene::beginGame() {

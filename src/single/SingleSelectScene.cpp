@@ -38,19 +38,7 @@ SingleSelectScene::~SingleSelectScene() = default;
 bool SingleSelectScene::init() {
     if (!BaseScene::init("chess_singleSelectScene_new/chess_singleSelectScene_new.ExportJson"))
         return false;
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-    if (engine::Sprite* bg = engine::Sprite::create("common_bg_new2.jpg")) {
-        bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        bg->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-        engine::Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) {
-            bg->setScaleX(visible.width / s.width);
-            bg->setScaleY(visible.height / s.height);
-        }
-        addChild(bg, 0);
-    }
+    addFullScreenBackground("common_bg_new2.jpg");
     for (int i = 1; i <= 6; ++i) {
         m_buttons[i] = getNodeByName(kButtons[i]);
         addBtnEventListener(m_buttons[i]);

@@ -82,11 +82,13 @@ class BlockReader {
         return true;
     }
 
-    // True when the stream ends here, with nothing after it (its checksum is checked there).
-    bool atEnd() {
+    // False when the stream was cut short after the bytes taken from it: it neither goes on
+    // (data past what the patch needs is allowed, as the format and Debian's bspatch allow it)
+    // nor ends whole with its checksum.
+    bool notTruncated() {
         unsigned char probe;
         if (m_ended) return true;
-        return !readExactly(&probe, 1) && m_ended && m_bz.avail_out == 1;
+        return readExactly(&probe, 1) || m_ended;
     }
 
   private:
@@ -275,9 +277,9 @@ int bspatch(int argc, char* argv[]) {
         oldPos += z;
         if (oldPos > (int64_t{1} << 50) || oldPos < -(int64_t{1} << 50)) return corrupt();
     }
-    // A patch cut short inside a stream's trailer would still have given every byte: only a
-    // whole, checked stream is trusted.
-    if (!ctrl.atEnd() || !diff.atEnd() || !extra.atEnd()) return corrupt();
+    // A patch cut short inside a stream's trailer would still have given every byte: a stream
+    // is trusted when it goes on past what was needed or ends whole and checked.
+    if (!ctrl.notTruncated() || !diff.notTruncated() || !extra.notTruncated()) return corrupt();
     if (!out.commit()) {
         PATCH_LOG("%s", newPath);
         return 1;

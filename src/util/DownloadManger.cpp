@@ -1,8 +1,8 @@
 #include "util/DownloadManger.h"
 
 #include <algorithm>
-#include <new>
 
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "util/NetDataLoader.h"
 #include "util/Utils.h"
@@ -25,6 +25,30 @@ void removeIf(std::vector<DownloadRequestInfo*>& list, Pred pred) {
     for (DownloadRequestInfo* r : dropped)
         if (r) r->release();
 }
+
+// The callback target of one running download. The HTTP request keeps it exactly as long as
+// the request lives, so its end tells the manager that the request is gone, however it ended
+// (answered, cancelled, or dropped with an ended client).
+class RunningPlace : public engine::Ref {
+  public:
+    explicit RunningPlace(DownloadRequestInfo* entry) : m_entry(entry) { m_entry->retain(); }
+    ~RunningPlace() override {
+        if (DownloadManger* manager = DownloadManger::peekDownloadManger())
+            manager->onRequestGone(m_entry, m_id);
+        m_entry->release();
+    }
+    void setId(uint64_t id) { m_id = id; }
+    void onResponse(engine::HttpClient* client, engine::HttpResponse* response) {
+        if (DownloadManger* manager = DownloadManger::peekDownloadManger())
+            manager->onHttpRequestCompleted(client, response);
+    }
+
+  private:
+    DownloadRequestInfo* m_entry;
+    uint64_t m_id = 0;
+};
+
+auto everything = [](DownloadRequestInfo*) { return true; };
 }  // namespace
 
 DownloadRequestInfo* DownloadRequestInfo::create() {
@@ -75,9 +99,42 @@ void DownloadManger::destroyDownloadManger() {
 
 DownloadManger::~DownloadManger() {
     if (g_manager == this) g_manager = nullptr;
-    removeIf(m_waiting, [](DownloadRequestInfo*) { return true; });
-    removeIf(m_running, [](DownloadRequestInfo*) { return true; });
-    engine::HttpClient::destroyInstance();
+    removeIf(m_waiting, everything);
+    // Only the manager's own requests: the shared client serves every other screen too.
+    stopRunning(everything);
+}
+
+template <typename Pred>
+void DownloadManger::stopRunning(Pred pred) {
+    std::vector<uint64_t> ids;
+    for (DownloadRequestInfo* r : m_running) {
+        if (!pred(r)) continue;
+        auto it = m_ids.find(r);
+        if (it == m_ids.end()) continue;
+        ids.push_back(it->second);
+        m_ids.erase(it);
+    }
+    removeIf(m_running, pred);
+    // Cancelling releases the requests (and their places) at once: the lists are settled first.
+    if (engine::HttpClient* client = engine::HttpClient::peekInstance())
+        for (uint64_t id : ids) client->cancel(id);
+}
+
+void DownloadManger::onRequestGone(DownloadRequestInfo* request, uint64_t id) {
+    auto it = m_ids.find(request);
+    if (it == m_ids.end() || it->second != id) return;  // already let go, or another request
+    m_ids.erase(it);
+    removeIf(m_running, [request](DownloadRequestInfo* r) { return r == request; });
+    // This runs while the client releases requests (perhaps while it ends): the next ones
+    // start from the engine thread's queue, never inside.
+    if (m_restartPosted) return;
+    m_restartPosted = true;
+    engine::Director::getInstance()->runOnEngineThread([] {
+        if (DownloadManger* manager = DownloadManger::peekDownloadManger()) {
+            manager->m_restartPosted = false;
+            manager->requestNextTask();
+        }
+    });
 }
 
 bool DownloadManger::isRunning(const DownloadRequestInfo* request) const {
@@ -96,7 +153,7 @@ void DownloadManger::cancelTask(DownloadRequestInfo* request) {
     // Held while the lists drop theirs: the caller's pointer stays valid.
     request->retain();
     removeIf(m_waiting, [request](DownloadRequestInfo* r) { return r == request; });
-    removeIf(m_running, [request](DownloadRequestInfo* r) { return r == request; });
+    stopRunning([request](DownloadRequestInfo* r) { return r == request; });
     request->release();
     requestNextTask();
 }
@@ -105,7 +162,7 @@ void DownloadManger::cancelTask(DownloadRespHandler* handler) {
     if (!handler) return;
     auto ofHandler = [handler](DownloadRequestInfo* r) { return r && r->handler == handler; };
     removeIf(m_waiting, ofHandler);
-    removeIf(m_running, ofHandler);
+    stopRunning(ofHandler);
     requestNextTask();
 }
 
@@ -119,11 +176,17 @@ void DownloadManger::requestNextTask() {
         request->setRequestType(engine::HttpRequest::Type::GET);
         request->setTag(entry->url);
         request->setUserData(entry);
-        // The request keeps its entry alive, so the answer can always tell which one it is.
-        request->setResponseCallback(entry, &DownloadRequestInfo::onHttpRequestCompleted);
+        request->setMaxResponseSize(NetDataLoader::kMaxPictureBytes);
+        // The request keeps its place (and through it its entry) alive, so the answer can
+        // always tell which one it is, and the place's end frees the running place.
+        auto* place = new RunningPlace(entry);
+        request->setResponseCallback(place, &RunningPlace::onResponse);
+        place->release();
         // The waiting list's reference moves to the running list.
         m_running.push_back(entry);
-        engine::HttpClient::getInstance()->send(request);
+        const uint64_t id = engine::HttpClient::getInstance()->send(request);
+        m_ids[entry] = id;
+        place->setId(id);
         request->release();
     }
 }
@@ -138,22 +201,11 @@ void DownloadManger::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
     }
     entry->retain();
     if (response->isSucceed() && isRunning(entry)) {
-        std::vector<char>* body = response->getResponseData();
-        std::vector<unsigned char> copy;
-        bool copied = true;
-        try {
-            copy.assign(body->begin(), body->end());
-        } catch (const std::bad_alloc&) {
-            copied = false;
-        }
-        if (copied) {
-            std::string path = NetDataLoader::getCachePath(request->getTag());
-            if (!copy.empty()) Utils::saveToImageFile(copy.data(), copy.size(), path.c_str());
-            if (entry->handler && Utils::isFileExist(path, true)) {
-                std::vector<char> buf(path.begin(), path.end());
-                buf.push_back('\0');
-                entry->handler->onDownloadFinish(entry->id, buf.data());
-            }
+        const std::string path = NetDataLoader::getCachePath(request->getTag());
+        if (Utils::storePicture(*response->getResponseData(), path) && entry->handler) {
+            std::vector<char> buf(path.begin(), path.end());
+            buf.push_back('\0');
+            entry->handler->onDownloadFinish(entry->id, buf.data());
         }
     }
     // The handler may have destroyed this manager.

@@ -2,9 +2,12 @@
 // The process-wide queue of picture downloads: at most 4 run at a time, each stored picture
 // goes into the picture cache and is reported to its request's handler. Engine thread only.
 //
-// destroyDownloadManger() frees the manager and ends the engine's shared HTTP client: every
-// request still waiting or running then, the manager's or anybody else's, is dropped without
-// an answer.
+// A running place is given back whenever its request ends: answered, failed, cancelled, or
+// dropped because the shared HTTP client ended. destroyDownloadManger() frees the manager and
+// cancels its own requests; the engine's shared HTTP client and everybody else's downloads go
+// on.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,8 @@ class DownloadManger : public engine::Ref {
     const std::vector<DownloadRequestInfo*>& getRunningList() const { return m_running; }
 
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    // The HTTP request of a running entry is gone (whatever ended it): its place is free.
+    void onRequestGone(DownloadRequestInfo* request, uint64_t id);
 
   private:
     DownloadManger() = default;
@@ -87,7 +92,13 @@ class DownloadManger : public engine::Ref {
     // Starts waiting requests while fewer than MAX_RUNNING run.
     void requestNextTask();
     bool isRunning(const DownloadRequestInfo* request) const;
+    // Drops the running entries for which pred holds, cancelling their HTTP requests.
+    template <typename Pred>
+    void stopRunning(Pred pred);
 
     std::vector<DownloadRequestInfo*> m_waiting;
     std::vector<DownloadRequestInfo*> m_running;
+    // The shared client's number of each running entry's request.
+    std::map<const DownloadRequestInfo*, uint64_t> m_ids;
+    bool m_restartPosted = false;
 };

@@ -16,10 +16,9 @@ void HostApp::TVLogin(int kind) {
     JniHelper::callStaticVoidMethod(ACTIVITY_CLASS, "TVLogin", "(I)V", kind);
 }
 
-void HostApp::TVLoginReport(int kind, const std::string& openId, const std::string& extra) {
+void HostApp::TVLoginReport(int kind, const std::string& token, const std::string& extra) {
     JniHelper::callStaticVoidMethod(ACTIVITY_CLASS, "TVLoginReport",
-                                    "(ILjava/lang/String;Ljava/lang/String;)V", kind, openId,
-                                    extra);
+                                    "(ILjava/lang/String;Ljava/lang/String;)V", kind, token, extra);
 }
 
 void HostApp::TVLogoutReport(int kind) {

@@ -14,7 +14,8 @@ class HostApp {
     // --- the game activity
     static void TVInitGameHall();
     static void TVLogin(int kind);
-    static void TVLoginReport(int kind, const std::string& openId, const std::string& extra);
+    // token: the login's token, a secret that no host may log; extra: the player's open id.
+    static void TVLoginReport(int kind, const std::string& token, const std::string& extra);
     static void TVLogoutReport(int kind);
     static void TVLogReport(int what);
     static int getAppVersion(const std::string& packageName);

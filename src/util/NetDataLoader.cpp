@@ -1,7 +1,6 @@
 #include "util/NetDataLoader.h"
 
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/HttpClient.h"
@@ -39,10 +38,6 @@ NetDataLoader* NetDataLoader::create() {
     return loader;
 }
 
-NetDataLoader::~NetDataLoader() {
-    engine::HttpClient::destroyInstance();
-}
-
 std::string NetDataLoader::getCachePath(const std::string& url) {
     char digest[33];
     MD5Run(reinterpret_cast<const unsigned char*>(url.c_str()), digest);
@@ -73,6 +68,7 @@ void NetDataLoader::download(const std::string& url, NetDataLoaderDelegate* dele
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setTag(std::to_string(tag));
     request->setUserData(delegate);
+    request->setMaxResponseSize(kMaxPictureBytes);
     if (delegate) {
         auto* call = new LoaderCall(this, delegate);
         request->setResponseCallback(call, &LoaderCall::onResponse);
@@ -95,20 +91,12 @@ void NetDataLoader::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResp
     if (!delegate) return;
     const unsigned int tag =
         static_cast<unsigned int>(std::strtoul(request->getTag(), nullptr, 10));
-    std::vector<char>* body = response->getResponseData();
-    if (body->empty()) {
-        delegate->onNetDataLoader(nullptr, tag);
-        return;
-    }
-    std::vector<unsigned char> copy;
-    try {
-        copy.assign(body->begin(), body->end());
-    } catch (const std::bad_alloc&) {
+    const std::vector<char>& body = *response->getResponseData();
+    if (body.empty()) {
         delegate->onNetDataLoader(nullptr, tag);
         return;
     }
     const std::string path = getCachePath(request->getUrl());
-    Utils::saveToImageFile(copy.data(), copy.size(), path.c_str());
     // Only a file that is there, and a picture, is reported by its path.
-    delegate->onNetDataLoader(Utils::isFileExist(path, true) ? path.c_str() : nullptr, tag);
+    delegate->onNetDataLoader(Utils::storePicture(body, path) ? path.c_str() : nullptr, tag);
 }

@@ -1,11 +1,9 @@
 #pragma once
 // Fetches one picture per call into the picture cache ("file" folder, named by the MD5 of the
 // URL) and tells a delegate. A scene owns its loader; the request keeps the loader alive
-// while it runs. Engine thread only.
-//
-// Destroying a loader ends the engine's shared HTTP client (a new one starts with the next
-// request): every request still waiting or running then, its own or anybody else's, is
-// dropped without an answer.
+// while it runs, so a loader goes only once its own requests have ended. The engine's shared
+// HTTP client is never ended here: other screens' downloads go on. Engine thread only.
+#include <cstddef>
 #include <string>
 
 #include "engine/Ref.h"
@@ -18,9 +16,13 @@ class HttpResponse;
 
 class NetDataLoader : public engine::Ref {
   public:
+    // A picture body larger than this fails its download (head pictures and posters are far
+    // smaller), whatever the client allows other requests.
+    static constexpr size_t kMaxPictureBytes = 4u << 20;
+
     static NetDataLoader* create();
     NetDataLoader() = default;
-    ~NetDataLoader() override;
+    ~NetDataLoader() override = default;
 
     // The cached picture at once when there is one (within the call), else one download.
     void load(const std::string& url, NetDataLoaderDelegate* delegate, unsigned int tag);

@@ -87,6 +87,9 @@ class Utils {
     // Stores a downloaded picture: PNG, JPEG, TIFF and WebP as they are, a BMP converted to
     // JPEG, a GIF not at all; whatever was at path is removed first.
     static bool saveToImageFile(const unsigned char* buf, size_t len, const char* path);
+    // A downloaded picture into the cache file at path, checked by decoding it once before it
+    // takes the path's place. False (and no file left at path) when the bytes are no picture.
+    static bool storePicture(const std::vector<char>& bytes, const std::string& path);
     static bool bmpToJpgFile(const unsigned char* buf, size_t len, const char* path);
     // No GIF conversion exists: writes nothing.
     static bool gifToJpgFile(const unsigned char* buf, const char* path);
@@ -101,9 +104,13 @@ class Utils {
     static std::vector<std::string> getFilesInDir(const char* path);
     // Unpacks a ZIP archive into destDir (ending in "/"). An entry whose name is absolute,
     // has a ".." component or is longer than 512 bytes stops the unpacking with false, and so
-    // does one that would pass the size limits. All or nothing: a refused archive leaves
+    // do a symbolic link, two entries of one name, one that would pass the size limits and an
+    // archive of more entries than the count limit. All or nothing: a refused archive leaves
     // destDir as it was.
     static bool unCompressFile(const char* zipPath, const char* destDir);
+    // Most entries one archive may hold (10,000 unless set).
+    static void setUnCompressEntryCountLimit(uint64_t entries);
+    static uint64_t getUnCompressEntryCountLimit();
     // Most bytes one archive may unpack to in all, and one entry.
     static void setUnCompressLimits(uint64_t totalBytes, uint64_t entryBytes);
     static uint64_t getUnCompressTotalLimit();

@@ -1,15 +1,19 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,10 +63,13 @@ bool isSafeEntryName(const std::string& name) {
 // device.
 uint64_t g_unzipTotalLimit = 256ull << 20;
 uint64_t g_unzipEntryLimit = 64ull << 20;
+uint64_t g_unzipCountLimit = 10'000;
 
 constexpr char kStagingPrefix[] = ".unzip.";
 
-// A uniquely named folder inside the target, removed with whatever is left in it.
+// A uniquely named folder inside the target, removed with whatever is left in it; beside it,
+// made when first needed, the folder that keeps the target's replaced files until the whole
+// archive is in place.
 class StagingDir {
   public:
     explicit StagingDir(const std::string& dest) {
@@ -71,31 +78,111 @@ class StagingDir {
         for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
             std::string dir = dest + kStagingPrefix + std::to_string(::getpid()) + "." +
                               std::to_string(serial.fetch_add(1));
-            if (::mkdir(dir.c_str(), 0777) == 0) m_path = dir + "/";
+            if (::mkdir(dir.c_str(), 0777) == 0) {
+                m_path = dir + "/";
+                m_kept = dir + ".old/";
+            }
         }
     }
     ~StagingDir() {
         if (!m_path.empty()) files()->removeDirectory(m_path);
+        if (m_keptMade) files()->removeDirectory(m_kept);
     }
     bool ok() const { return !m_path.empty(); }
     // Ends with "/".
     const std::string& path() const { return m_path; }
 
-    // Folders are made and files renamed into dest, in archive order.
+    // Makes the staged files' data durable: one sync of their file system, not one per file.
+    bool syncStaged() const {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::syncfs(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    // Folders are made and files renamed into dest, in archive order. When any step fails,
+    // every step before it is undone (made folders removed, added files removed, replaced
+    // files put back): the target is left as it was.
     bool moveInto(const std::string& dest, const std::vector<std::pair<std::string, bool>>& names) {
+        std::vector<Step> done;
+        std::set<std::string> touched;  // folders whose entries changed
+        bool ok = true;
         for (const auto& [name, folder] : names) {
-            const std::string entry = folder ? name.substr(0, name.size() - 1) : name;
-            if (folder ? !files()->createDirectory(dest + entry)
-                       : !atomicfile::moveFile(m_path + entry, dest + entry))
-                return false;
+            ok = folder ? makeFolders(dest, name.substr(0, name.size() - 1), done, touched)
+                        : placeFile(dest, name, done, touched);
+            if (!ok) break;
         }
-        atomicfile::syncFolder(dest);
-        return true;
+        if (!ok) undo(done);
+        for (const std::string& dir : touched) atomicfile::syncFolder(dir);
+        return ok;
     }
 
   private:
+    struct Step {
+        enum Kind { MadeFolder, AddedFile, ReplacedFile } kind;
+        std::string target;
+        std::string kept;  // where the replaced file waits
+    };
+
+    // Each missing folder of the path in turn, so that undoing removes exactly those.
+    static bool makeFolders(const std::string& dest, const std::string& name,
+                            std::vector<Step>& done, std::set<std::string>& touched) {
+        for (size_t pos = name.find('/');; pos = name.find('/', pos + 1)) {
+            const std::string dir = dest + name.substr(0, pos);
+            struct stat st {};
+            if (::lstat(dir.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return false;  // a file (or link) stands there
+            } else {
+                if (::mkdir(dir.c_str(), 0755) != 0) return false;
+                done.push_back({Step::MadeFolder, dir, {}});
+                touched.insert(atomicfile::folderOf(dir));
+            }
+            if (pos == std::string::npos) return true;
+        }
+    }
+
+    bool placeFile(const std::string& dest, const std::string& name, std::vector<Step>& done,
+                   std::set<std::string>& touched) {
+        const std::string target = dest + name;
+        struct stat st {};
+        Step step{Step::AddedFile, target, {}};
+        if (::lstat(target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) return false;  // a file never replaces a folder
+            // A second name for the old file keeps it while the new one takes its place in one
+            // rename, so the target never lacks the file.
+            if (!m_keptMade) m_keptMade = ::mkdir(m_kept.c_str(), 0700) == 0;
+            if (!m_keptMade) return false;
+            step = {Step::ReplacedFile, target, m_kept + std::to_string(done.size())};
+            if (::link(target.c_str(), step.kept.c_str()) != 0) return false;
+        }
+        if (std::rename((m_path + name).c_str(), target.c_str()) != 0) {
+            if (step.kind == Step::ReplacedFile) ::unlink(step.kept.c_str());
+            return false;
+        }
+        done.push_back(std::move(step));
+        touched.insert(atomicfile::folderOf(target));
+        return true;
+    }
+
+    static void undo(const std::vector<Step>& done) {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            switch (it->kind) {
+                case Step::MadeFolder:
+                    ::rmdir(it->target.c_str());
+                    break;
+                case Step::AddedFile:
+                    ::unlink(it->target.c_str());
+                    break;
+                case Step::ReplacedFile:
+                    std::rename(it->kept.c_str(), it->target.c_str());
+                    break;
+            }
+        }
+    }
+
     // Folders of unpackings that were killed before they finished ("<prefix><pid>.<n>" of a
-    // process that is gone).
+    // process that is gone, and its ".old" beside it).
     static void removeStale(const std::string& dest) {
         DIR* dir = ::opendir(dest.c_str());
         if (!dir) return;
@@ -114,7 +201,33 @@ class StagingDir {
     }
 
     std::string m_path;
+    std::string m_kept;
+    bool m_keptMade = false;
 };
+
+// A staged file: written once into the private staging folder, its data synced with all the
+// others before anything moves. An existing name (a second entry of that name) is refused.
+bool writeStaged(const std::string& path, engine::ZipReader& zip, std::vector<unsigned char>& chunk,
+                 uint64_t limit, uint64_t& size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    int n = 0;
+    while (ok &&
+           (n = zip.readCurrentEntry(chunk.data(), static_cast<unsigned>(chunk.size()))) > 0) {
+        size += static_cast<uint64_t>(n);
+        ok = size <= limit;
+        for (size_t off = 0; ok && off < static_cast<size_t>(n);) {
+            const ssize_t w = ::write(fd, chunk.data() + off, static_cast<size_t>(n) - off);
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) off += static_cast<size_t>(w);
+        }
+    }
+    if (n < 0) ok = false;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
 
 // A replaced file is never seen half written, even after a crash.
 bool writeAll(const unsigned char* buf, size_t len, const char* path) {
@@ -213,6 +326,22 @@ bool Utils::saveToImageFile(const unsigned char* buf, size_t len, const char* pa
     return false;
 }
 
+bool Utils::storePicture(const std::vector<char>& bytes, const std::string& path) {
+    const auto* buf = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t len = bytes.size();
+    bool stored = false;
+    if (isGif(buf, len) || isBmp(buf, len)) {
+        stored = saveToImageFile(buf, len, path.c_str());  // converted, which reads it whole
+    } else if (isPng(buf, len) || isJpg(buf, len) || isTiff(buf, len) || isWebp(buf, len)) {
+        // Decoded once, from the temporary file, before it replaces what the path held.
+        atomicfile::Writer out(path);
+        stored = out.write(buf, len) && PictureCheck::decodesWhole(out.tempPath()) && out.commit();
+    }
+    // An older picture at the path of a body that is none would be taken for this one.
+    if (!stored) ::unlink(path.c_str());
+    return stored;
+}
+
 bool Utils::bmpToJpgFile(const unsigned char* buf, size_t len, const char* path) {
     if (!buf || !path) return false;
     return ImageConverter::Bmp2Jpeg(buf, len, path);
@@ -272,6 +401,14 @@ std::vector<std::string> Utils::getFilesInDir(const char* path) {
     return names;
 }
 
+void Utils::setUnCompressEntryCountLimit(uint64_t entries) {
+    g_unzipCountLimit = entries;
+}
+
+uint64_t Utils::getUnCompressEntryCountLimit() {
+    return g_unzipCountLimit;
+}
+
 void Utils::setUnCompressLimits(uint64_t totalBytes, uint64_t entryBytes) {
     g_unzipTotalLimit = totalBytes;
     g_unzipEntryLimit = entryBytes;
@@ -289,8 +426,9 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
     if (!zipPath || !destDir) return false;
     engine::ZipReader zip;
     if (!zip.open(zipPath)) return false;
+    // The count the central directory announces, before anything is written.
     const long count = zip.getEntryCount();
-    if (count < 0) return false;
+    if (count < 0 || static_cast<uint64_t>(count) > g_unzipCountLimit) return false;
     std::string dest(destDir);
     if (!dest.empty() && dest.back() != '/') dest += '/';
 
@@ -302,13 +440,19 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
     const uint64_t entryLimit = g_unzipEntryLimit;
     uint64_t total = 0;
     std::vector<std::pair<std::string, bool>> unpacked;  // name, is a folder
+    std::unordered_set<std::string> seen;                // names without a folder's "/"
     std::vector<unsigned char> chunk(8192);
     for (long i = 0; i < count; ++i) {
         std::string name;
         if (!zip.getCurrentEntryName(name)) break;  // an unreadable header ends the walk
         if (name.size() > 512 || !isSafeEntryName(name)) return false;
+        // A link would be unpacked as a file holding its text (or, followed, lead elsewhere).
+        if (zip.isCurrentEntryLink()) return false;
+        const bool folder = name.back() == '/';
+        // Two entries of one name (a file and a folder of one name too) cannot both be placed.
+        if (!seen.insert(folder ? name.substr(0, name.size() - 1) : name).second) return false;
         const std::string target = staging.path() + name;
-        if (name.back() == '/') {
+        if (folder) {
             if (!files()->createDirectory(target)) return false;
             unpacked.emplace_back(name, true);
         } else {
@@ -320,33 +464,25 @@ bool Utils::unCompressFile(const char* zipPath, const char* destDir) {
             // A folder the target already has holds entries even without an entry of its own.
             const size_t slash = name.find_last_of('/');
             if (slash != std::string::npos) {
-                const std::string folder = name.substr(0, slash);
-                if (!files()->isDirectoryExist(staging.path() + folder) &&
-                    files()->isDirectoryExist(dest + folder) &&
-                    !files()->createDirectory(staging.path() + folder))
+                const std::string parent = name.substr(0, slash);
+                if (!files()->isDirectoryExist(staging.path() + parent) &&
+                    files()->isDirectoryExist(dest + parent) &&
+                    !files()->createDirectory(staging.path() + parent))
                     return false;
             }
             if (!zip.openCurrentEntry()) return false;
-            atomicfile::Writer out(target);
-            bool ok = out.isOpen();
             uint64_t size = 0;
-            int n = 0;
-            while (ok && (n = zip.readCurrentEntry(chunk.data(),
-                                                   static_cast<unsigned>(chunk.size()))) > 0) {
-                size += static_cast<uint64_t>(n);
-                ok = size <= entryLimit && size <= totalLimit - total &&
-                     out.write(chunk.data(), static_cast<size_t>(n));
-            }
-            if (n < 0) ok = false;
+            bool ok =
+                writeStaged(target, zip, chunk, std::min(entryLimit, totalLimit - total), size);
             // A damaged entry fails its check when it is closed.
             ok = zip.closeCurrentEntry() && ok;
-            if (!ok || !out.commit()) return false;
+            if (!ok) return false;
             total += size;
             unpacked.emplace_back(name, false);
         }
         if (i + 1 < count && zip.goToNextEntry() != engine::ZipReader::Step::Moved) return false;
     }
-    return staging.moveInto(dest, unpacked);
+    return staging.syncStaged() && staging.moveInto(dest, unpacked);
 }
 
 std::string Utils::getResPath(const char* name) {

@@ -7,9 +7,10 @@ add_dependencies(desktop_host_tests zorodari-desktop)
 zoro_add_test(desktop_demo_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesktopDemoTest.cpp
   DEPS zoro_desktop_host)
 # The window path of the game's host, where a virtual display exists: a key from the script
-# reaches the game through the activity's native.
+# reaches the game through the activity's native. It starts a Java VM: not under
+# ThreadSanitizer.
 find_program(ZORO_XVFB_RUN xvfb-run)
-if(ZORO_XVFB_RUN)
+if(ZORO_XVFB_RUN AND NOT ZORO_TSAN)
   add_test(NAME desktop_host_window
     COMMAND ${ZORO_XVFB_RUN} -a $<TARGET_FILE:zorodari-desktop> --seconds 1 --keys 19
       --data ${CMAKE_CURRENT_BINARY_DIR}/window_data)

@@ -224,9 +224,48 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWithoutCallingBack) {
     EXPECT_TRUE(later.succeed);
 }
 
+// One user's requests go without touching the client or anybody else's.
+TEST_F(HttpClientTest, ACancelledRequestIsReleasedUnansweredAndTheRestGoOn) {
+    bool destroyed = false;
+    auto* target = new Target(&destroyed);
+    auto* slow = new HttpRequest();
+    slow->setUrl(server.url("/slow"));
+    slow->setRequestType(HttpRequest::Type::GET);
+    slow->setResponseCallback(target, &Target::onAnswer);
+    target->release();
+    Answer other;
+    HttpClient* client = HttpClient::getInstance();
+    const uint64_t id = client->send(slow);
+    slow->release();
+    client->send(request(server.url("/slow"), &other));
+    ASSERT_TRUE(pumpUntil([&] { return server.heldCount() == 2; }));
+    client->cancel(id);
+    EXPECT_TRUE(destroyed) << "released at once";
+    EXPECT_EQ(client->getPendingCount(), 1u);
+    client->cancel(id);       // twice, and
+    client->cancel(id + 99);  // unknown: nothing
+    server.release();
+    ASSERT_TRUE(pumpUntil([&] { return other.calls > 0; }));
+    EXPECT_TRUE(other.succeed);
+    EXPECT_EQ(HttpClient::peekInstance(), client);
+}
+
+TEST_F(HttpClientTest, ARequestsOwnBodyBoundIsKeptBelowTheClients) {
+    Answer capped, free;
+    HttpRequest* small = request(server.url("/big"), &capped);
+    small->setMaxResponseSize(50000);
+    HttpClient::getInstance()->send(small);
+    HttpClient::getInstance()->send(request(server.url("/big"), &free));
+    ASSERT_TRUE(pumpUntil([&] { return capped.calls > 0 && free.calls > 0; }));
+    EXPECT_FALSE(capped.succeed);
+    EXPECT_EQ(capped.error, "response too large");
+    EXPECT_TRUE(free.succeed);
+    EXPECT_EQ(free.body.size(), 100000u);
+}
+
 TEST_F(HttpClientTest, ATargetThatEndsTheClientWhenItGoesIsSafe) {
-    // Picture loaders end the shared client in their destructors, which may run while the
-    // client releases its requests, or inside an answer.
+    // A callback target whose end ends the client: that may happen while the client releases
+    // its requests, or inside an answer.
     bool destroyed = false;
     auto* target = new Target(&destroyed, [] { HttpClient::destroyInstance(); });
     for (const char* path : {"/slow", "/slow"}) {

@@ -157,6 +157,29 @@ TEST_F(UserDefaults, ConcurrentFlushesEachWriteWholeFiles) {
               1);
 }
 
+// Two flushes at once: the file ends with what the store holds once both are done, never with
+// the older of the two states.
+TEST_F(UserDefaults, ConcurrentFlushesLeaveTheNewestValue) {
+    int stale = 0;
+    for (int round = 0; round < 300; ++round) {
+        UserDefault* ud = UserDefault::getInstance();
+        std::atomic<int> ready{0};
+        auto writer = [&](int value) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            ud->setIntegerForKey("n", round * 2 + value);
+            ud->flush();
+        };
+        std::thread a(writer, 0), b(writer, 1);
+        a.join();
+        b.join();
+        const int held = ud->getIntegerForKey("n", -1);
+        if (reopen()->getIntegerForKey("n", -1) != held) ++stale;
+    }
+    EXPECT_EQ(stale, 0) << "rounds whose file kept an older value";
+}
+
 TEST_F(UserDefaults, KilledFlushLeavesTheOldOrTheNewFile) {
     UserDefault* ud = UserDefault::getInstance();
     const std::string values[2] = {std::string(200 * 1024, 'a'), std::string(150 * 1024, 'b')};

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "../support/ImageFiles.h"
 #include "FrameTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/ui/ScrollView.h"
@@ -150,6 +151,28 @@ TEST_F(BaseSceneTest, ScaleToFitCentresOnSquarishScreensOnly) {
     RecordingScene* bare = RecordingScene::make("bare", &log);
     bare->scaleToFitScene(true);  // no root: only the relayout
     EXPECT_EQ(bare->relayouts, 1);
+}
+
+TEST_F(BaseSceneTest, FullScreenBackgroundCoversTheVisibleAreaBehindEverything) {
+    zorotest::writePngHeader(dir + "/bg.png", 200, 100);
+    useScreen(1920, 1080);
+    RecordingScene* s = RecordingScene::make("s", &log, "ok.ExportJson");
+    ASSERT_NE(s, nullptr);
+    engine::Sprite* bg = s->addFullScreenBackground("bg.png");
+    ASSERT_NE(bg, nullptr);
+    const engine::Size visible = director()->getVisibleSize();
+    const Vec2 origin = director()->getVisibleOrigin();
+    EXPECT_EQ(bg->getParent(), s);
+    EXPECT_EQ(bg->getLocalZOrder(), 0);
+    EXPECT_FLOAT_EQ(bg->getPositionX(), origin.x + visible.width / 2);
+    EXPECT_FLOAT_EQ(bg->getPositionY(), origin.y + visible.height / 2);
+    EXPECT_FLOAT_EQ(bg->getScaleX() * 200, visible.width);
+    EXPECT_FLOAT_EQ(bg->getScaleY() * 100, visible.height);
+    const ssize_t children = s->getChildrenCount();
+    EXPECT_EQ(s->addFullScreenBackground("missing.png"), nullptr);
+    EXPECT_EQ(s->addFullScreenBackground(nullptr), nullptr);
+    EXPECT_EQ(s->getChildrenCount(), children);
+    frame();
 }
 
 TEST_F(BaseSceneTest, MissingOrMalformedLayoutMakesCreateFail) {

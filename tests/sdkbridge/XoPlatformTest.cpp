@@ -263,6 +263,114 @@ TEST_F(XoPlatformTest, TheHostActivitysLoginWithoutObserverIsDropped) {
     EXPECT_EQ(observer.shares[0].flag, -1);
 }
 
+// A result object that is null or of another class is no record: dropped and logged, never
+// read into a default one (a null login would read as flag 0, a successful login).
+TEST_F(XoPlatformTest, NullAndForeignResultObjectsAreDropped) {
+    sdk()->XoSetObserver(&observer);
+    JavaObject login("com/corvane/tovik/api/LoginRet");
+    login.i("flag", 0).i("platform", 1);
+    JavaObject share("com/corvane/tovik/api/ShareRet");
+    share.i("flag", 0);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"null login",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLoginNotify(env(), nullptr,
+                                                                              nullptr);
+         }},
+        {"host's null login",
+         [&] {
+             Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeOnLoginNotify(env(), nullptr,
+                                                                             nullptr);
+         }},
+        {"host's share as login",
+         [&] {
+             Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeOnLoginNotify(env(), nullptr,
+                                                                             share.get());
+         }},
+        {"host's login as share",
+         [&] {
+             Java_com_corvane_zidovaz_xq_tv_ActivityMain_nativeOnShareNotify(env(), nullptr,
+                                                                             login.get());
+         }},
+        {"null share",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnShareNotify(env(), nullptr,
+                                                                              nullptr);
+         }},
+        {"null wakeup",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnWakeupNotify(env(), nullptr,
+                                                                               nullptr);
+         }},
+        {"null relation",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnRelationNotify(env(), nullptr,
+                                                                                 nullptr);
+         }},
+        {"null nearby",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLocationNotify(env(), nullptr,
+                                                                                 nullptr);
+         }},
+        {"null location",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLocationGotNotify(env(), nullptr,
+                                                                                    nullptr);
+         }},
+        {"null card",
+         [&] {
+             Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnAddSVCardNotify(env(), nullptr,
+                                                                                  nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        androidlog::ScopedCapture log;
+        c.call();
+        frame();
+        EXPECT_TRUE(log.contains("dropped"));
+    }
+    EXPECT_TRUE(observer.logins.empty());
+    EXPECT_TRUE(observer.shares.empty());
+    EXPECT_TRUE(observer.wakeups.empty());
+    EXPECT_TRUE(observer.relations.empty());
+    EXPECT_TRUE(observer.nearby.empty());
+    EXPECT_TRUE(observer.locations.empty());
+    EXPECT_TRUE(observer.cards.empty());
+    EXPECT_FALSE(sdk()->isLoginPending());
+    EXPECT_FALSE(sdk()->isWakeupPending());
+}
+
+// However long a value the SDK hands over, its log line stays short; the record keeps it all.
+TEST_F(XoPlatformTest, LoggedFieldValuesAreBounded) {
+    sdk()->XoSetObserver(&observer);
+    std::string desc;
+    for (int i = 0; i < 20000; ++i) desc += "棋";
+    JavaObject ret("com/corvane/tovik/api/LoginRet");
+    ret.i("flag", 1001).s("desc", desc.c_str()).i("platform", 2);
+    androidlog::ScopedCapture log;
+    Java_com_corvane_tovik_api_XoPlatformObserverForSO_OnLoginNotify(env(), nullptr, ret.get());
+    frame();
+    ASSERT_EQ(observer.logins.size(), 1u);
+    EXPECT_EQ(observer.logins[0].desc, desc);
+    bool seen = false;
+    for (const androidlog::Line& line : log.lines()) {
+        EXPECT_LE(line.text.size(), 400u) << line.text.substr(0, 80);
+        const std::string prefix = "cdescFieldValue ";
+        if (line.text.rfind(prefix, 0) != 0) continue;
+        seen = true;
+        ASSERT_TRUE(line.text.ends_with("..."));
+        const std::string shown =
+            line.text.substr(prefix.size(), line.text.size() - prefix.size() - 3);
+        EXPECT_EQ(desc.compare(0, shown.size(), shown), 0);
+        EXPECT_EQ(shown.size() % 3, 0u) << "cut between whole characters";
+    }
+    EXPECT_TRUE(seen);
+}
+
 struct ForwarderCase {
     const char* name;
     std::function<std::string(XoPlatform*)> run;  // the answer as text

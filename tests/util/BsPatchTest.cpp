@@ -116,6 +116,31 @@ TEST_F(BsPatchTest, HandBuiltPatchesFollowTheFormat) {
     }
 }
 
+// Streams that hold more than the new file needs, and bytes after the last stream, are no
+// damage: the format and Debian's bspatch take them. Cut short, they still fail (below).
+TEST_F(BsPatchTest, DataPastWhatIsNeededIsAccepted) {
+    const Bytes old = {10, 20, 30, 40};
+    const Bytes want = {11, 21, 99, 98};
+    Bytes appended = makePatch({{2, 2, 0}}, {1, 1}, {99, 98}, 4);
+    appended.insert(appended.end(), {'t', 'a', 'i', 'l'});
+    struct Case {
+        const char* name;
+        Bytes patch;
+    } cases[] = {
+        {"longer diff stream", makePatch({{2, 2, 0}}, {1, 1, 7, 7, 7}, {99, 98}, 4)},
+        {"longer extra stream", makePatch({{2, 2, 0}}, {1, 1}, {99, 98, 5, 5}, 4)},
+        {"a control triple too many", makePatch({{2, 2, 0}, {9, 9, 9}}, {1, 1}, {99, 98}, 4)},
+        {"bytes after the patch", appended},
+    };
+    writeFile(path("old"), old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path("patch"), c.patch);
+        ASSERT_EQ(apply(path("old"), path("new"), path("patch")), 0);
+        EXPECT_EQ(readFile(path("new")), want);
+    }
+}
+
 TEST_F(BsPatchTest, DamagedPatchesFailAndLeaveTheTargetAlone) {
     const Bytes old = randomBytes(3000, 7);
     const Bytes good =

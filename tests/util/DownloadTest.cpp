@@ -179,7 +179,7 @@ TEST_F(Downloads, AtMostFourRunAndTheNextStartsWhenOneEnds) {
     server.release();
     ASSERT_TRUE(pumpUntil([&] { return h.calls.size() == 5; }));
     settle();
-    // The cancelled one's answer still came, and was ignored.
+    // The cancelled one tells nobody.
     std::vector<unsigned> ids;
     for (auto& c : h.calls) ids.push_back(c.first);
     std::sort(ids.begin(), ids.end());
@@ -209,19 +209,28 @@ TEST_F(Downloads, FailedDownloadsTellNobodyAndMakeRoom) {
     EXPECT_TRUE(m->getRunningList().empty());
 }
 
-TEST_F(Downloads, AnAnswerAfterTheManagerWasDestroyedIsDropped) {
+TEST_F(Downloads, DestroyingTheManagerCancelsOnlyItsOwnRequests) {
     Handler h;
     DownloadManger::sharedDownloadManger()->addTask(task(1, server.url("/slow/x"), &h));
-    ASSERT_TRUE(pumpUntil([&] { return server.heldCount() == 1; }));
+    NetDataLoader* loader = NetDataLoader::create();
+    loader->retain();
+    Delegate d;
+    loader->load(server.url("/slow/loader"), &d, 7);
+    ASSERT_TRUE(pumpUntil([&] { return server.heldCount() == 2; }));
     DownloadManger::destroyDownloadManger();
-    // The shared client went with it.
-    EXPECT_EQ(HttpClient::peekInstance(), nullptr);
+    // The shared client stays, with the loader's request and without the manager's.
+    ASSERT_NE(HttpClient::peekInstance(), nullptr);
+    EXPECT_EQ(HttpClient::peekInstance()->getPendingCount(), 1u);
     server.release();
+    ASSERT_TRUE(pumpUntil([&] { return d.calls.size() == 1; }));
+    EXPECT_EQ(d.calls[0],
+              std::make_pair(NetDataLoader::getCachePath(server.url("/slow/loader")), 7u));
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_TRUE(h.calls.empty());
     EXPECT_TRUE(DownloadManger::sharedDownloadManger()->getRunningList().empty());
     // A completion of a request the new manager never sent changes nothing either.
     DownloadManger::sharedDownloadManger()->onHttpRequestCompleted(nullptr, nullptr);
+    loader->release();
 }
 
 TEST_F(Downloads, DownloadInfoHoldsItsRequest) {
@@ -301,7 +310,7 @@ TEST_F(Downloads, ADelegateDestroyedBeforeItsAnswerIsNotCalled) {
     loader->release();
 }
 
-TEST_F(Downloads, ALoaderThatGoesEndsTheSharedClientForEverybody) {
+TEST_F(Downloads, ALoaderThatGoesLeavesEverybodyElsesDownloads) {
     Handler h;
     DownloadManger* m = DownloadManger::sharedDownloadManger();
     m->addTask(task(1, server.url("/slow/m"), &h));
@@ -314,14 +323,55 @@ TEST_F(Downloads, ALoaderThatGoesEndsTheSharedClientForEverybody) {
     ASSERT_TRUE(pumpUntil([&] { return d.calls.size() == 1; }));
     loader->release();  // its request is done: the loader goes now
     frame();
-    EXPECT_EQ(HttpClient::peekInstance(), nullptr);
+    EXPECT_NE(HttpClient::peekInstance(), nullptr);
 
     server.release();
-    for (int i = 0; i < 20; ++i) frame();
-    // The manager's download was lost with the client: its handler hears nothing, and the
-    // entry keeps one of the four running places until the manager is destroyed.
-    EXPECT_TRUE(h.calls.empty());
-    EXPECT_EQ(m->getRunningList().size(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return h.calls.size() == 1; }));
+    EXPECT_EQ(h.calls[0].first, 1u);
+    EXPECT_TRUE(m->getRunningList().empty());
+}
+
+// However a request ends, even with the whole client gone under it, its running place comes
+// back: the queue never jams.
+TEST_F(Downloads, RunningPlacesComeBackWhenTheClientEnds) {
+    Handler h;
+    DownloadManger* m = DownloadManger::sharedDownloadManger();
+    for (unsigned i = 1; i <= 5; ++i)
+        m->addTask(task(i, server.url("/slow/" + std::to_string(i)), &h));
+    ASSERT_TRUE(pumpUntil([&] { return server.heldCount() == 4; }));
+    EXPECT_EQ(m->getWaitingList().size(), 1u);
+    HttpClient::destroyInstance();
+    EXPECT_TRUE(m->getRunningList().empty()) << "the four dropped requests let go at once";
+    server.release();
+    ASSERT_TRUE(pumpUntil([&] { return h.calls.size() == 1; }));
+    EXPECT_EQ(h.calls[0].first, 5u) << "the waiting one started on a new client";
+    settle();
+    EXPECT_TRUE(m->getRunningList().empty());
+    EXPECT_TRUE(m->getWaitingList().empty());
+}
+
+// A picture larger than the pictures' own bound is refused (stored nowhere, its place freed),
+// though the client takes far larger answers.
+TEST_F(Downloads, PictureDownloadsHaveTheirOwnSizeBound) {
+    const std::string huge = png + std::string(NetDataLoader::kMaxPictureBytes, '\0');
+    server.server.Get("/huge", [huge](const httplib::Request&, httplib::Response& res) {
+        res.set_content(huge, "image/png");
+    });
+    Handler h;
+    DownloadManger* m = DownloadManger::sharedDownloadManger();
+    m->addTask(task(1, server.url("/huge"), &h));
+    m->addTask(task(2, server.url("/pic/small"), &h));
+    NetDataLoader* loader = NetDataLoader::create();
+    loader->retain();
+    Delegate d;
+    loader->load(server.url("/huge"), &d, 3);
+    ASSERT_TRUE(pumpUntil([&] { return h.calls.size() == 1; }));
+    settle();
+    EXPECT_EQ(h.calls[0].first, 2u);
+    EXPECT_TRUE(d.calls.empty()) << "a failed download tells nobody";
+    EXPECT_FALSE(utiltest::exists(NetDataLoader::getCachePath(server.url("/huge"))));
+    EXPECT_TRUE(m->getRunningList().empty());
+    loader->release();
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST_F(HostAppTest, EveryHostMethodIsFoundAndReceivesItsArguments) {
         {"TVLogin", none([] { HostApp::TVLogin(101); }), "TVLogin(101)", ""},
         // Text crosses in both directions through UTF-16, characters outside the basic plane too.
         {"TVLoginReport",
-         none([] { HostApp::TVLoginReport(100, "open-1", "象棋 \xF0\x9F\x80\x84"); }),
-         "TVLoginReport(100,open-1,象棋 \xF0\x9F\x80\x84)", ""},
+         none([] { HostApp::TVLoginReport(100, "token-1", "象棋 \xF0\x9F\x80\x84"); }),
+         "TVLoginReport(100,token-1,象棋 \xF0\x9F\x80\x84)", ""},
         {"TVLogoutReport", none([] { HostApp::TVLogoutReport(101); }), "TVLogoutReport(101)", ""},
         {"TVLogReport", none([] { HostApp::TVLogReport(7); }), "TVLogReport(7)", ""},
         {"getAppVersion", num([] { return HostApp::getAppVersion("com.example.chess"); }),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -470,6 +471,87 @@ TEST_F(UtilsZip, RefusedArchiveLeavesTheTargetAsItWas) {
     EXPECT_TRUE(Utils::unCompressFile((tmp.path() + "good.zip").c_str(), d.c_str()));
     EXPECT_EQ(listing(d), (std::vector<std::string>{"Version.txt", "new", "new/a.txt"}));
     EXPECT_EQ(readText(d + "Version.txt"), "7");
+}
+
+// Archives refused only once earlier entries are staged: the target keeps every old entry.
+TEST_F(UtilsZip, ArchivesRefusedPartWayChangeNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    } cases[] = {
+        {"duplicate_name", {{"Version.txt", "7"}, {"a.txt", "new"}, {"a.txt", "again"}}},
+        {"file_over_folder", {{"Version.txt", "7"}, {"a.txt", "new"}, {"pve", "a file"}}},
+        {"folder_over_file", {{"Version.txt", "7"}, {"b.txt", "new"}, {"a.txt/", ""}}},
+    };
+    for (const Case& c : cases) {
+        const std::string d = tmp.path() + c.name + std::string("/");
+        std::filesystem::create_directories(d + "pve");
+        writeText(d + "Version.txt", "6");
+        writeText(d + "a.txt", "old");
+        writeText(d + "pve/level.conf", "level");
+        const std::string zip = tmp.path() + c.name + std::string(".zip");
+        ASSERT_TRUE(writeZip(zip, c.entries));
+        EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str())) << c.name;
+        EXPECT_EQ(listing(d),
+                  (std::vector<std::string>{"Version.txt", "a.txt", "pve", "pve/level.conf"}))
+            << c.name;
+        EXPECT_EQ(readText(d + "Version.txt"), "6") << c.name;
+        EXPECT_EQ(readText(d + "a.txt"), "old") << c.name;
+    }
+}
+
+TEST_F(UtilsZip, EntryCountLimitIsCheckedBeforeAnythingIsWritten) {
+    EXPECT_EQ(Utils::getUnCompressEntryCountLimit(), 10'000u);
+    const uint64_t before = Utils::getUnCompressEntryCountLimit();
+    Utils::setUnCompressEntryCountLimit(3);
+    const std::string zip = tmp.path() + "four.zip";
+    ASSERT_TRUE(writeZip(zip, {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}}));
+    const std::string d = dest();
+    EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_TRUE(listing(d).empty()) << "not even a staging folder was made";
+    Utils::setUnCompressEntryCountLimit(4);
+    EXPECT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(listing(d), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    Utils::setUnCompressEntryCountLimit(before);
+}
+
+TEST_F(UtilsZip, SymbolicLinkEntryIsRefused) {
+    const std::string zip = tmp.path() + "link.zip";
+    zipFile zf = zipOpen64(zip.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    auto add = [&](const char* name, const std::string& data, unsigned long mode) {
+        zip_fileinfo info{};
+        info.external_fa = mode << 16;
+        ASSERT_EQ(
+            zipOpenNewFileInZip4_64(zf, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                    Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0, 0),
+            ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    };
+    add("ok.txt", "fine", S_IFREG | 0644);
+    add("passwd", "/etc/passwd", S_IFLNK | 0777);
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    const std::string d = dest();
+    EXPECT_FALSE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_TRUE(listing(d).empty());
+}
+
+// Many small entries: each lands whole and no staging folder stays (the time it takes is
+// measured by bench_unzip).
+TEST_F(UtilsZip, ManySmallEntriesAllLand) {
+    std::vector<std::pair<std::string, std::string>> entries = {{"set/", ""}};
+    for (int i = 0; i < 2000; ++i)
+        entries.emplace_back("set/" + std::to_string(i) + ".txt", std::to_string(i * 7));
+    const std::string zip = tmp.path() + "many.zip";
+    ASSERT_TRUE(writeZip(zip, entries));
+    const std::string d = dest();
+    writeText(d + "kept.txt", "kept");
+    ASSERT_TRUE(Utils::unCompressFile(zip.c_str(), d.c_str()));
+    EXPECT_EQ(listing(d).size(), 2002u);
+    EXPECT_EQ(readText(d + "set/1999.txt"), std::to_string(1999 * 7));
+    EXPECT_EQ(readText(d + "kept.txt"), "kept");
 }
 
 TEST_F(UtilsZip, DamagedEntryFails) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestSearchClock.h"
 #include "engine/Director.h"
+#include "single/DanjiGameScene.h"
 #include "single/SingleBaseGame.h"
 #include "xqengine/CXQAI.h"
 
@@ -63,5 +66,26 @@ TEST_F(SingleSearchTest, SceneThatLeftTheStageIsNotReported) {
     scoped.clock.Advance(SEARCH_MIN_MS);
     CXQAI::WaitWorkerIdle();
     EXPECT_FALSE(scene->getResponseMove());
+    scene->release();
+}
+
+// Free play's "new game" while the engine still searches the last one: the hash tables that
+// the search reads are not written again (ThreadSanitizer reports the write otherwise).
+TEST_F(SingleSearchTest, NewFreePlayGameWhileTheEngineSearches) {
+    DanjiGameScene::InitZobrist();  // the first game's set-up
+    ScopedManualClock scoped;
+    auto* scene = new SingleBaseGame();
+    CXQAI::RequestAISearch(scene);
+    scoped.clock.WaitForReads(2);  // inside the deepening loop; the clock stands still
+    DanjiGameScene::InitZobrist();
+    CXQAI::AIStart(false);  // waits for a search still inside the position
+    // A search that was already over waits out its second on the clock.
+    scoped.clock.Advance(SEARCH_MIN_MS);
+    CXQAI::WaitWorkerIdle();
+    auto fresh = std::make_unique<PositionStruct>();
+    fresh->InitZobrist();
+    fresh->Startup();
+    EXPECT_EQ(CXQAI::pos.m_zobrist.key, fresh->m_zobrist.key) << "the start position's key";
+    EXPECT_EQ(CXQAI::pos.m_zobrist.lock0, fresh->m_zobrist.lock0);
     scene->release();
 }

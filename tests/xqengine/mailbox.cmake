@@ -5,6 +5,8 @@ zoro_add_test(xqengine_single_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleSearchTest.cpp
   DEPS zoro_single)
 
+zoro_test_needs(xqperft)
+
 # The perft tool: the count alone on the last line, FEN words quoted or not, and a clear
 # refusal of a rule set that is not built.
 add_test(NAME xqperft.startpos COMMAND xqperft startpos 3)

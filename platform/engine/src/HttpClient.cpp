@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +17,8 @@ namespace {
 
 HttpClient* g_client = nullptr;
 std::atomic<uint64_t> g_generations{0};
+// Request numbers of every client: a number of an ended client never names a later request.
+uint64_t g_nextId = 1;
 
 // Transfers that run side by side on the worker thread.
 constexpr size_t MAX_PARALLEL = 8;
@@ -117,6 +120,7 @@ struct HttpClient::Worker {
     uint64_t generation;
     std::mutex mutex;
     std::deque<Job> queue;
+    std::vector<uint64_t> cancelled;  // running transfers to stop
     bool stopping = false;
     CURLM* multi = nullptr;
     std::thread thread;
@@ -144,6 +148,20 @@ struct HttpClient::Worker {
         if (multi) curl_multi_wakeup(multi);
     }
 
+    // A waiting job is dropped; a running transfer is stopped at the worker's next round.
+    void cancel(uint64_t id) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto it = queue.begin(); it != queue.end(); ++it) {
+                if (it->id != id) continue;
+                queue.erase(it);
+                return;
+            }
+            cancelled.push_back(id);
+        }
+        if (multi) curl_multi_wakeup(multi);
+    }
+
     void finish(Transfer* t, CURLcode result) {
         long code = 0;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
@@ -163,12 +181,22 @@ struct HttpClient::Worker {
         std::vector<std::unique_ptr<Transfer>> active;
         while (multi) {
             std::deque<Job> starting;
+            std::vector<uint64_t> stop;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (stopping) break;
+                stop.swap(cancelled);
                 while (!queue.empty() && active.size() + starting.size() < MAX_PARALLEL) {
                     starting.push_back(std::move(queue.front()));
                     queue.pop_front();
+                }
+            }
+            for (uint64_t id : stop) {
+                for (auto it = active.begin(); it != active.end(); ++it) {
+                    if ((*it)->job.id != id) continue;
+                    curl_multi_remove_handle(multi, (*it)->easy);
+                    active.erase(it);
+                    break;
                 }
             }
             for (Job& job : starting) {
@@ -247,18 +275,18 @@ HttpClient::~HttpClient() {
     for (auto& [id, request] : dropped) request->release();
 }
 
-void HttpClient::send(HttpRequest* request) {
-    if (!request) return;
+uint64_t HttpClient::send(HttpRequest* request) {
+    if (!request) return 0;
     Director::getInstance();  // answers come back through it
     request->retain();
-    const uint64_t id = m_nextId++;
+    const uint64_t id = g_nextId++;
     m_inFlight[id] = request;
     const bool usable =
         !request->getUrl().empty() && (request->getRequestType() == HttpRequest::Type::GET ||
                                        request->getRequestType() == HttpRequest::Type::POST);
     if (!usable) {
         post(m_generation, id, false, 0, {}, {}, "unsupported request");
-        return;
+        return id;
     }
     Job job;
     job.id = id;
@@ -269,7 +297,20 @@ void HttpClient::send(HttpRequest* request) {
     job.connectMs = m_connectMs;
     job.readMs = m_readMs;
     job.maxBody = m_maxBody;
+    if (request->getMaxResponseSize() > 0)
+        job.maxBody = std::min(job.maxBody, request->getMaxResponseSize());
     m_worker->add(std::move(job));
+    return id;
+}
+
+void HttpClient::cancel(uint64_t id) {
+    auto it = m_inFlight.find(id);
+    if (it == m_inFlight.end()) return;
+    HttpRequest* request = it->second;
+    m_inFlight.erase(it);
+    m_worker->cancel(id);
+    // Last: releasing may run destructors that send or cancel again.
+    request->release();
 }
 
 void HttpClient::deliverAnswer(uint64_t generation, uint64_t id, bool ok, long code,

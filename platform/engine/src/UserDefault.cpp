@@ -234,6 +234,9 @@ void UserDefault::deleteValueForKey(const char* key) {
 }
 
 bool UserDefault::flush() {
+    // One flush at a time, each taking the values as they are when it starts writing: a flush
+    // that read the store earlier can never rename its older state over a newer one.
+    std::lock_guard<std::mutex> flushing(m_flushMutex);
     std::string text, path;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -243,7 +246,6 @@ bool UserDefault::flush() {
         for (const auto& [key, value] : m_values) text += escape(key) + "\t" + escape(value) + "\n";
     }
     if (path.empty()) return false;
-    // Concurrent flushes each write a temporary file of their own; the last rename wins whole.
     return atomicfile::replaceFile(path, text);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ZipReader.h"
 
+#include <sys/stat.h>
 #include <unzip.h>
 
 #include <vector>
@@ -51,6 +52,18 @@ long long ZipReader::getCurrentEntrySize() const {
     if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return -1;
     return static_cast<long long>(info.uncompressed_size);
+}
+
+bool ZipReader::isCurrentEntryLink() const {
+    if (!m_handle) return false;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    // The high byte of "version made by" names the system; only Unix (3) keeps a file mode, in
+    // the high half of the external attributes.
+    constexpr unsigned kUnix = 3;
+    const unsigned long mode = info.external_fa >> 16;
+    return (info.version >> 8) == kUnix && (mode & S_IFMT) == S_IFLNK;
 }
 
 bool ZipReader::openCurrentEntry() {

@@ -3,9 +3,11 @@
 // time; every answer is delivered on the engine thread (Director::runOnEngineThread), where
 // all of this class's operations must be called.
 //
-// destroyInstance() ends the client: requests waiting or under way are cancelled, and answers
-// not yet delivered are dropped; none of their callbacks runs. Their requests (and the
-// callback targets they keep) are released. The next getInstance() starts a new client.
+// The client is shared by every screen and service: one that goes cancels its own requests
+// (cancel()), never the client. destroyInstance() is for the end of the engine (and tests): it
+// ends the client, requests waiting or under way are cancelled, and answers not yet delivered
+// are dropped; none of their callbacks runs. Their requests (and the callback targets they
+// keep) are released. The next getInstance() starts a new client.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -23,9 +25,14 @@ class HttpClient {
     static HttpClient* peekInstance();
     static void destroyInstance();
 
-    // Retains the request until its answer has been delivered (or the client ends). Requests
-    // that are not GET or POST, or have no URL, answer at once (next frame) as failed.
-    void send(HttpRequest* request);
+    // Retains the request until its answer has been delivered (or it is cancelled, or the
+    // client ends). Requests that are not GET or POST, or have no URL, answer at once (next
+    // frame) as failed. Gives the request's number for cancel() (0 for a null request); numbers
+    // are never reused, not even by a later client.
+    uint64_t send(HttpRequest* request);
+    // Drops the request of that number if it has not been answered yet: its transfer stops,
+    // its callback never runs and the request is released. Unknown numbers are ignored.
+    void cancel(uint64_t id);
 
     // Apply to requests sent afterwards.
     void setTimeoutForConnect(int seconds) { m_connectMs = seconds * 1000L; }
@@ -35,7 +42,8 @@ class HttpClient {
     // Finer forms (tests, tools).
     void setTimeoutForConnectMs(long ms) { m_connectMs = ms; }
     void setTimeoutForReadMs(long ms) { m_readMs = ms; }
-    // A larger body fails the request instead of filling memory.
+    // A larger body fails the request instead of filling memory (a request may set a smaller
+    // bound of its own).
     void setMaxResponseSize(size_t bytes) { m_maxBody = bytes; }
 
     // Requests sent and not yet answered.
@@ -52,7 +60,6 @@ class HttpClient {
     ~HttpClient();
 
     uint64_t m_generation;
-    uint64_t m_nextId = 1;
     long m_connectMs = 30000;
     long m_readMs = 60000;
     size_t m_maxBody = 100u << 20;

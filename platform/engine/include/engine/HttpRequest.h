@@ -35,6 +35,9 @@ class HttpRequest : public Ref {
     const std::vector<std::string>& getHeaders() const { return m_headers; }
     void setTag(const std::string& tag) { m_tag = tag; }
     const char* getTag() const { return m_tag.c_str(); }
+    // A body larger than this fails the request; 0 leaves the client's own bound.
+    void setMaxResponseSize(size_t bytes) { m_maxBody = bytes; }
+    size_t getMaxResponseSize() const { return m_maxBody; }
     // Not owned, never touched by the client.
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
@@ -63,6 +66,7 @@ class HttpRequest : public Ref {
     std::vector<std::string> m_headers;
     std::string m_tag;
     void* m_userData = nullptr;
+    size_t m_maxBody = 0;
     Callback m_callback;
     Ref* m_target = nullptr;
 };

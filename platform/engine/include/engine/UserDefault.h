@@ -45,6 +45,7 @@ class UserDefault {
     void store(const char* key, std::string value);
 
     mutable std::mutex m_mutex;
+    std::mutex m_flushMutex;  // held by a flush from its reading of the values to its rename
     std::map<std::string, std::string> m_values;
     std::string m_path;
     bool m_blocked = false;  // the stored file could not be read nor moved aside

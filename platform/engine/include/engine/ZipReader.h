@@ -24,6 +24,9 @@ class ZipReader {
     bool getCurrentEntryName(std::string& name) const;
     // Uncompressed size of the entry under the cursor; -1 when unknown.
     long long getCurrentEntrySize() const;
+    // True when the entry under the cursor is a symbolic link (its data is the link's text),
+    // as an archive made on a Unix system marks it in the entry's file mode.
+    bool isCurrentEntryLink() const;
     // Reading the entry under the cursor: read() gives the byte count, 0 at its end, -1 on error.
     bool openCurrentEntry();
     int readCurrentEntry(void* buffer, unsigned int length);

@@ -75,8 +75,8 @@ public final class ActivityMain {
         XoPlatform.XoLogin(platform);
     }
 
-    public static void TVLoginReport(int kind, String openId, String extra) {
-        HostState.record("TVLoginReport", kind, openId, extra);
+    public static void TVLoginReport(int kind, String token, String extra) {
+        HostState.record("TVLoginReport", kind, token, extra);
     }
 
     public static void TVLogoutReport(int kind) {
