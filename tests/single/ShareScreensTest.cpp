@@ -328,9 +328,11 @@ TEST_F(ShareScreens, BackWhileTheCaptureIsPendingSharesNothingAndKeepsTheSceneUn
 
 TEST_F(ShareScreens, CloseButtonPostsShareClosedAndLeaves) {
     SingleShareScene* s = open<SingleShareScene>();
+    s->retain();  // leaving its parent releases it
     touch(s, "btn_close");
     EXPECT_EQ(s->getParent(), nullptr);
     EXPECT_TRUE(posted(MSG_SHARE_CLOSED));
+    s->release();
 }
 
 TEST_F(ShareScreens, ShareResultsOfTheCampaignShare) {
