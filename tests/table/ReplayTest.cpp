@@ -201,9 +201,8 @@ TEST_F(ReplayTest, ShareDocumentMirrorsTheSecondSeatAndNamesItByMd5) {
     EXPECT_STREQ(doc["meta"]["FUPAN_TITLE"].GetString(), "我 胜 对手");
     EXPECT_STREQ(doc["meta"]["FUPAN_GAMESCENE_NAME"].GetString(), "十分钟场");
     EXPECT_EQ(doc["meta"]["FUPAN_MY_PLATFORM"].GetInt(), 2);
-    char expected[33];
-    MD5Run(reinterpret_cast<const unsigned char*>("open-1_2016-03-07_09-05-02"), expected);
-    EXPECT_EQ(scene->uploadName(), expected);
+    // md5("open-1_2016-03-07_09-05-02")
+    EXPECT_EQ(scene->uploadName(), "e1bf87a9e469b2b63aa557fd396b01a0");
     EXPECT_TRUE(bright(scene, "btn_share"));
 }
 
@@ -238,6 +237,43 @@ TEST_F(ReplayTest, SinglePlayerRecordsSendMailboxPointsTurnedAndNoAnswerEndsTheW
     run(33.0f);
     EXPECT_FALSE(scene->uploadRunning());
     server.release();
+}
+
+TEST_F(ReplayTest, SetUpRecordsSendTheirMapAndAreNamedByTheirMoves) {
+    // A puzzle record: one piece entry per mailbox square, a rook move on the mailbox board.
+    BaseGame::initQiPuVec();
+    QiPuData::qipuChessman.assign(256, ChessData{});
+    for (int sq = 0; sq < 256; ++sq) QiPuData::qipuChessman[static_cast<size_t>(sq)].pos = sq;
+    QiPuData::qipuChessman[0xC7].chessID = 8;   // red king (7, 12)
+    QiPuData::qipuChessman[0x37].chessID = 16;  // black king (7, 3)
+    QiPuData::qipuChessman[0xA3].chessID = 12;  // red rook (3, 10)
+    BaseGame::addMoveCmdToQiPuVec(-1, true, opoint(3, 10), opoint(3, 3), 1);
+    const std::string name = "10001_2_7_rurivOR.che";
+    QiPuData::header[0] = 256;
+    QiPuData::header[1] = 1;
+    ASSERT_TRUE(QiPuData::saveDataFile(Utils::getWritableDir("autofupan") + name));
+    ASSERT_TRUE(
+        BaseGame::addQiPuInfo(BaseGame::getQiPuSaveValue("电脑", 1, "我", 5, 0, 0, 1, true, true,
+                                                         1457341502, "", "", "", 10001, 2),
+                              name, true));
+    FupanGameScene* scene = open(name, true);
+    ASSERT_NE(scene, nullptr);
+    rapidjson::Document doc;
+    doc.Parse(scene->jsonText().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.HasMember("map"));
+    ASSERT_EQ(doc["map"].Size(), 3u);
+    std::map<std::pair<int, int>, int> map;
+    for (const auto& p : doc["map"].GetArray())
+        map[{p["x"].GetInt(), p["y"].GetInt()}] = p["cid"].GetInt();
+    EXPECT_EQ((map[{12 - 7, 13 - 12}]), 8);
+    EXPECT_EQ((map[{12 - 3, 13 - 10}]), 12);
+    EXPECT_EQ(doc["moves"][0]["src"]["x"].GetInt(), 9);
+    EXPECT_EQ(doc["moves"][0]["dst"]["y"].GetInt(), 10);
+    EXPECT_EQ(doc["moves"][0]["cid"].GetInt(), -1);
+    EXPECT_STREQ(doc["meta"]["FUPAN_GAMESCENE_NAME"].GetString(), "过关棋谱");
+    // md5("open-1_7_256-1_{-1,1,1,32,0,0,9,3,9,10}")
+    EXPECT_EQ(scene->uploadName(), "aef5d1f446736b69e81c1fae7faa9719");
 }
 
 TEST_F(ReplayTest, UploadAnswersEndInTheirNotices) {
@@ -435,9 +471,8 @@ TEST_F(ReplayListTest, ItemsShowTheirRecordAndDeletionsKeepThePattern) {
     auto* date =
         dynamic_cast<engine::ui::Text*>(s->list()->getItem(1)->getChildByName("label_date"));
     ASSERT_NE(date, nullptr);
-    const std::string dates[] = {"03月07日 09:05", "03月07日 09:06", "03月07日 09:08"};
-    EXPECT_NE(std::find(std::begin(dates), std::end(dates), date->getString()), std::end(dates))
-        << date->getString();
+    // The newest record first: 2016-03-07 09:08:22 UTC.
+    EXPECT_EQ(date->getString(), "03月07日 09:08");
 
     // Edit mode by keys, then delete the middle record.
     s->receiveKeyCode(RemoteKey::Up);
@@ -470,6 +505,25 @@ TEST_F(ReplayListTest, ItemsShowTheirRecordAndDeletionsKeepThePattern) {
     auto* replay = dynamic_cast<FupanGameScene*>(director()->getRunningScene());
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->recordName(), expected);
+}
+
+TEST_F(ReplayListTest, TheFocusScrollsTheListPastTheThirdRecord) {
+    for (int i = 0; i < 5; ++i)
+        keep({{2, 3, 2, 5}}, 0, 1457341502 + 100 * i, "局" + std::to_string(i));
+    ReplayScene* s = list();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->list()->getItems().size(), 10u);
+    for (int i = 0; i < 3; ++i) s->receiveKeyCode(RemoteKey::Down);
+    EXPECT_EQ(s->listPosition(), 8);
+    run(0.5f);
+    // (8 x 100 - 600) / (10 - 6)
+    EXPECT_NEAR(s->list()->getScrolledPercentVertical(), 50, 1);
+    for (int i = 0; i < 5; ++i) s->receiveKeyCode(RemoteKey::Down);
+    EXPECT_EQ(s->listPosition(), 10);
+    for (int i = 0; i < 4; ++i) s->receiveKeyCode(RemoteKey::Up);
+    run(0.5f);
+    EXPECT_EQ(s->listPosition(), 2);
+    EXPECT_NEAR(s->list()->getScrolledPercentVertical(), 0, 1);
 }
 
 TEST_F(ReplayListTest, ResultPicksTheItemLayoutAndPicture) {
