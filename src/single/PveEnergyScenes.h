@@ -25,6 +25,7 @@ class PveEnergyInfoScene : public PveEnergyPanel {
     static constexpr int kClosedEvent = 446;
     static PveEnergyInfoScene* create(int cost);
     ~PveEnergyInfoScene() override;
+    using BaseScene::init;
     bool init() override;
     int onKeyBackReleased() override;
     void onBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
@@ -42,6 +43,7 @@ class PveEnergyTipsScene : public PveEnergyPanel {
     static constexpr const char* kNeedTipsKey = "energyNeedTips";
     static PveEnergyTipsScene* create(int cost);
     ~PveEnergyTipsScene() override;
+    using BaseScene::init;
     bool init() override;
     int onKeyBackReleased() override;
     void onBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
@@ -60,6 +62,7 @@ class PveEnergyDialogScene : public PveEnergyPanel {
     static constexpr int kClosedEvent = 442;
     static PveEnergyDialogScene* create(const std::string& text);
     ~PveEnergyDialogScene() override;
+    using BaseScene::init;
     bool init() override;
     int onKeyBackReleased() override;
     void onBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;

@@ -65,6 +65,7 @@ class FupanGameScene : public BaseGame {
 
   private:
     bool loadRecord();
+    using BaseGame::beginGame;
     void beginGame();
     bool isSetupRecord() const;
     bool isMailboxRecord() const;

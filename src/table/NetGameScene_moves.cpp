@@ -557,8 +557,8 @@ void NetGameScene::ayncGameOver(float) {
 void NetGameScene::screenShotCallBack(BaseGame* scene, const std::string& path) {
     if (scene != this || !m_gameOverPanel) return;
     TableServices::get()->setGameOverResult(m_gameOverPanel, nullptr, 0, path);
+    // The table keeps its own reference as long as it holds the panel.
     addChild(m_gameOverPanel, 20);
-    m_gameOverPanel->release();
 }
 
 void NetGameScene::savePlayedRecord() {
@@ -586,6 +586,8 @@ void NetGameScene::gameOverPanelClosed(BaseScene* sender) {
     if (m_gameOverPanel && sender == m_gameOverPanel) {
         m_gameOverPanel->m_notifyTarget = nullptr;
         m_gameOverPanel->removeFromParent();
+        // The panel may be the caller: it goes at the end of the frame.
+        m_gameOverPanel->autorelease();
         m_gameOverPanel = nullptr;
     }
     setClocksFrozen(false);

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool showsText(engine::Node* node, const std::string& text) {
+[[maybe_unused]] bool showsText(engine::Node* node, const std::string& text) {
     if (auto* t = dynamic_cast<engine::ui::Text*>(node); t && t->getString() == text) return true;
     for (engine::Node* child : node->getChildren())
         if (showsText(child, text)) return true;

@@ -160,7 +160,7 @@ TEST_F(TableClockTest, LabelsShowTheRemainingGameAndStepTime) {
 
 TEST_F(TableClockTest, EachTimeWarningIsShownOncePerGame) {
     // Each warning vibrates once and shows its two-second notice on the running scene.
-    auto notices = [this](const char* text) {
+    auto notices = [](const char* text) {
         int n = 0;
         for (engine::Node* child : director()->getRunningScene()->getChildren())
             if (auto* d = dynamic_cast<DialogNewScene*>(child))
