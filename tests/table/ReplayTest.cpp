@@ -12,6 +12,7 @@
 #include "LocalHttpServer.h"
 #include "TableTestSupport.h"
 #include "board/RemoteKey.h"
+#include "engine/HttpClient.h"
 #include "env/ServerEnv.h"
 #include "frame/DialogNewScene.h"
 #include "gameserver/HttpSide.h"
@@ -60,6 +61,8 @@ class ReplayTest : public TableFixture {
         PlayerInfoModel::Get()->setPlayerInfoData(&me);
     }
     void TearDown() override {
+        // Uploads answer from the client's own thread: it goes before the director does.
+        engine::HttpClient::destroyInstance();
         TableServices::install(nullptr);
         LoginModel::Get()->setUin(0);
         PlayerInfoModel::Get()->resetPlayerInfoData();
