@@ -143,17 +143,7 @@ bool FupanGameScene::init() {
     m_json.clear();
     if (!BaseGame::init(LAYOUT)) return false;
 
-    if (engine::Sprite* bg = engine::Sprite::create("common_bg_new2.jpg")) {
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-        bg->setPosition(origin + engine::Vec2(visible.width / 2, visible.height / 2));
-        const engine::Size size = bg->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            bg->setScaleX(visible.width / size.width);
-            bg->setScaleY(visible.height / size.height);
-        }
-        addChild(bg, 0);
-    }
+    addFullScreenBackground("common_bg_new2.jpg");
     if (auto* mid = dynamic_cast<engine::ui::Layout*>(getNodeByName("Panel_mid")))
         mid->setBackGroundImage("chess_gamebg_new/chessboard.png");
     m_board = engine::SceneReader::getInstance()->createNodeWithSceneFile(

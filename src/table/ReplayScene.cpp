@@ -87,17 +87,7 @@ ReplayScene::~ReplayScene() = default;
 bool ReplayScene::init() {
     if (!BaseScene::init(LAYOUT)) return false;
     m_model.reLoadSaveData();
-    if (engine::Sprite* bg = engine::Sprite::create("common_bg_new2.jpg")) {
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-        bg->setPosition(origin + engine::Vec2(visible.width / 2, visible.height / 2));
-        const engine::Size size = bg->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            bg->setScaleX(visible.width / size.width);
-            bg->setScaleY(visible.height / size.height);
-        }
-        addChild(bg, 0);
-    }
+    addFullScreenBackground("common_bg_new2.jpg");
     m_listFrame = getNodeByName("image_replay");
     m_list = dynamic_cast<engine::ui::ListView*>(getNodeByName("lv_replay"));
     m_emptyLabel = dynamic_cast<engine::ui::Text*>(getNodeByName("label_empty"));
