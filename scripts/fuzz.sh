@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a few seconds, all at once.
+# Builds the libFuzzer targets with clang and runs each for a few seconds, all at once, from a
+# fixed seed so that a run can be repeated.
 # A crash input lands in build/fuzz/crashes/<target>/; copy it to fuzz/regressions/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ for t in $targets; do
   seeds=()
   [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
   [ -d "fuzz/seeds/$t" ] && seeds+=("fuzz/seeds/$t")
-  ( "build/fuzz/bin/$t" -max_total_time="$seconds" -max_len="${max_len[$t]:-32768}" -timeout=10 -rss_limit_mb=2048 \
+  ( "build/fuzz/bin/$t" -max_total_time="$seconds" -max_len="${max_len[$t]:-32768}" -seed=1 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build/fuzz/crashes/$t/" "build/fuzz/corpus/$t" "${seeds[@]}" \
       >"build/fuzz/$t.log" 2>&1 && echo "fuzz $t: ok" ) || { echo "fuzz $t: FAILED"; tail -n 40 "build/fuzz/$t.log"; exit 1; } &
   pids+=($!)

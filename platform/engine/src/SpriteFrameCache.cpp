@@ -176,10 +176,12 @@ bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture,
         logOnce(m_reportedMissing, origin, "no frames");
         return false;
     }
-    int format = 0;
+    // Range-checked before the cast: a huge format number would not fit an int.
+    float formatNumber = 0;
     if (const Value* meta = find(root.asValueMap(), "metadata"))
-        format = static_cast<int>(num(meta->asValueMap(), "format"));
-    if (format < 0 || format > 3) {
+        formatNumber = num(meta->asValueMap(), "format");
+    const int format = formatNumber >= 0 && formatNumber < 4 ? static_cast<int>(formatNumber) : -1;
+    if (format < 0) {
         logOnce(m_reportedMissing, origin, "unknown format");
         return false;
     }
