@@ -325,6 +325,14 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     }
     ReplySitDown(req, kSitOk, target, seat);
     if (seat >= 100 && target->playing) SendBoard(*target, p->uin, false);
+    // The ladder pairs and starts by itself: its players are ready as they sit down.
+    if (target->zone == 7 && seat >= 0 && seat < 2 && !target->playing) {
+        target->seats[seat].ready = true;
+        RoomEvent(*target, 4, seat, Bytes(), p->uin);
+        if (target->seats[0].uin && target->seats[1].uin && target->seats[0].ready &&
+            target->seats[1].ready)
+            StartGame(*target);
+    }
 }
 
 void ZoneServer::OnStandUp(const ProtoRequest& req) {

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "ladder/MatchGameScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/StartScene.h"
 #include "table/BaseGame.h"
@@ -31,6 +32,11 @@ void installLandedScreens(LobbyScreens& s) {
     };
     s.resumeOnlineTable = [](int zone) -> BaseScene* {
         NetGameScene* table = NetGameScene::create();
+        if (table) table->setCurGameState(zone);
+        return table;
+    };
+    s.resumeLadderTable = [](int zone) -> BaseScene* {
+        MatchGameScene* table = MatchGameScene::create();
         if (table) table->setCurGameState(zone);
         return table;
     };

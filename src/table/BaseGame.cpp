@@ -396,8 +396,9 @@ void BaseGame::saveScreenShotImage(const engine::Rect& rect) {
     std::snprintf(name, sizeof name, "image-%d.jpg", 0);
     // The scene may go before the picture is written; the callback holds on to it.
     retain();
+    // An empty path says no picture was written: the scene goes on without one.
     auto done = [this](const std::string& path) {
-        if (!path.empty()) screenShotCallBack(this, path);
+        screenShotCallBack(this, path);
         release();
     };
     if (rect.size.width > 0 && rect.size.height > 0)

@@ -58,6 +58,8 @@ const char* ruleKeyOfZone(int zone) {
             return "cs_ruleInfo10";
         case 2:
             return "cs_ruleInfo20";
+        case 7:
+            return "cs_ruleInfoMatch";
         default:
             return nullptr;
     }
@@ -193,7 +195,8 @@ bool NetGameScene::init() {
     m_lookon = getNodeByName("lookon");
     m_lookonNum = dynamic_cast<Text*>(getNodeByName("lookonNum"));
     m_invite = getNodeByName("invite");
-    if (zoneID == 3) {
+    // The rating room and the ladder have no lookers' list and no invitation.
+    if (zoneID == 3 || zoneID == 7) {
         if (m_lookon) m_lookon->setVisible(false);
         if (m_lookonNum) m_lookonNum->setVisible(false);
         if (m_invite) m_invite->setVisible(false);
@@ -792,9 +795,17 @@ int NetGameScene::onKeyBackReleased() {
         m_backLeaving = true;
         gotoChooseZoneScene(true);
     } else if (!early) {
-        showGameDlg(101, 212, 0, "强退加倍扣分，确定要强退吗？");
+        showForcedExitDialog();
     }
     return 1;
+}
+
+void NetGameScene::showForcedExitDialog() {
+    showGameDlg(101, 212, 0, "强退加倍扣分，确定要强退吗？");
+}
+
+TableServices* NetGameScene::gameOverServices() {
+    return TableServices::get();
 }
 
 // --- connection results

@@ -26,6 +26,7 @@ struct TPlayerInfo;
 class DialogNewScene;
 class GameMsg;
 class NetDataLoader;
+class TableServices;
 class timeRule10Scene;
 
 class NetGameScene : public BaseGame, public DownloadRespHandler, public TableChatHost {
@@ -50,7 +51,9 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
 
     // The scene was opened to resume a running game of that zone.
     void setCurGameState(int zone);
-    void gotoChooseZoneScene(bool leave);
+    // The way out of the table (the zone list here; a table of another mode leaves to its own
+    // screen).
+    virtual void gotoChooseZoneScene(bool leave);
     void removeGameDlg();
     void showFindError(int dialogId, int code, const std::string& text = "", bool flag = false);
 
@@ -104,7 +107,7 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     void checkNetworkError();
     void checkLogining();
     void checkLogined();
-    bool checkGameReplay();
+    virtual bool checkGameReplay();
     void checkTovikAuth(int code);
 
     // --- game flow
@@ -203,8 +206,13 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
 
     bool m_enteredSeated = false;
 
-  private:
+  protected:
     friend class NetGameSceneProbe;
+
+    // What a table of another mode does its own way: the panels of its game over and the
+    // forced-exit question of the back key and the menu's leave item.
+    virtual TableServices* gameOverServices();
+    virtual void showForcedExitDialog();
 
     void showGameDlg(int style, int dialogId, int seconds, const std::string& text);
     void onSitDownResult(int result);
@@ -274,7 +282,7 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     engine::Vec2 chatHeadPosition(int side) const override;
     int chatZone() const override { return zoneID; }
 
-  private:
+  protected:
     void resyncRingOnForeground();
     void exchangeDialogResult(BaseScene* sender, int eventId, int button);
     void inviteResult(BaseScene* sender, int eventId, int button);

@@ -389,7 +389,7 @@ void NetGameScene::onMenuLeave() {
         gotoChooseZoneScene(true);
         return;
     }
-    showGameDlg(101, 212, 0, "强退加倍扣分，确定要强退吗？");
+    showForcedExitDialog();
 }
 
 void NetGameScene::otherPlyPeace() {
@@ -495,7 +495,7 @@ void NetGameScene::gameOver(int length, const unsigned char* record) {
     if (auto* name = dynamic_cast<Text*>(getNodeByName("userInfo_other_name")))
         m_otherName = name->getString();
 
-    TableServices* services = TableServices::get();
+    TableServices* services = gameOverServices();
     if (m_gameOverPanel) {
         m_gameOverPanel->m_notifyTarget = nullptr;
         m_gameOverPanel->removeFromParent();
@@ -556,13 +556,13 @@ void NetGameScene::ayncGameOver(float) {
 
 void NetGameScene::screenShotCallBack(BaseGame* scene, const std::string& path) {
     if (scene != this || !m_gameOverPanel) return;
-    TableServices::get()->setGameOverResult(m_gameOverPanel, nullptr, 0, path);
+    gameOverServices()->setGameOverResult(m_gameOverPanel, nullptr, 0, path);
     // The table keeps its own reference as long as it holds the panel.
     addChild(m_gameOverPanel, 20);
 }
 
 void NetGameScene::savePlayedRecord() {
-    TableServices* services = TableServices::get();
+    TableServices* services = gameOverServices();
     auto* myName = dynamic_cast<Text*>(getNodeByName("userInfo_me_name"));
     if (qiPuMoveCount() < 1 || !myName || !m_gameOverPanel) return;
     GameInfoModel* table = GameInfoModel::Get();
@@ -654,11 +654,11 @@ void NetGameScene::updateGame(float) {
 void NetGameScene::resyncRingOnForeground() {
     const uint64_t seconds = (Utils::getCurrentTime() - clockStartTime()) / 1000;
     if (isPlayerCountTime()) {
-        startRadialProgress(true, myStepLeft() - static_cast<int>(seconds),
+        startRadialProgress(true, std::max(0, myStepLeft() - static_cast<int>(seconds)),
                             myUsedTime() >= gameTimeAllowance());
         cleanMeStepTimeCountDown();
     } else if (isAICountTime()) {
-        startRadialProgress(false, otherStepLeft() - static_cast<int>(seconds),
+        startRadialProgress(false, std::max(0, otherStepLeft() - static_cast<int>(seconds)),
                             otherUsedTime() >= gameTimeAllowance());
         cleanOtherStepTimeCountDown();
     }

@@ -39,6 +39,11 @@ const char* const kLookersItem =
     "chess_gameui_common/lianwang/chess_gamelookers_lookers_item.ExportJson";
 const char* const kPics = "chess_gameui_common/lianwang/";
 
+// The zones whose tables hide the lookers' button: the remote's focus skips it.
+bool noLookers(int zone) {
+    return zone == 3 || zone == 7;
+}
+
 bool gameTimeZone(int zone) {
     return zone == 1 || zone == 4 || zone == 6 || zone == 7;
 }
@@ -346,6 +351,11 @@ void NetGameScene::updateMyControlView(bool resetClocks) {
             hideButton(m_beginBtn);
             hideButton(m_changeTableBtn);
             moveFocusToItem4IfMiddle();
+        } else if (zoneID == 7) {
+            // The ladder server readies and starts the game itself.
+            hideButton(m_beginBtn);
+            hideButton(m_changeTableBtn);
+            hideButton(m_continueBtn);
         } else if (m_enteredSeated) {
             showButton(m_beginBtn);
             hideButton(m_changeTableBtn);
@@ -443,6 +453,9 @@ void NetGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventTyp
         } else if (zoneID == 3) {
             MsgSDK::Get()->requestSitTable(3);
             showGameDlg(107, 209, 0, "正在寻找棋力相当的对手...");
+        } else if (zoneID == 7) {
+            MsgSDK::Get()->requestSitTable(7);
+            showGameDlg(107, 229, 0, "正在匹配对手，请稍候...");
         }
     } else if (w == m_beginBtn) {
         if (!w->isVisible() || !w->isBright()) return;
@@ -1031,9 +1044,9 @@ void NetGameScene::receiveKeyCode(int key) {
     switch (m_focusArea) {
         case AREA_TOP_LEFT:
             if (key == RemoteKey::Up && item > 0)
-                item = zoneID == 3 ? 0 : (item == 3 ? 1 : item - 1);
+                item = noLookers(zoneID) ? 0 : (item == 3 ? 1 : item - 1);
             else if (key == RemoteKey::Down && item <= 1)
-                item = zoneID == 3 ? 2 : item + 1;
+                item = noLookers(zoneID) ? 2 : item + 1;
             else if (key == RemoteKey::Left && item == 3)
                 item = 2;
             else if (key == RemoteKey::Right) {
