@@ -3,9 +3,8 @@
 // the table does not depend on which of them exist yet: the ladder map, the ladder game-over
 // panel, the level-change screen and the top-of-ladder share. The ladder screens fill these
 // entries (LadderServices.cpp); an empty entry makes nothing, and the table stays where it
-// is, except the game-over panel, which falls back to the table's plain result card.
+// is, except the game-over panel, which falls back to the online table's common panel.
 #include <functional>
-#include <string>
 
 class BaseScene;
 struct MatchGameOverInfo;
@@ -23,13 +22,4 @@ struct LadderServices {
     static LadderServices& get();
     // Back to the entries of this build (tests start each case from here).
     static void reset();
-
-    // The panel's side of a game-over panel, whatever made it: a GameOverScene or the table's
-    // plain result card. The record goes in with its length; the path is the board picture.
-    static void setGameOverResult(BaseScene* panel, const void* record, int length,
-                                  const std::string& path);
-    // The panel's end code (7 time, 9 mate; -1 none) and result (0 win, 1 loss, 2 draw,
-    // 3 dissolved, -1 none).
-    static int gameOverEndCode(BaseScene* panel);
-    static int gameOverResult(BaseScene* panel);
 };

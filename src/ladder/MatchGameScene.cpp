@@ -18,22 +18,14 @@ namespace {
 constexpr const char* kMatchingText = "正在匹配对手，请稍候...";
 constexpr const char* kShortLadderText = "关卡人数较少，拼命匹配中，请稍等...";
 
-// The ladder's game-over panel through the table's game-over flow. Ladder records keep no
-// levels.
+// The ladder's game-over panel through the table's game-over flow (the panels' own accessors
+// read it). Ladder records keep no levels.
 class LadderPanelServices : public TableServices {
   public:
     BaseScene* createGameOverPanel(int) override {
         const auto& make = LadderServices::get().createGameOverPanel;
         return make ? make() : nullptr;
     }
-    void setGameOverResult(BaseScene* panel, const unsigned char* record, int length,
-                           const std::string& path) override {
-        LadderServices::setGameOverResult(panel, record, length, path);
-    }
-    int gameOverEndCode(BaseScene* panel) override {
-        return LadderServices::gameOverEndCode(panel);
-    }
-    int gameOverResult(BaseScene* panel) override { return LadderServices::gameOverResult(panel); }
     int gameOverMyLevel(BaseScene*) override { return 0; }
     int gameOverOtherLevel(BaseScene*) override { return 0; }
 };

@@ -160,6 +160,8 @@ bool NetGameScene::init() {
         dot->setVisible(false);
         m_controlLayer->addChild(dot);
         dot->release();
+        // The last-move markers' source square.
+        m_lastMoveFrom = dot;
     }
 
     m_beginBtn = cloneInto("beginBtn", 0);

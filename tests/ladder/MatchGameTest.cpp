@@ -5,6 +5,7 @@
 
 #include "MatchGameFixture.h"
 #include "board/RemoteKey.h"
+#include "engine/Armature.h"
 #include "engine/Scheduler.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
@@ -109,6 +110,32 @@ TEST_F(MatchGameTest, AResumedTableAsksForTheGameOnceAndANewOneAsksForNothing) {
     EXPECT_EQ(BaseGame::zoneID, 7);
 }
 
+TEST_F(MatchGameTest, TheLastMoveMarkersStayHiddenUntilAMoveAndThenMarkBothSquares) {
+    MatchGameScene* t = paired();
+    ASSERT_NE(t, nullptr);
+    engine::Armature* marker = t->getArmatureByID(10179);
+    engine::Node* source = t->controlLayer()->getChildByName("qishidian");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_FALSE(source->isVisible());
+    tagPOINT from{2, 3}, to{5, 3};
+    if (!t->isPlayerCountTime()) {
+        opponentMoves({2, 3}, {5, 3});
+        ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
+        EXPECT_TRUE(marker->isVisible());
+        from = {2, 8};
+        to = {5, 8};
+    }
+    click(t, from);
+    click(t, to);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_TRUE(source->isVisible());
+    const opoint dst = scenePoint(t, to), src = scenePoint(t, from);
+    EXPECT_FLOAT_EQ(marker->getPositionX(), static_cast<float>(XqPiece::getXqPieceX(dst.x)));
+    EXPECT_FLOAT_EQ(source->getPositionX(), static_cast<float>(XqPiece::getXqPieceX(src.x) - 3));
+}
+
 // --- ways out
 
 TEST_F(MatchGameTest, TheBackKeyLeavesEarlyAndAsksLaterWithTheLadderPenalty) {
@@ -207,8 +234,8 @@ TEST_F(MatchGameEndTest, TheClosedPanelLeadsToTheScreenOfTheResult) {
         SCOPED_TRACE(c.screen + std::string(" ") + std::to_string(c.infoResult));
         MatchGameScene* t = resigned();
         ASSERT_NE(t, nullptr);
-        // The game-over panel is the plain result card here: it read my resignation.
-        EXPECT_EQ(LadderServices::gameOverResult(t->gameOverPanel()), 1);
+        // The game-over panel is the online table's common one here: it read my resignation.
+        EXPECT_EQ(TableServices::get()->gameOverResult(t->gameOverPanel()), 1);
         myLevel() = c.level;
         MatchGameOverInfo info;
         info.result = c.infoResult;

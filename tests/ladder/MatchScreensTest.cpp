@@ -48,9 +48,16 @@ TEST_F(MatchScreens, MatchingPlayingAndTheEnd) {
     t->hideGameMenuUI();
     ASSERT_TRUE(until([&] { return t->isPlayerCountTime() || t->isAICountTime(); }));
     if (t->isAICountTime()) {
-        opponentMoves({2, 1}, {3, 3});
+        // The opponent opened with red: another red cannon move. Else he plays black.
+        const bool redOpponent = manAt(t, {5, 3}) >= 0 && manAt(t, {5, 3}) < 32 &&
+                                 manAt(t, {5, 8}) >= 0 && manAt(t, {5, 8}) < 32;
+        if (redOpponent)
+            opponentMoves({8, 3}, {8, 5});
+        else
+            opponentMoves({2, 8}, {5, 8});
         ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
     }
+    t->setMoveNumber(10);
     t->onMenuLose();
     ASSERT_NE(t->gameDialog(), nullptr);
     t->notifyEvent(t->gameDialog(), 202, DIALOG_SECOND_BUTTON);
