@@ -11,7 +11,9 @@
 #include "frame/DialogNewScene.h"
 #include "ladder/LadderServices.h"
 #include "ladder/MatchGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "table/TableServices.h"
+#include "table/timeRule10Scene.h"
 
 namespace nettest {
 namespace {
@@ -134,6 +136,145 @@ TEST_F(MatchGameTest, TheLastMoveMarkersStayHiddenUntilAMoveAndThenMarkBothSquar
     const opoint dst = scenePoint(t, to), src = scenePoint(t, from);
     EXPECT_FLOAT_EQ(marker->getPositionX(), static_cast<float>(XqPiece::getXqPieceX(dst.x)));
     EXPECT_FLOAT_EQ(source->getPositionX(), static_cast<float>(XqPiece::getXqPieceX(src.x) - 3));
+}
+
+TEST_F(MatchGameTest, TheLadderRuleCardIsKeptUnderItsOwnKeyAndShownOncePerText) {
+    auto sitWithRules = [&](const std::string& rules) {
+        ZorOdariZoneProto::TResponseSitDown reply = GameInfoModel::Get()->getTableInfo();
+        reply.sTag11 = rules;
+        reply.shZoneID = 7;
+        GameInfoModel::Get()->onResponseSitDown(reply);
+        MatchGameScene* t = MatchGameScene::create();
+        t->retain();
+        Msg m;
+        m.id = MSG_SIT_DOWN_RESULT;
+        m.param = 0;
+        t->execute(&m);
+        return t;
+    };
+    MatchGameScene* t = sitWithRules("胜升一关|负降一关|和棋不变|强退降一关|五");
+    auto* card = dynamic_cast<timeRule10Scene*>(t->ruleCard());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->line(0), "胜升一关");
+    EXPECT_EQ(card->line(3), "强退降一关");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("cs_ruleInfoMatch", ""),
+              "胜升一关|负降一关|和棋不变|强退降一关|五");
+    // The matching notice went with the seat; the card takes the keys first.
+    EXPECT_EQ(t->gameDialog(), nullptr);
+    t->receiveKeyCode(RemoteKey::Ok);
+    EXPECT_EQ(t->ruleCard(), nullptr);
+    t->release();
+    t = sitWithRules("胜升一关|负降一关|和棋不变|强退降一关|五");
+    EXPECT_EQ(t->ruleCard(), nullptr);
+    t->release();
+}
+
+TEST_F(MatchGameTest, TheOpponentLeavingEmptiesHisSeatAndClosesTheProfilePanels) {
+    MatchGameScene* t = paired();
+    ASSERT_NE(t, nullptr);
+    const unsigned otherUin = GameInfoModel::Get()->getOtherUin();
+    t->onBtnEventCallBack(t->getNodeByName("head_other"),
+                          engine::ui::Widget::TouchEventType::ENDED);
+    t->onBtnEventCallBack(t->getNodeByName("head_me"), engine::ui::Widget::TouchEventType::ENDED);
+    auto panels = [&] {
+        int n = 0;
+        for (engine::Node* c : t->getChildren())
+            if (dynamic_cast<PlayerInfoScene*>(c)) ++n;
+        return n;
+    };
+    ASSERT_EQ(panels(), 2);
+    GameInfoModel::Get()->removePlayerbyUin(otherUin);
+    Msg leave;
+    leave.id = MSG_PLAYER_LEAVE;
+    leave.param = otherUin;
+    t->execute(&leave);
+    EXPECT_FALSE(t->isLeaving());
+    EXPECT_EQ(panels(), 0);
+    EXPECT_TRUE(t->getNodeByName("searchingLabel")->isVisible());
+    EXPECT_FALSE(t->getNodeByName("userInfo_other_name")->isVisible());
+}
+
+TEST_F(MatchGameTest, TheOpponentOfflineDuringHisTurnShowsTheSixtySecondNotice) {
+    struct Case {
+        int moves;
+        int dialog;
+        const char* text;
+    };
+    for (Case c : {Case{1, 428, "对方断线，60秒后自动解散，请等待..."},
+                   Case{2, 429, "对方断线，60秒后将判他负，请等待..."}}) {
+        SCOPED_TRACE(c.dialog);
+        MatchGameScene* t = paired();
+        ASSERT_NE(t, nullptr);
+        if (t->isPlayerCountTime()) {
+            click(t, {2, 3});
+            click(t, {5, 3});
+        }
+        ASSERT_TRUE(t->isAICountTime());
+        t->setMoveNumber(c.moves);
+        GameInfoModel::Get()->setOtherOffline();
+        Msg offline;
+        offline.id = MSG_PLAYER_OFFLINE;
+        offline.param = 1;
+        t->execute(&offline);
+        EXPECT_EQ(dialogId(t), c.dialog);
+        EXPECT_EQ(dialogText(t->gameDialog()), c.text);
+        EXPECT_TRUE(t->getNodeByName("offlineOther")->isVisible());
+        // The opponent goes away for good: the next round starts over.
+        gstest::SitDown(*opponent, 1, 1);
+        settleServer();
+        t->gotoMatchMapScene(true);
+        run(0.2f);
+    }
+}
+
+TEST_F(MatchGameTest, UpAndDownInTheLeftColumnSkipTheHiddenLookersButton) {
+    MatchGameScene* t = openLadder();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(until([&] { return t->isLayoutReady() && t->gameDialog() == nullptr; }));
+    t->setTVFocus(t->focusArea(), t->focusItem(), false);
+    t->setTVFocus(NetGameScene::AREA_TOP_LEFT, 3, true);
+    t->receiveKeyCode(RemoteKey::Up);
+    EXPECT_EQ(t->focusItem(), 0);
+    t->receiveKeyCode(RemoteKey::Down);
+    EXPECT_EQ(t->focusItem(), 2);
+    t->receiveKeyCode(RemoteKey::Up);
+    EXPECT_EQ(t->focusItem(), 0);
+}
+
+// The ladder table that notes the seconds of every ring it starts.
+class RingProbe : public MatchGameScene {
+  public:
+    void startRadialProgress(bool mine, int seconds, bool countdown) override {
+        rings.push_back(seconds);
+        MatchGameScene::startRadialProgress(mine, seconds, countdown);
+    }
+    void setStepLeft(int seconds) { setMyStepLeft(seconds); }
+    std::vector<int> rings;
+};
+
+TEST_F(MatchGameTest, TheForegroundResyncNeverStartsARingWithNegativeSeconds) {
+    BaseGame::zoneID = 7;
+    MsgSDK::Get()->requestSitTable(7);
+    RingProbe* t = createScene<RingProbe>();
+    ASSERT_NE(t, nullptr);
+    director()->runWithScene(t);
+    gstest::SitDown(*opponent, 1, 7);
+    ASSERT_TRUE(until([] { return BaseGame::isBeginGame; }));
+    run(1.5f);
+    if (t->isAICountTime()) {
+        opponentMoves({2, 3}, {5, 3});
+        ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
+    }
+    // Back after longer than the step time left.
+    t->setStepLeft(5);
+    advance(10);
+    ASSERT_TRUE(t->isPlayerCountTime());
+    t->rings.clear();
+    Msg foreground;
+    foreground.id = MSG_ENTER_FOREGROUND;
+    t->execute(&foreground);
+    ASSERT_EQ(t->rings.size(), 1u);
+    EXPECT_EQ(t->rings[0], 0);
 }
 
 // --- ways out
