@@ -4,6 +4,7 @@
 #include "frame/DialogNewScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/StartScene.h"
+#include "single/SingleGameScene.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
 #include "table/ReplayScene.h"
@@ -17,6 +18,7 @@ class LobbyTableServices : public TableServices {
   public:
     BaseScene* createZoneListScene() override { return ChooseZoneScene::create(); }
     BaseScene* createLobbyScene() override { return StartScene::create(); }
+    BaseScene* createCampaignLevelScene() override { return SingleGameScene::create(); }
 };
 
 // The screens of this build.
