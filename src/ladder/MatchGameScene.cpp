@@ -78,34 +78,11 @@ TableServices* MatchGameScene::gameOverServices() {
 
 // --- messages
 
-void MatchGameScene::onSitDown(int result) {
-    removeGameDlg();
-    BaseGame::SittingDownTimeout(0);
-    if (engine::Node* wait = getChildByTag(TAG_RESUME_DIALOG)) {
-        if (auto* scene = dynamic_cast<BaseScene*>(wait)) scene->m_notifyTarget = nullptr;
-        wait->removeFromParentAndCleanup(true);
-    }
-    if (result == 2001) {
-        showGameDlg(100, 410, 0, "棋桌已解散！");
-    } else if (result != 0) {
-        showFindError(DIALOG_MATCHING, 0, " ", false);
-    } else {
-        if (m_layoutReady) {
-            updateMyControlView(false);
-            updateOtherControlView(false);
-        }
-        GameInfoModel::Get()->resetRoundNumber();
-        relationRequestForOpponent();
-        showRuleCard();
-    }
-    showLookonNum();
-}
-
 int MatchGameScene::execute(Msg* msg) {
     switch (msg->id) {
         case MSG_SIT_DOWN_RESULT:
-            if (!m_building) onSitDown(static_cast<int>(msg->param));
-            return 1;
+            // While the layout is built, a seat in the table model is an old one.
+            return m_building ? 1 : NetGameScene::execute(msg);
         case MSG_PLAYER_OFFLINE:
             if (msg->param != 0) updateOtherControlView(true);
             return 1;

@@ -34,14 +34,14 @@ class MatchGameScene : public NetGameScene {
     void gotoChooseZoneScene(bool leave) override { gotoMatchMapScene(leave); }
     bool checkGameReplay() override;
     // Every refusal of a ladder seat reads as a short ladder: the player waits on.
-    void showFindError(int dialogId, int code, const std::string& text = "", bool flag = false);
+    void showFindError(int dialogId, int code, const std::string& text = "",
+                       bool flag = false) override;
 
   protected:
     TableServices* gameOverServices() override;
     void showForcedExitDialog() override;
 
   private:
-    void onSitDown(int result);
     void showMatchingDialog();
     // The game-over panel's close: the next screen by the result; its play again: matching.
     void gameOverPanelClosedToNext(BaseScene* sender);

@@ -55,7 +55,9 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     // screen).
     virtual void gotoChooseZoneScene(bool leave);
     void removeGameDlg();
-    void showFindError(int dialogId, int code, const std::string& text = "", bool flag = false);
+    // The refusal of a seat (a table of another mode words it its own way).
+    virtual void showFindError(int dialogId, int code, const std::string& text = "",
+                               bool flag = false);
 
     // --- BaseScene
     void onEnterTransitionDidFinish() override;

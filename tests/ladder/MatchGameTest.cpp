@@ -392,6 +392,30 @@ TEST_F(MatchGameEndTest, TheClosedPanelLeadsToTheScreenOfTheResult) {
     }
 }
 
+TEST_F(MatchGameEndTest, AKeptRecordIsTheLaddersWithoutLevelsAndAnEmptyOneIsNotKept) {
+    MatchGameScene* t = paired();
+    ASSERT_NE(t, nullptr);
+    const tagPOINT from = t->isPlayerCountTime() ? tagPOINT{1, 4} : tagPOINT{1, 7};
+    const tagPOINT to = t->isPlayerCountTime() ? tagPOINT{1, 5} : tagPOINT{1, 6};
+    if (t->isAICountTime()) {
+        opponentMoves({9, 4}, {9, 5});
+        ASSERT_TRUE(until([&] { return t->isPlayerCountTime(); }));
+    }
+    click(t, from);
+    click(t, to);
+    ASSERT_TRUE(until([&] { return zone->TableOf(LoginModel::Get()->getUin())->moves >= 1; }));
+    opponentSends(18);  // he resigns
+    ASSERT_TRUE(until([&] { return t->gameOverPanel() && t->gameOverPanel()->getParent(); }));
+    t->notifyEvent(t->gameOverPanel(), 502, 0);
+    engine::ValueMap index = BaseGame::getQiPuInfo(false);
+    ASSERT_EQ(index.size(), 1u);
+    engine::ValueMap entry = index.begin()->second.asValueMap();
+    EXPECT_EQ(entry["TITLE"].asString(), "过关赛");
+    EXPECT_EQ(entry["MY_LV"].asString(), "0");
+    EXPECT_EQ(entry["OTHER_LV"].asString(), "0");
+    EXPECT_EQ(entry["RESULT_STATE"].asString(), "0");
+}
+
 TEST_F(MatchGameEndTest, PlayAgainMatchesAnewInTheSameTable) {
     MatchGameScene* t = resigned();
     ASSERT_NE(t, nullptr);
