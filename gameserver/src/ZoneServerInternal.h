@@ -171,6 +171,7 @@ struct ZoneServer::Player {
     int platform = 0;
     int tableId = 0;
     int seat = -1;  // 0 or 1 seated, 100 and above watching
+    unsigned int watching = 0;  // the seated player an onlooker watches
 };
 
 struct ZoneServer::Table {

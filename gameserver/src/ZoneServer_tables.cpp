@@ -173,13 +173,14 @@ void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int
         }
         for (unsigned int v : t->viewers) reply.vecViewers.push_back(InfoOf(v, 0));
         if (seat >= 100) {
-            // The friend the onlooker came for, else the first seated player.
+            // The player the onlooker asked for, else the first seated player.
             int watched = SeatOfUin(*t, watch);
             if (watched != 0 && watched != 1) watched = t->seats[0].uin ? 0 : 1;
             if (const unsigned int uin = t->seats[watched].uin) {
                 reply.stWatched.uUin = uin;
                 if (Player* w = PlayerByUin(uin)) reply.stWatched.iOpenPlatType = w->platform;
             }
+            if (Player* me = PlayerOf(req.peer)) me->watching = reply.stWatched.uUin;
         }
     }
     Reply(req, Encode(reply));
@@ -277,7 +278,7 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     if (mode == 2 && current && current->zone == zone) {
         // Back to the own table: the whole game again.
         const int seat = SeatOfUin(*current, p->uin);
-        ReplySitDown(req, kSitOk, current, seat);
+        ReplySitDown(req, kSitOk, current, seat, p->watching);
         if (seat >= 0 && seat < 2) {
             // The others see it arrive again.
             current->seats[seat].offline = false;
@@ -792,6 +793,7 @@ void ZoneServer::OnSwitchWatch(const ProtoRequest& req) {
     } else if (p->seat < 100) {
         reply.iResult = 1;  // a seated player watches nobody
     }
+    if (reply.iResult == 0) p->watching = who.uUin;
     Reply(req, Encode(reply));
     // Only an onlooker new at the table needs the game; one switching seats turns its board.
     if (reply.iResult == 0 && t && t->playing && joined) SendBoard(*t, p->uin);

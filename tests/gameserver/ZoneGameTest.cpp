@@ -517,6 +517,27 @@ TEST_F(ZoneGame, AnOnlookerWhoSitsDownMidGameGetsTheGameResentAndWatchesTheFrien
         ASSERT_TRUE(Await(*c, 86002));
         c->packets.clear();
     }
+
+    // Switching to the other player at the same table sends no game again; coming back to the
+    // table (sit-down mode 2) keeps the player switched to.
+    SitDown(*c, 4, 1, sa.shTableID, "", b->uin);
+    ASSERT_EQ(SitReply(*c).stWatched.uUin, b->uin);
+    ASSERT_FALSE(NextRecord(*c, 114).empty());
+    c->packets.clear();
+    ZorOdariZoneProto::TFriendTableInfo who;
+    who.uUin = a->uin;
+    c->SendWith(86008, [&](nuv::KroOutput& out) { out.write(who, 0); });
+    auto sw = Await(*c, 86008);
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body).iResult, 0);
+    SitDown(*c, 2, 1);
+    EXPECT_EQ(SitReply(*c).stWatched.uUin, a->uin);
+    Bytes again = NextRecord(*c, 68);
+    ASSERT_EQ(again.size(), 828u);
+    int resent = 0;
+    for (const auto& p : c->packets)
+        if (p.cmd == 86005 && !EventRecord(p).empty() && EventRecord(p)[0] == 68) ++resent;
+    EXPECT_EQ(resent, 0) << "the switch sent the game as well";
 }
 
 }  // namespace
