@@ -8,6 +8,7 @@
 #include "table/NetGameScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
+#include "table/WatchVSGameScene.h"
 
 namespace {
 int g_zone = 0;
@@ -34,6 +35,7 @@ void installLandedScreens(LobbyScreens& s) {
         if (table) table->setCurGameState(zone);
         return table;
     };
+    s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
 }

@@ -475,7 +475,6 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
     EXPECT_EQ(storage->GameCount(), 1);
 }
 
-
 TEST_F(ZoneGame, AnOnlookerWhoSitsDownMidGameGetsTheGameResentAndWatchesTheFriendItNamed) {
     auto a = LoggedIn("open-a");
     auto b = LoggedIn("open-b");
