@@ -2,8 +2,11 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/FeedBackScene.h"
 #include "lobby/StartScene.h"
+#include "lobby/WebPageScenes.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
 #include "table/ReplayScene.h"
@@ -36,6 +39,11 @@ void installLandedScreens(LobbyScreens& s) {
     };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.helpAndAbout = [] { return HelpAndAboutScene::create(); };
+    s.promotion = [] { return ADScene::create(); };
+    s.help = [] { return HelpNewScene::create(); };
+    s.about = [] { return AboutScene::create(); };
+    s.feedback = [] { return FeedBackScene::create(); };
 }
 }  // namespace
 
