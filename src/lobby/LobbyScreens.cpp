@@ -7,8 +7,10 @@
 #include "lobby/FeedBackScene.h"
 #include "lobby/StartScene.h"
 #include "lobby/WebPageScenes.h"
+#include "models/PlayerInfoModel.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
 
@@ -44,6 +46,11 @@ void installLandedScreens(LobbyScreens& s) {
     s.help = [] { return HelpNewScene::create(); };
     s.about = [] { return AboutScene::create(); };
     s.feedback = [] { return FeedBackScene::create(); };
+    s.myProfile = []() -> BaseScene* {
+        mySelfInfoScene* panel = mySelfInfoScene::create();
+        if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
+        return panel;
+    };
 }
 }  // namespace
 
