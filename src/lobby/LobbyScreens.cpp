@@ -1,8 +1,11 @@
 #include "lobby/LobbyScreens.h"
 
+#include "campaign/CampaignServices.h"
+#include "campaign/SelectPVEChapterScene.h"
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/LoginScene.h"
 #include "lobby/StartScene.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
@@ -36,6 +39,14 @@ void installLandedScreens(LobbyScreens& s) {
     };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.chapterList = [] { return SelectPVEChapterScene::create(); };
+    CampaignServices& campaign = CampaignServices::get();
+    campaign.createLobbyScene = [] { return StartScene::create(); };
+    campaign.createLoginScene = [](const std::string& notice) -> BaseScene* {
+        LoginScene* login = LoginScene::create();
+        if (login && !notice.empty()) login->showErrorTips(notice);
+        return login;
+    };
 }
 }  // namespace
 
