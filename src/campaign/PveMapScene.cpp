@@ -513,12 +513,7 @@ void PveMapScene::onPopPlayerInfoPanel(const TUserRankInfo& player) {
         panel->showPlayerInfo(me);
         return;
     }
-    // The friend's card from what the rank entry knows of the player.
-    ZorOdariCommProto::TPlayerInfo record;
-    record.tUserID = player.tUserID;
-    record.sName = player.stProfile.sNick;
-    record.sHeadUrl = player.stProfile.sHeadUrl;
-    panel->showPlayerInfo(&record);
+    panel->showPlayerInfoRank(player);
 }
 
 void PveMapScene::removePlayerPanel() {

@@ -7,8 +7,10 @@
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/LoginScene.h"
 #include "lobby/StartScene.h"
+#include "models/PlayerInfoModel.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
 
@@ -46,6 +48,11 @@ void installLandedScreens(LobbyScreens& s) {
         LoginScene* login = LoginScene::create();
         if (login && !notice.empty()) login->showErrorTips(notice);
         return login;
+    };
+    s.myProfile = []() -> BaseScene* {
+        mySelfInfoScene* panel = mySelfInfoScene::create();
+        if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
+        return panel;
     };
 }
 }  // namespace
