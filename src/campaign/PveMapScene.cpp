@@ -27,6 +27,7 @@
 #include "models/RankInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
 #include "session/MsgSDK.h"
+#include "single/SingleGameScene.h"
 #include "table/PlayerInfoScene.h"
 #include "util/MD5Run.h"
 #include "util/Utils.h"
@@ -794,9 +795,7 @@ int PveMapScene::execute(Msg* msg) {
             const int d = PVEInfoModel::Get()->getPVEConfigById(level).iAILevel;
             CXQAI::SetDifficulty(static_cast<AIDIFFICULTY>(d));
             CXQAI::SetThinkOverTime(d > 0 ? d : 1);
-            CampaignServices& services = CampaignServices::get();
-            if (BaseScene* table =
-                    services.createLevelTable ? services.createLevelTable() : nullptr) {
+            if (SingleGameScene* table = SingleGameScene::create()) {
                 m_leaving = true;
                 engine::Director::getInstance()->replaceScene(table);
             }

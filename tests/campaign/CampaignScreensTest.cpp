@@ -21,6 +21,7 @@
 #include "models/PveInfoManager.h"
 #include "models/RankInfoModel.h"
 #include "models/RankUpInfoModel.h"
+#include "single/SingleGameScene.h"
 #include "table/PlayerInfoScene.h"
 
 namespace {
@@ -54,10 +55,6 @@ class CampaignScreens : public SingleFixture {
             ++lobbies;
             return RecordingScene::make("lobby", &log);
         };
-        CampaignServices::get().createLevelTable = [this]() -> BaseScene* {
-            ++tables;
-            return RecordingScene::make("table", &log);
-        };
     }
     void TearDown() override {
         CampaignServices::get() = CampaignServices();
@@ -90,7 +87,6 @@ class CampaignScreens : public SingleFixture {
         run(0.05f);
     }
     int lobbies = 0;
-    int tables = 0;
 };
 
 // --- chapter list
@@ -228,9 +224,13 @@ TEST_F(CampaignScreens, EnteringALevelWaitsForTheServerAndOpensTheTable) {
     EXPECT_TRUE(map->isEntering());
     EXPECT_EQ(PVEInfoModel::Get()->enterLevelId, 4);
     map->receiveKeyCode(RemoteKey::Ok);
+    map->retain();  // replaced by the answer
     post(MSG_ENTER_PVE_RESULT, 0);
-    EXPECT_EQ(tables, 1) << "one table for one answer";
+    EXPECT_TRUE(map->isLeaving());
+    map->release();
     run(0.2f);
+    EXPECT_NE(dynamic_cast<SingleGameScene*>(director()->getRunningScene()), nullptr)
+        << "the level's table";
 }
 
 TEST_F(CampaignScreens, ARefusedLevelAsksForEnergyAndTheRemoteAnswers) {
