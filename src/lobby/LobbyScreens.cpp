@@ -4,9 +4,12 @@
 #include "campaign/SelectPVEChapterScene.h"
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/FeedBackScene.h"
 #include "lobby/LoginScene.h"
 #include "lobby/StartScene.h"
+#include "lobby/WebPageScenes.h"
 #include "models/PlayerInfoModel.h"
 #include "single/SingleGameScene.h"
 #include "table/BaseGame.h"
@@ -14,6 +17,7 @@
 #include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
+#include "table/WatchVSGameScene.h"
 
 namespace {
 int g_zone = 0;
@@ -41,6 +45,7 @@ void installLandedScreens(LobbyScreens& s) {
         if (table) table->setCurGameState(zone);
         return table;
     };
+    s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
     s.chapterList = [] { return SelectPVEChapterScene::create(); };
@@ -51,6 +56,11 @@ void installLandedScreens(LobbyScreens& s) {
         if (login && !notice.empty()) login->showErrorTips(notice);
         return login;
     };
+    s.helpAndAbout = [] { return HelpAndAboutScene::create(); };
+    s.promotion = [] { return ADScene::create(); };
+    s.help = [] { return HelpNewScene::create(); };
+    s.about = [] { return AboutScene::create(); };
+    s.feedback = [] { return FeedBackScene::create(); };
     s.myProfile = []() -> BaseScene* {
         mySelfInfoScene* panel = mySelfInfoScene::create();
         if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
