@@ -1,6 +1,7 @@
 zoro_add_test(lobby_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LoginSceneTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FrameWiringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoginStateTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LobbyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FriendListsTest.cpp
   DEPS zoro_lobby zoro_single zoro_frame zoro_models zoro_util)
 target_include_directories(lobby_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
   ${CMAKE_SOURCE_DIR}/tests/single)
