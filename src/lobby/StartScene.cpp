@@ -241,6 +241,10 @@ void StartScene::delayUpdateList() {
     updateFriendsListInfo(true);
     updateFriendsListPveRank(true, false);
     updateFriendsListChessRank(true, false);
+    startDeferredHeads();
+}
+
+void StartScene::startDeferredHeads() {
     delayUpdateTabHead(m_heads[1], engine::Vec2(54, 64));
     delayUpdateTabHead(m_heads[2], engine::Vec2(112, 64));
     delayUpdateTabHead(m_heads[3], engine::Vec2(112, 64));
@@ -483,14 +487,32 @@ void StartScene::addPanel(BaseScene* panel, int zOrder, int tag) {
     panel->retain();
     panel->m_notifyTarget = this;
     addChild(panel, zOrder, tag);
+    // A profile takes the remote: its own frame is the one focus on screen.
+    if (panel == m_friendPanel || panel == m_myProfile || panel == m_otherProfile)
+        showGridFocus(false);
 }
 
 void StartScene::removePanel(BaseScene*& panel) {
     if (!panel) return;
+    const bool profile = panel == m_friendPanel || panel == m_myProfile || panel == m_otherProfile;
     panel->m_notifyTarget = nullptr;
     panel->removeFromParent();
     panel->release();
     panel = nullptr;
+    if (profile && !m_friendPanel && !m_myProfile && !m_otherProfile) showGridFocus(true);
+}
+
+void StartScene::showGridFocus(bool on) {
+    if (m_area == AREA_LIST) {
+        engine::ui::ListView* list = listOf(m_tab);
+        const int row = m_listRow[m_tab];
+        if (!list || row < 1 || row > listItemCount(m_tab)) return;
+        showWidget(listFrame(m_tab, row, m_listColumn), on);
+    } else if (on) {
+        setFocus(m_index);
+    } else {
+        cancelFocus(m_index);
+    }
 }
 
 bool StartScene::closeTagged(int tag) {

@@ -127,6 +127,8 @@ class StartScene : public BaseScene, public DownloadRespHandler {
     void onLoadingFailTextClickCallBack(engine::Ref* sender,
                                         engine::ui::Widget::TouchEventType type);
     void talkFriendGiveEnergy(const std::string& openId);
+    // Starts the heads deferred by the first fill: downloads queued, cached pictures put on.
+    void startDeferredHeads();
 
     // What tests and the host look at.
     int friendPageStart() const { return m_friendStart; }
@@ -196,6 +198,8 @@ class StartScene : public BaseScene, public DownloadRespHandler {
     void closeNotice();
     void addPanel(BaseScene* panel, int zOrder, int tag);
     void removePanel(BaseScene*& panel);
+    // The grid's focus frame (or the list row's) shown or hidden in place.
+    void showGridFocus(bool on);
     bool closeTagged(int tag);
     void askBeforeSeating();
     void takeInvitation();

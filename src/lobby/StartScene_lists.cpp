@@ -536,7 +536,8 @@ void StartScene::setTabHead(unsigned int uin, const std::string& url, bool defer
     path += digest;
     const bool cached = !url.empty() && Utils::isFileExist(path, true);
     if (cached && !deferHeads) {
-        if (engine::Sprite* head = Utils::getHeadSprite(engine::Sprite::create(path))) {
+        engine::Sprite* picture = engine::Sprite::create(path);
+        if (engine::Sprite* head = picture ? Utils::getHeadSprite(picture) : nullptr) {
             head->setPosition(point);
             row->addChild(head);
             return;
@@ -580,7 +581,8 @@ void StartScene::delayUpdateTabHead(HeadBook& book, const engine::Vec2& point) {
     std::map<std::string, Widget*> waiting;
     waiting.swap(book.waiting);
     for (auto& [path, row] : waiting) {
-        engine::Sprite* head = Utils::getHeadSprite(engine::Sprite::create(path));
+        engine::Sprite* picture = engine::Sprite::create(path);
+        engine::Sprite* head = picture ? Utils::getHeadSprite(picture) : nullptr;
         if (!head) continue;
         head->setPosition(point);
         if (engine::Node* old = row->getChildByTag(kRowHeadTag)) old->removeFromParent();
@@ -610,8 +612,8 @@ void StartScene::onDownloadFinish(unsigned int uin, char* path) {
         for (auto it = book.running.rbegin(); it != book.running.rend(); ++it) {
             DownloadInfo* info = *it;
             if (!info->node || static_cast<unsigned int>(info->key) != uin) continue;
-            if (engine::Sprite* head =
-                    path ? Utils::getHeadSprite(engine::Sprite::create(path)) : nullptr) {
+            engine::Sprite* picture = path ? engine::Sprite::create(path) : nullptr;
+            if (engine::Sprite* head = picture ? Utils::getHeadSprite(picture) : nullptr) {
                 head->setPosition(t == 1 ? kFriendHead : kRankHead);
                 if (engine::Node* old = info->node->getChildByTag(kRowHeadTag))
                     old->removeFromParent();

@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "LobbyTestSupport.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextAtlas.h"
+#include "frame/MsgDispatcher.h"
 #include "lobby/StartScene.h"
 #include "models/FriendsInfoModel.h"
 #include "models/RankInfoModel.h"
@@ -311,6 +313,57 @@ TEST_F(FriendLists, HeadsAreBookedPerTabAndServedInEach) {
     EXPECT_EQ(s->waitingHeads(2), 1u);
     s->clearHeadRequestForStyle(StartScene::TAB_PVE_RANK);
     EXPECT_EQ(s->waitingHeads(2), 0u);
+}
+
+TEST_F(FriendLists, ACachedHeadThatGivesNoPictureLeavesTheOthersTheirs) {
+    auto r = ranking(1, 3, 3);
+    std::vector<std::string> paths;
+    const std::string dir = Utils::getWritableDir("file");
+    std::filesystem::create_directories(dir);
+    for (int k = 0; k < 3; ++k) {
+        std::string url = "http://127.0.0.1:1/h" + std::to_string(k) + ".png";
+        r.vecRankInfo[static_cast<size_t>(k)].stProfile.sHeadUrl = url;
+        char d[33] = {};
+        MD5Run(reinterpret_cast<const unsigned char*>(url.c_str()), d);
+        paths.push_back(dir + d);
+        std::filesystem::copy_file(std::string(ZORO_BUILD_RESOURCES) + "/defaultHead.png",
+                                   paths.back(), std::filesystem::copy_options::overwrite_existing);
+    }
+    StartScene* s = lobby();
+    RankInfoModel::Get()->setFriChessRankData(r);
+    s->updateFriendsListChessRank(true, false);
+    ASSERT_EQ(s->waitingHeads(3), 3u);
+    // The first file in the pass is spoilt before its picture is put on.
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    std::ofstream(sorted.front(), std::ios::trunc) << "no picture";
+    director()->getTextureCache()->removeTextureForKey(sorted.front());
+    ASSERT_EQ(engine::Sprite::create(sorted.front()), nullptr) << sorted.front();
+    s->startDeferredHeads();
+    EXPECT_EQ(s->waitingHeads(3), 0u);
+    int served = 0;
+    for (int k = 0; k < 3; ++k) served += row(s, 3, k)->getChildByTag(100) == nullptr;
+    EXPECT_EQ(served, 2) << "the rows after the spoilt file still get their pictures";
+}
+
+TEST_F(FriendLists, AUserInfoReplyForAnotherUinReachesTheLobbyPastAnOpenPanel) {
+    setFriends({buddy(20001)}, 1);
+    StartScene* s = lobby();
+    keys(s, {RemoteKey::Left, RemoteKey::Left, RemoteKey::Ok});
+    ASSERT_NE(s->friendPanel(), nullptr);
+    // A wake-up energy request of another player was looked up.
+    InviteModel* invite = InviteModel::Get();
+    invite->fromString("30003-0-0-0-0-0-1-1700000000000-FRIEND-OPEN");
+    ASSERT_EQ(invite->getUin(), 30003u);
+    PVEInfoModel::Get()->setAskInfoValue(true);
+    ZorOdariCommProto::TPlayerInfo record;
+    record.tUserID.uUin = 30003;
+    record.sName = "要体力";
+    PlayerInfoModel::Get()->setPlayerInfoData(&record);
+    MsgDispatcher::getInstance()->dispatchMsg(0);
+    ASSERT_NE(s->noticeDialog(), nullptr);
+    EXPECT_EQ(textOf(s->noticeDialog()), "是否向要体力赠送10点体力?");
+    EXPECT_EQ(dynamic_cast<PlayerInfoScene*>(s->friendPanel())->uin(), 20001u);
 }
 
 TEST_F(FriendLists, GiftsAskCheckAndReport) {
