@@ -94,12 +94,12 @@ void ManageTovik::setScreens(Screens screens) {
     g_screens = std::move(screens);
 }
 
-const std::string& ManageTovik::pimAppId() {
-    return g_pimAppId;
-}
-
 void ManageTovik::setPimAppId(const std::string& id) {
     g_pimAppId = id;
+}
+
+const std::string& ManageTovik::pimAppId() {
+    return g_pimAppId;
 }
 
 void ManageTovik::setPictureServer(const std::string& address) {
