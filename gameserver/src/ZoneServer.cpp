@@ -480,14 +480,40 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
             add(a, {steps});
         }
     } else if (rq.iRankType == 10000) {
-        // Today's ladder: wins since midnight (UTC).
+        // Today's ladder: who finished it since midnight (UTC), first finisher first, a page
+        // from the start index; the own entry only for a finisher, the total at the end.
         const int64_t midnight = WallSeconds() / 86400 * 86400;
-        for (auto& [a, wins] : m_storage.WinsSince(midnight, count)) add(a, {wins, a.points});
+        const int start = std::max(rq.iStart, 0);
+        int total = 0;
+        for (const Account& a : m_storage.LadderTopSince(midnight, count, start, &total))
+            add(a, {a.ladderTopAt});
+        for (size_t i = 0; i < rows.size(); ++i) rows[i].iRankNo = start + static_cast<int>(i) + 1;
+        if (myNo) reply.stMyRankInfo.iRankNo = start + myNo;
+        if (self->ladderLevel >= 20 && self->ladderTopAt >= midnight && myNo == 0)
+            for (const Account& a : m_storage.LadderTopSince(midnight, total, 0, nullptr)) {
+                ++myNo;
+                if (a.uin == me->uin) {
+                    reply.stMyRankInfo = RankEntry(a, myNo, {a.ladderTopAt});
+                    break;
+                }
+            }
+        reply.vecRankInfo = std::move(rows);
+        reply.iTag8 = total;
+        Bytes body = Encode(reply);
+        while (body.size() > kReplyBudget && !reply.vecRankInfo.empty()) {
+            reply.vecRankInfo.resize(reply.vecRankInfo.size() * 9 / 10);
+            body = Encode(reply);
+        }
+        Reply(req, body);
+        return;
     } else if (rq.iRankType == 10001) {
+        // Friends on the ladder: their level index (0-based) and streak; a level filter keeps
+        // the friends standing on it.
         int onLevel = -1;
         if (!rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 2)
             onLevel = rq.vecFilters[0].iValue2;
         for (const Account& a : m_storage.FriendsRank(me->uin, count)) {
+            if (a.uin == me->uin) continue;
             const int level = a.ladderLevel;
             if (onLevel >= 0 && level != onLevel) continue;
             add(a, {level, a.continuousWin});

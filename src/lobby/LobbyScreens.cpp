@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "ladder/MatchMapScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/StartScene.h"
 #include "table/BaseGame.h"
@@ -36,6 +37,7 @@ void installLandedScreens(LobbyScreens& s) {
     };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.ladderMap = [] { return MatchMapScene::create(); };
 }
 }  // namespace
 

@@ -1,0 +1,10 @@
+# The ladder screens' rules (pure) and the screens themselves.
+zoro_add_test(ladder_screen_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/LadderRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchGameOverTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MatchMapTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRankTest.cpp
+  DEPS zoro_ladder zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
+target_include_directories(ladder_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
+  ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(ladder_screen_tests PRIVATE
+  ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
+add_dependencies(ladder_screen_tests zoro_resources)
