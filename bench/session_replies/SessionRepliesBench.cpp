@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/LocalSession.h"
 #include "CountingNew.h"
 #include "engine/FileUtils.h"
-#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "gameserver/GameProtocol.h"
 #include "gameserver/GameServer.h"
 #include "models/GameInfoModel.h"
-#include "models/LoginModel.h"
-#include "net/IBaseProtocolHandler.h"
 #include "session/GameSvrManager.h"
 #include "wire/KroStream.h"
 #include "wire/ZorOdariPlayProto.h"
@@ -30,19 +28,6 @@ using gameserver::Bytes;
 const char kKey[] = "0123456789abcdef";
 const int kBurst = 10000;
 
-class Sink : public IProtocolEvent {
-  public:
-    void OnConnConnected(bool ok, int) override { connected = connected || ok; }
-    void OnConnDisConnect() override {}
-    void OnReleaseConn() override {}
-    void OnRecvData(void* body, int len) override {
-        if (session) session->HandleRespData(body, len);
-    }
-    void OnNetworkChanged(int, int) override {}
-    GameSvrManager* session = nullptr;
-    bool connected = false;
-};
-
 Bytes bytesOf(const nuv::KroOutput& o) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(o.getBuffer());
     return Bytes(p, p + o.getLength());
@@ -51,7 +36,7 @@ Bytes bytesOf(const nuv::KroOutput& o) {
 struct Setup {
     gameserver::GameServer server;
     gameserver::GameProtocol proto{server};
-    Sink sink;
+    localsession::Sink sink;
     GameSvrManager* session = nullptr;
     std::string dir;
     std::vector<Bytes> burst;
@@ -66,23 +51,12 @@ struct Setup {
         script.uin = 10001;
         proto.SetLoginScript(script);
         if (!server.Listen(0)) std::abort();
-        GAME_SVR_DOMAIN = "127.0.0.1";
-        GAME_SVR_PORT = server.Port();
+        localsession::pointAt(server);
         session = new GameSvrManager(&sink);
         sink.session = session;
-        session->InitReqInfo("bench-open-id", "bench-token", 1);
-        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-        session->requestConnSvr();
-        for (int i = 0; i < 2000 && !sink.connected; ++i) {
-            server.Poll(1);
-            session->OnTimer();
-        }
-        session->requestLogin(27);
-        for (int i = 0; i < 2000 && !session->hasSessionKey(); ++i) {
-            server.Poll(1);
-            session->OnTimer();
-        }
-        if (!session->hasSessionKey()) std::abort();
+        if (!localsession::connectAndLogin(server, session, sink, "bench-open-id", "bench-token",
+                                           1))
+            std::abort();
         build();
     }
     ~Setup() {

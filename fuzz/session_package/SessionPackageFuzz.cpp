@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "../../tests/support/LocalSession.h"
 #include "engine/FileUtils.h"
-#include "env/ServerEnv.h"
 #include "frame/ManageMsg.h"
 #include "gameserver/GameProtocol.h"
 #include "gameserver/GameServer.h"
-#include "models/LoginModel.h"
-#include "net/IBaseProtocolHandler.h"
 #include "session/GameSvrManager.h"
 #include "wire/KroStream.h"
 
@@ -30,19 +28,6 @@ void removeTempDir() {
     if (!tempDir().empty()) std::filesystem::remove_all(tempDir());
 }
 
-class Sink : public IProtocolEvent {
-  public:
-    void OnConnConnected(bool ok, int) override { connected = connected || ok; }
-    void OnConnDisConnect() override {}
-    void OnReleaseConn() override {}
-    void OnRecvData(void* body, int len) override {
-        if (session) session->HandleRespData(body, len);
-    }
-    void OnNetworkChanged(int, int) override {}
-    GameSvrManager* session = nullptr;
-    bool connected = false;
-};
-
 // Logs a session in over loopback to a scripted server, so that it holds the seeds' key.
 GameSvrManager* makeSession() {
     char tmpl[] = "/tmp/zoro_fuzz_session_XXXXXX";
@@ -53,29 +38,17 @@ GameSvrManager* makeSession() {
     }
     static gameserver::GameServer server;
     static gameserver::GameProtocol proto(server);
-    static Sink sink;
+    static localsession::Sink sink;
     proto.SetSessionKey(kKey);
     gameserver::LoginScript script;
     script.uin = 10001;
     proto.SetLoginScript(script);
     if (!server.Listen(0)) std::abort();
-    GAME_SVR_DOMAIN = "127.0.0.1";
-    GAME_SVR_PORT = server.Port();
+    localsession::pointAt(server);
     GameSvrManager* session = new GameSvrManager(&sink);
     sink.session = session;
-    session->InitReqInfo("fuzz-open-id", "fuzz-token", 1);
-    LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-    session->requestConnSvr();
-    for (int i = 0; i < 2000 && !sink.connected; ++i) {
-        server.Poll(1);
-        session->OnTimer();
-    }
-    session->requestLogin(27);
-    for (int i = 0; i < 2000 && !session->hasSessionKey(); ++i) {
-        server.Poll(1);
-        session->OnTimer();
-    }
-    if (!session->hasSessionKey()) std::abort();
+    if (!localsession::connectAndLogin(server, session, sink, "fuzz-open-id", "fuzz-token", 1))
+        std::abort();
     ManageMsg::Get()->removeMsgAll();
     return session;
 }

@@ -3,7 +3,6 @@
 #include "models/PlayerInfoModel.h"
 #include "table/PlayerInfoScene.h"
 #include "table/TableServices.h"
-#include "wire/ZorOdariCommProto.h"
 #include "wire/ZorOdariZoneProto.h"
 
 namespace LadderPanels {
@@ -18,12 +17,7 @@ PlayerInfoScene* openPlayerPanel(BaseScene* opener, const ZorOdariZoneProto::TUs
         entry.tUserID.iOpenPlatType == me->tUserID.iOpenPlatType) {
         panel->showPlayerInfo(me);
     } else {
-        // What the ranking knows of the player; the panel asks the server for the rest.
-        ZorOdariCommProto::TPlayerInfo other;
-        other.tUserID = entry.tUserID;
-        other.sName = entry.stProfile.sNick;
-        other.sHeadUrl = entry.stProfile.sHeadUrl;
-        panel->showPlayerInfo(&other);
+        panel->showPlayerInfoRank(entry);
     }
     opener->addChild(panel, 10, tag);
     return panel;

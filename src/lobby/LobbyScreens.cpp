@@ -5,8 +5,10 @@
 #include "ladder/MatchMapScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/StartScene.h"
+#include "models/PlayerInfoModel.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
 
@@ -38,6 +40,11 @@ void installLandedScreens(LobbyScreens& s) {
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
     s.ladderMap = [] { return MatchMapScene::create(); };
+    s.myProfile = []() -> BaseScene* {
+        mySelfInfoScene* panel = mySelfInfoScene::create();
+        if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
+        return panel;
+    };
 }
 }  // namespace
 

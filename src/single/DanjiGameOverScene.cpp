@@ -1,6 +1,7 @@
 #include "single/DanjiGameOverScene.h"
 
 #include "board/RemoteKey.h"
+#include "board/TwoButtonFocus.h"
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
@@ -184,19 +185,13 @@ void DanjiGameOverScene::receiveKeyCode(int keyCode) {
             onKeyBackReleased();
             break;
         case RemoteKey::Left:
-            if (m_focus == 2) {
-                cancelFocus(2);
-                m_focus = 1;
-                setFocus(1);
-            }
-            break;
         case RemoteKey::Right:
-            if (m_focus == 1 && ((m_btnSave && m_btnSave->isVisible()) ||
-                                 (m_btnSave2 && m_btnSave2->isVisible()))) {
-                cancelFocus(1);
-                m_focus = 2;
-                setFocus(2);
-            }
+            moveTwoButtonFocus(
+                m_focus, keyCode,
+                (m_btnSave && m_btnSave->isVisible()) || (m_btnSave2 && m_btnSave2->isVisible()),
+                [this](int button, bool visible) {
+                    visible ? setFocus(button) : cancelFocus(button);
+                });
             break;
         case RemoteKey::Ok:
         case RemoteKey::Enter:

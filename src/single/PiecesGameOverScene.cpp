@@ -1,6 +1,7 @@
 #include "single/PiecesGameOverScene.h"
 
 #include "board/RemoteKey.h"
+#include "board/TwoButtonFocus.h"
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Widget.h"
@@ -143,18 +144,9 @@ void PiecesGameOverScene::receiveKeyCode(int keyCode) {
             onKeyBackReleased();
             break;
         case RemoteKey::Left:
-            if (m_focus == 2) {
-                TvSetFocus(2, false);
-                m_focus = 1;
-                TvSetFocus(1, true);
-            }
-            break;
         case RemoteKey::Right:
-            if (m_focus == 1 && m_rechallenge && m_rechallenge->isVisible()) {
-                TvSetFocus(1, false);
-                m_focus = 2;
-                TvSetFocus(2, true);
-            }
+            moveTwoButtonFocus(m_focus, keyCode, m_rechallenge && m_rechallenge->isVisible(),
+                               [this](int button, bool visible) { TvSetFocus(button, visible); });
             break;
         case RemoteKey::Ok:
         case RemoteKey::Enter:

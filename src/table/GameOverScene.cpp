@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/RemoteKey.h"
+#include "board/TwoButtonFocus.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -249,11 +250,13 @@ void GameOverScene::receiveKeyCode(int keyCode) {
             onKeyBackReleased();
             break;
         case RemoteKey::Left:
-            if (m_focus == 2) setFocus(1);
+        case RemoteKey::Right: {
+            int next = m_focus;
+            if (moveTwoButtonFocus(next, keyCode, visible(m_btnSave) || visible(m_btnSave2),
+                                   nullptr))
+                setFocus(next);
             break;
-        case RemoteKey::Right:
-            if (m_focus == 1 && (visible(m_btnSave) || visible(m_btnSave2))) setFocus(2);
-            break;
+        }
         case RemoteKey::Ok:
         case RemoteKey::Enter:
             if (m_focus == 1)

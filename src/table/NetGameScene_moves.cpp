@@ -573,13 +573,15 @@ void NetGameScene::savePlayedRecord() {
     if (!other && table->getKickedPlayerInfo()->tUserID.uUin != 0)
         other = table->getKickedPlayerInfo();
     m_gameStartTime = static_cast<long long>(std::time(nullptr));
-    saveQiPuVecToFile(m_otherName, services->gameOverOtherLevel(m_gameOverPanel),
-                      myName->getString(), services->gameOverMyLevel(m_gameOverPanel),
-                      services->gameOverResult(m_gameOverPanel), secondSeatView() ? 1 : 0,
-                      qiPuMoveCount(), false, false, m_gameStartTime,
-                      headFile(mine ? mine : (hasAccount ? account : nullptr)), headFile(other),
-                      zoneTitle(zoneID), hasAccount ? account->tUserID.uUin : 0,
-                      hasAccount ? account->tUserID.iOpenPlatType : 0);
+    const bool saved = saveQiPuVecToFile(
+        m_otherName, services->gameOverOtherLevel(m_gameOverPanel), myName->getString(),
+        services->gameOverMyLevel(m_gameOverPanel), services->gameOverResult(m_gameOverPanel),
+        secondSeatView() ? 1 : 0, qiPuMoveCount(), false, false, m_gameStartTime,
+        headFile(mine ? mine : (hasAccount ? account : nullptr)), headFile(other),
+        zoneTitle(zoneID), hasAccount ? account->tUserID.uUin : 0,
+        hasAccount ? account->tUserID.iOpenPlatType : 0);
+    // A record that was not written is told on the panel, which then offers the save again.
+    services->setSaveOutcome(m_gameOverPanel, saved);
 }
 
 void NetGameScene::gameOverPanelClosed(BaseScene* sender) {

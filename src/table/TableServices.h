@@ -2,7 +2,8 @@
 // What the table screens open that other screens provide: the zone list and the lobby they
 // leave to, the campaign level table, and the game-over panel of a zone. The screens' owners
 // install their own implementation; until then there is no zone list, lobby or level table
-// (the screen stays) and the game-over panel is the table's own plain result card.
+// (the screen stays). The game-over panel is the zone's own: the timed rooms' (zones 1, 2, 6, 7
+// and any other), the rating room's (3) or the friend tables' (4, 5).
 #include <string>
 
 class BaseScene;
@@ -32,6 +33,8 @@ class TableServices {
     virtual BaseScene* createGameOverPanel(int zone);
     virtual void setGameOverResult(BaseScene* panel, const unsigned char* record, int length,
                                    const std::string& path);
+    // Whether the record was kept, told while the panel's save event is handled.
+    virtual void setSaveOutcome(BaseScene* panel, bool saved);
     virtual int gameOverEndCode(BaseScene* panel);
     virtual int gameOverResult(BaseScene* panel);
     virtual int gameOverMyLevel(BaseScene* panel);

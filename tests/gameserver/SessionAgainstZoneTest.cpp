@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "../support/LocalSession.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "env/ServerEnv.h"
@@ -27,20 +28,7 @@ uint64_t fakeNow() {
     return g_now.load();
 }
 
-class Sink : public IProtocolEvent {
-  public:
-    void OnConnConnected(bool ok, int) override { connected += ok ? 1 : 0; }
-    void OnConnDisConnect() override {}
-    void OnReleaseConn() override {}
-    void OnRecvData(void* body, int len) override {
-        ++received;
-        if (session) session->HandleRespData(body, len);
-    }
-    void OnNetworkChanged(int, int) override {}
-    GameSvrManager* session = nullptr;
-    int connected = 0;
-    int received = 0;
-};
+using localsession::Sink;
 
 class SessionAgainstZone : public ::testing::Test {
   protected:
@@ -62,8 +50,7 @@ class SessionAgainstZone : public ::testing::Test {
         cfg.sdkSecret = "session-secret";
         zone = std::make_unique<gameserver::ZoneServer>(server, *proto, storage, cfg);
         ASSERT_TRUE(server.Listen(0));
-        GAME_SVR_DOMAIN = "127.0.0.1";
-        GAME_SVR_PORT = server.Port();
+        localsession::pointAt(server);
         session = new GameSvrManager(&sink);
         sink.session = session;
     }
@@ -79,12 +66,7 @@ class SessionAgainstZone : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     bool pump(const std::function<bool()>& pred) {
-        for (int i = 0; i < 5000; ++i) {
-            if (pred()) return true;
-            server.Poll(1);
-            session->OnTimer();
-        }
-        return pred();
+        return localsession::pump(server, session, pred, 5000);
     }
     static const Msg* findMsg(int id) {
         for (int i = 0; i < ManageMsg::Get()->getMsgsCount(); ++i)

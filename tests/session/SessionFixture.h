@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LocalSession.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "env/ServerEnv.h"
@@ -31,24 +32,7 @@ inline uint64_t fakeNow() {
     return g_now.load();
 }
 
-// Stands in for the session facade: hands received bodies to the session.
-class Sink : public IProtocolEvent {
-  public:
-    void OnConnConnected(bool ok, int) override { connected += ok ? 1 : 0; }
-    void OnConnDisConnect() override { ++disconnects; }
-    void OnReleaseConn() override { ++releases; }
-    void OnRecvData(void* body, int len) override {
-        ++received;
-        if (session) session->HandleRespData(body, len);
-    }
-    void OnNetworkChanged(int, int) override {}
-
-    GameSvrManager* session = nullptr;
-    int connected = 0;
-    int disconnects = 0;
-    int releases = 0;
-    int received = 0;
-};
+using Sink = localsession::Sink;
 
 class SessionFixture : public ::testing::Test {
   protected:
@@ -74,8 +58,7 @@ class SessionFixture : public ::testing::Test {
         proto = std::make_unique<gameserver::GameProtocol>(server);
         proto->SetSessionKey(kKey);
         ASSERT_TRUE(server.Listen(0));
-        GAME_SVR_DOMAIN = "127.0.0.1";
-        GAME_SVR_PORT = server.Port();
+        localsession::pointAt(server);
         session = new GameSvrManager(&sink);
         sink.session = session;
     }
@@ -93,12 +76,7 @@ class SessionFixture : public ::testing::Test {
 
     // Steps server and session until pred holds (or gives up).
     bool pump(const std::function<bool()>& pred, int rounds = 3000) {
-        for (int i = 0; i < rounds; ++i) {
-            if (pred()) return true;
-            server.Poll(1);
-            session->OnTimer();
-        }
-        return pred();
+        return localsession::pump(server, session, pred, rounds);
     }
     // A few rounds for traffic that must not come.
     void settle(int rounds = 30) {
@@ -115,11 +93,7 @@ class SessionFixture : public ::testing::Test {
     }
 
     void connect(int tokenKind = 1) {
-        session->InitReqInfo(kOpenId, kToken, tokenKind);
-        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-        int r = session->requestConnSvr();
-        ASSERT_GE(r, 0);
-        ASSERT_TRUE(pump([&] { return sink.connected > 0 && server.LastPeer() > 0; }));
+        ASSERT_TRUE(localsession::connect(server, session, sink, kOpenId, kToken, tokenKind));
     }
     // Connects and logs in; returns with every follow-up request received by the server.
     void login(int tokenKind = 1) {

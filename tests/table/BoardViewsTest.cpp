@@ -1,7 +1,11 @@
 // The board grid, the build table and the 32 piece views of an online board.
+#include <utility>
+#include <vector>
+
 #include "TableTestSupport.h"
 #include "board/BoardGeometry.h"
 #include "board/RemoteKey.h"
+#include "board/TwoButtonFocus.h"
 #include "xqengine/constFunc.h"
 
 namespace {
@@ -100,6 +104,37 @@ TEST(BoardGeometryTest, NameToTagOverTheThirtyTwoNamesAndAnUnknownOne) {
 }
 
 class BoardViewsTest : public TableFixture {};
+
+TEST(TwoButtonFocusTest, LeftAndRightMoveWithoutWrappingAndSkipAnUnusableRightButton) {
+    struct Case {
+        int focus;
+        int key;
+        bool rightUsable;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, RemoteKey::Right, true, 2}, {1, RemoteKey::Right, false, 1},
+        {2, RemoteKey::Left, true, 1},  {2, RemoteKey::Left, false, 1},
+        {1, RemoteKey::Left, true, 1},  {2, RemoteKey::Right, true, 2},
+        {1, RemoteKey::Up, true, 1},    {2, RemoteKey::Ok, true, 2},
+    };
+    for (const Case& c : cases) {
+        int focus = c.focus;
+        std::vector<std::pair<int, bool>> drawn;
+        const bool moved = moveTwoButtonFocus(focus, c.key, c.rightUsable,
+                                              [&](int b, bool v) { drawn.emplace_back(b, v); });
+        EXPECT_EQ(focus, c.expected) << c.focus << " key " << c.key;
+        EXPECT_EQ(moved, c.expected != c.focus);
+        if (moved) {
+            // The old frame is hidden before the new one shows.
+            ASSERT_EQ(drawn.size(), 2u);
+            EXPECT_EQ(drawn[0], std::make_pair(c.focus, false));
+            EXPECT_EQ(drawn[1], std::make_pair(c.expected, true));
+        } else {
+            EXPECT_TRUE(drawn.empty());
+        }
+    }
+}
 
 TEST_F(BoardViewsTest, TheThreeVariantsBuildTheirValuesOverTheBoardArmatures) {
     TestTable* t = table();

@@ -9,6 +9,9 @@
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
 #include "table/ChatDisplay.h"
+#include "table/CommGameOverScene.h"
+#include "table/FriGameOverScene.h"
+#include "table/QiLiGameOverScene.h"
 #include "table/TableServices.h"
 #include "table/timeRule10Scene.h"
 #include "xqengine/QiPuData.h"
@@ -506,6 +509,79 @@ TEST_F(NetGameSceneTest, KeepingTheRecordWritesItWithTheZonesTitle) {
     EXPECT_EQ(entry["STEPCONUT"].asString(), "1");
     EXPECT_EQ(entry["RESULT_STATE"].asString(), "0");
 }
+
+// The zone's own game-over panel comes over the board with the record read for my seat and the
+// board's picture; the remote keys save the record and close the panel, and the table is ready
+// for the next game.
+struct PanelCase {
+    int zone;
+    const char* panel;
+    const char* title;
+};
+
+class GameOverPanelByZone : public NetGameSceneTest,
+                            public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(GameOverPanelByZone, OpensOverTheBoardSavesByKeysAndClosesToTheNextGame) {
+    const PanelCase& c = GetParam();
+    NetGameScene* t = playing(c.zone);
+    ASSERT_NE(t, nullptr);
+    click(t, {1, 4});
+    click(t, {1, 5});
+    ASSERT_TRUE(until([&] { return zone->TableOf(LoginModel::Get()->getUin())->moves == 1; }));
+    opponentSends(18);  // he resigns
+    ASSERT_TRUE(until([&] { return t->gameOverPanel() && t->gameOverPanel()->getParent() == t; }));
+    auto* panel = dynamic_cast<GameOverScene*>(t->gameOverPanel());
+    ASSERT_NE(panel, nullptr);
+    const bool rightKind = c.zone == 3 ? dynamic_cast<QiLiGameOverScene*>(panel) != nullptr
+                           : c.zone >= 4 && c.zone <= 5
+                               ? dynamic_cast<FriGameOverScene*>(panel) != nullptr
+                               : dynamic_cast<CommGameOverScene*>(panel) != nullptr;
+    EXPECT_TRUE(rightKind) << c.panel;
+    EXPECT_EQ(panel->getLocalZOrder(), 20);
+    EXPECT_EQ(panel->m_result, GAME_RESULT_WIN);
+    EXPECT_EQ(panel->m_endCode, END_CODE_RESIGNED);
+    EXPECT_FALSE(panel->m_screenShotPath.empty());
+    EXPECT_TRUE(std::filesystem::exists(panel->m_screenShotPath));
+
+    // Right to the save button, confirm: the record is kept under the zone's title.
+    t->receiveKeyCode(RemoteKey::Right);
+    EXPECT_EQ(panel->focus(), 2);
+    t->receiveKeyCode(RemoteKey::Ok);
+    engine::ValueMap index = BaseGame::getQiPuInfo(false);
+    ASSERT_EQ(index.size(), 1u);
+    engine::ValueMap entry = index.begin()->second.asValueMap();
+    EXPECT_EQ(entry["TITLE"].asString(), c.title);
+    EXPECT_EQ(entry["RESULT_STATE"].asString(), "0");
+    bool told = false;
+    for (engine::Node* n : panel->getChildren())
+        if (auto* d = dynamic_cast<DialogNewScene*>(n)) told |= dialogText(d) == "收藏成功!";
+    EXPECT_TRUE(told);
+
+    // Left to close, confirm: the panel goes at the end of the frame, the table stays.
+    t->receiveKeyCode(RemoteKey::Left);
+    t->receiveKeyCode(RemoteKey::Ok);
+    EXPECT_EQ(t->gameOverPanel(), nullptr);
+    run(0.3f);
+    EXPECT_FALSE(BaseGame::isBeginGame);
+    // The rating room and the friend tables go on with the continue button, the rooms begin.
+    Widget* next = c.zone >= 3 && c.zone <= 5 ? t->continueButton() : t->beginButton();
+    ASSERT_TRUE(next->isVisible());
+    EXPECT_FALSE((next == t->beginButton() ? t->continueButton() : t->beginButton())->isVisible());
+    if (c.zone == 3) return;  // a new match
+    t->onBtnEventCallBack(next, Widget::TouchEventType::ENDED);
+    opponentReady();
+    ASSERT_TRUE(until([&] { return BaseGame::isBeginGame; }));
+    run(1.5f);
+    EXPECT_EQ(t->getMoveNumber(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, GameOverPanelByZone,
+                         ::testing::Values(PanelCase{1, "CommGameOverScene", "10分钟场"},
+                                           PanelCase{3, "QiLiGameOverScene", "棋力评测"},
+                                           PanelCase{4, "FriGameOverScene", "好友对战10分钟场"},
+                                           PanelCase{6, "CommGameOverScene", "快棋场"}),
+                         [](const auto& info) { return "Zone" + std::to_string(info.param.zone); });
 
 // --- connection
 

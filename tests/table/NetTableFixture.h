@@ -193,7 +193,11 @@ class NetTableFixture : public FrameTest {
         if (!t) return nullptr;
         opponentSits(zoneId);
         run(0.2f);
-        t->onBtnEventCallBack(t->beginButton(), engine::ui::Widget::TouchEventType::ENDED);
+        // The rating room has no begin button: the local server waits for my ready there.
+        if (zoneId == 3)
+            MsgSDK::Get()->requestStartGame();
+        else
+            t->onBtnEventCallBack(t->beginButton(), engine::ui::Widget::TouchEventType::ENDED);
         opponentReady();
         if (!until([&] { return BaseGame::isBeginGame; })) return nullptr;
         run(1.5f);
