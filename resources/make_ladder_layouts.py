@@ -45,8 +45,9 @@ layout(M + "chess_matchmap_new.ExportJson", [
     image("DownMaps", M + "maps_down.png", 700, 35, 80, 52, zOrder=3, visible=False),
     button("btn_rank", M + "btn_rank", 575, 590, 160, 70, zOrder=3, visible=False),
     button("btn_back", M + "btn_return", 110, 740, 180, 70, zOrder=3, visible=False),
-    text("label_keys", "↑ ↓ 翻看山路　← → 选择　OK 确定", 230, 36, 440, 40, 24, LIGHT,
-         zOrder=3, outlineColor="#3b2412", outlineSize=2),
+    image("keys_bg", G + "dim.png", 250, 36, 480, 48, zOrder=2),
+    text("label_keys", "↑ ↓ 翻看山路　← → 选择　OK 确定", 250, 36, 460, 40, 24, LIGHT,
+         zOrder=3),
 ], ["scroll_map", "btn_rank", "btn_back", "image_info", "label_match_num", "UpMaps", "DownMaps",
     "image_map1", "image_map2", "image_map3", "image_map4", "image_info_focus"])
 
@@ -91,10 +92,9 @@ layout(G + "matchgameover.ExportJson", over,
 layout(M + "chess_matchmap_animation.ExportJson", [
     image("role_bg_top", M + "role_bg.png", 0, 710, 1400, 90, anchorX=0, anchorY=0, zOrder=1),
     image("role_bg_bottom", M + "role_bg.png", 0, 0, 1400, 90, anchorX=0, anchorY=0, zOrder=1),
-    text("title_info", "", 700, 660, 1000, 70, 52, GOLD, zOrder=3, outlineColor="#3b2412",
+    text("title_info", "", 700, 660, 1000, 70, 52, RED, zOrder=3, outlineColor="#FFF6DF",
          outlineSize=3),
-    text("sub_info", "", 700, 590, 1000, 44, 30, LIGHT, zOrder=3, visible=False,
-         outlineColor="#3b2412", outlineSize=2),
+    text("sub_info", "", 700, 590, 1000, 44, 30, TEXT, zOrder=3, visible=False),
     panel("Panel_bottom", 0, 0, 1400, 90, zOrder=4, children=[
         button("back", "common/btn_back", 1220, 45, 180, 70)]
         + share_buttons(45, 450, 300, ("friends", "circle"))),
@@ -114,7 +114,7 @@ def rank_row(path, own):
     bg = M + ("rank_row_self.png" if own else "rank_row.png")
     children = [
         image("row_bg", bg, RANK_W / 2, 50, RANK_W, 96, scale9=True, capInsets=[20, 20, 640, 60]),
-        panel("label_head", 40, 10, 80, 80),
+        panel("label_head", 80, 50, 80, 80, anchorX=0.5, anchorY=0.5),
         text("label_name", "", 150, 62, 250, 40, 30, TEXT, align="left", anchorX=0),
         text("label_best", "", 150, 28, 250, 32, 24, "#7a4a2a", align="left", anchorX=0),
         image("hslv_select", M + "rank_select.png", RANK_W / 2, 50, RANK_W + 12, 104,
@@ -127,7 +127,7 @@ def rank_row(path, own):
 
 rank_row(M + "chess_matchrank_self.ExportJson", True)
 rank_row(M + "chess_matchrank_item.ExportJson", False)
-for name, pic, x in (("pre", "btn_pre", 40), ("next", "btn_next", 400)):
+for name, pic, x in (("pre", "btn_pre", 30), ("next", "btn_next", 410)):
     layout(M + "chess_matchmap_%s.ExportJson" % name, [
         button("btn_" + name, M + pic, 100, 35, 200, 70)], ["btn_" + name],
         x=x, y=40, width=200, height=70)
@@ -140,7 +140,7 @@ layout(M + "chess_matchrank_new.ExportJson", [
     text("label_rank_title", "今日登顶的棋友", 320, 644.5, 540, 40, 28, TEXT, zOrder=2),
     {"kind": "ListView", "name": "lv_rank", "x": 40, "y": 110, "width": RANK_W, "height": 505,
      "direction": "vertical", "itemsMargin": 6, "gravity": "centerHorizontal", "zOrder": 2},
-    button("btn_return", M + "btn_return", 1250, 730, 180, 70, zOrder=3),
+    button("btn_return", M + "btn_return", 320, 75, 150, 70, zOrder=3),
     button("btn_apply", M + "btn_apply", 900, 60, 180, 70, visible=False),
     button("btn_start", M + "btn_start", 1100, 60, 180, 70, visible=False),
 ], ["btn_return", "image_rank_title", "label_rank_title", "lv_rank", "btn_apply", "btn_start"])
@@ -156,6 +156,7 @@ layout(M + "chess_matchmap_share.ExportJson", [
     text("titlename", "", 700, 450, 600, 50, 40, TEXT, zOrder=2),
     text("timeLabel", "", 700, 410, 600, 36, 28, "#7a4a2a", zOrder=2),
     text("infoLabel", "历经二十关，登顶过关赛！", 700, 370, 640, 40, 32, RED, zOrder=2),
+    frame("share_focus", 400, 90, 280, 100),
 ] + share_bottom, ["btn_close", "ImageView_531", "head_me", "titlename", "timeLabel",
                    "infoLabel", "btn_share", "btn_friend", "btn_circle"])
 
