@@ -6,6 +6,7 @@
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/StartScene.h"
 #include "models/PlayerInfoModel.h"
+#include "single/SingleGameScene.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
 #include "table/PlayerInfoScene.h"
@@ -20,6 +21,7 @@ class LobbyTableServices : public TableServices {
   public:
     BaseScene* createZoneListScene() override { return ChooseZoneScene::create(); }
     BaseScene* createLobbyScene() override { return StartScene::create(); }
+    BaseScene* createCampaignLevelScene() override { return SingleGameScene::create(); }
 };
 
 // The screens of this build.
