@@ -45,8 +45,8 @@ layout(M + "chess_matchmap_new.ExportJson", [
     image("DownMaps", M + "maps_down.png", 700, 35, 80, 52, zOrder=3, visible=False),
     button("btn_rank", M + "btn_rank", 575, 590, 160, 70, zOrder=3, visible=False),
     button("btn_back", M + "btn_return", 110, 740, 180, 70, zOrder=3, visible=False),
-    image("keys_bg", G + "dim.png", 250, 36, 480, 48, zOrder=2),
-    text("label_keys", "↑ ↓ 翻看山路　← → 选择　OK 确定", 250, 36, 460, 40, 24, LIGHT,
+    image("keys_bg", G + "dim.png", 1190, 560, 300, 84, zOrder=2),
+    text("label_keys", "↑ ↓ 翻看山路\n← → 选择　OK 确定", 1190, 560, 290, 76, 24, LIGHT,
          zOrder=3),
 ], ["scroll_map", "btn_rank", "btn_back", "image_info", "label_match_num", "UpMaps", "DownMaps",
     "image_map1", "image_map2", "image_map3", "image_map4", "image_info_focus"])

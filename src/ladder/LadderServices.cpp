@@ -1,7 +1,9 @@
 #include "ladder/LadderServices.h"
 
+#include "ladder/MatchAnimationShareScene.h"
 #include "ladder/MatchGameOverScene.h"
 #include "ladder/MatchMapScene.h"
+#include "ladder/MatchRankUpShareScene.h"
 #include "table/GameOverScene.h"
 #include "table/TableServices.h"
 
@@ -11,6 +13,12 @@ namespace {
 void installLadderScreens(LadderServices& s) {
     s.createGameOverPanel = []() -> BaseScene* { return MatchGameOverScene::create(); };
     s.createLadderMap = []() -> BaseScene* { return MatchMapScene::create(); };
+    s.createLevelChange = [](const MatchGameOverInfo& info) -> BaseScene* {
+        MatchAnimationShareScene* screen = MatchAnimationShareScene::create();
+        if (screen) screen->showUpAnimation(info);
+        return screen;
+    };
+    s.createRankUpShare = []() -> BaseScene* { return MatchRankUpShareScene::create(); };
 }
 
 }  // namespace

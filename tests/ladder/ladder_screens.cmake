@@ -2,7 +2,7 @@
 zoro_add_test(ladder_screen_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LadderRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchGameOverTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MatchMapTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRankTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/MatchShareScreensTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MatchShareScreensTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchUnopenedTest.cpp
   DEPS zoro_ladder zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
 target_include_directories(ladder_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
   ${CMAKE_SOURCE_DIR}/tests)
