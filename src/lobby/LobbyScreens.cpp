@@ -12,6 +12,7 @@
 #include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
+#include "table/WatchVSGameScene.h"
 
 namespace {
 int g_zone = 0;
@@ -39,6 +40,7 @@ void installLandedScreens(LobbyScreens& s) {
         if (table) table->setCurGameState(zone);
         return table;
     };
+    s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
     s.ladderMap = [] { return MatchMapScene::create(); };

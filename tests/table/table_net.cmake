@@ -7,3 +7,12 @@ target_include_directories(table_net_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/fra
 target_compile_definitions(table_net_tests PRIVATE
   ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
 add_dependencies(table_net_tests zoro_resources)
+# The spectator table against the local game server in the test process.
+zoro_add_test(table_watch_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WatchVSGameSceneTest.cpp
+  DEPS zoro_table zoro_session zoro_sdkbridge zoro_gameserver zoro_frame zoro_models zoro_util)
+target_include_directories(table_watch_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
+  ${CMAKE_SOURCE_DIR}/tests/gameserver)
+target_compile_definitions(table_watch_tests PRIVATE
+  ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
+add_dependencies(table_watch_tests zoro_resources)
