@@ -137,7 +137,7 @@ layout(M + "chess_matchrank_new.ExportJson", [
     image("rank_panel", M + "rank_panel.png", 320, 400, 620, 780, scale9=True,
           capInsets=[40, 40, 740, 640]),
     image("image_rank_title", M + "rank_title.png", 320, 717, 420, 90, zOrder=2),
-    text("label_rank_title", "今日登顶的棋友", 320, 644.5, 540, 40, 28, TEXT, zOrder=2),
+    text("label_rank_title", "今天上过山的棋友", 320, 644.5, 540, 40, 28, TEXT, zOrder=2),
     {"kind": "ListView", "name": "lv_rank", "x": 40, "y": 110, "width": RANK_W, "height": 505,
      "direction": "vertical", "itemsMargin": 6, "gravity": "centerHorizontal", "zOrder": 2},
     button("btn_return", M + "btn_return", 320, 75, 150, 70, zOrder=3),

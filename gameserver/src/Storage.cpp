@@ -47,7 +47,7 @@ class Stmt {
 
 const char kAccountColumns[] =
     "uin, openid, nick, head_url, points, win, lose, draw, esc, pve_level, energy, "
-    "energy_time, banned_until, refuse_code, continuous_win, ladder_level, ladder_top_at";
+    "energy_time, banned_until, refuse_code, continuous_win, ladder_level, ladder_at";
 
 Account readRow(Stmt& st) {
     Account a;
@@ -67,7 +67,7 @@ Account readRow(Stmt& st) {
     a.refuseCode = st.i32(13);
     a.continuousWin = st.i32(14);
     a.ladderLevel = st.i32(15);
-    a.ladderTopAt = st.i64(16);
+    a.ladderAt = st.i64(16);
     a.level = Storage::LevelOfPoints(a.points);
     return a;
 }
@@ -106,7 +106,7 @@ bool Storage::Open(const std::string& path) {
         " energy_time INTEGER NOT NULL DEFAULT 0, banned_until INTEGER NOT NULL DEFAULT 0,"
         " refuse_code INTEGER NOT NULL DEFAULT 0, continuous_win INTEGER NOT NULL DEFAULT 0,"
         " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 0,"
-        " ladder_top_at INTEGER NOT NULL DEFAULT 0);"
+        " ladder_at INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS games ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT, zone INTEGER NOT NULL, uin0 INTEGER NOT NULL,"
         " uin1 INTEGER NOT NULL, winner INTEGER NOT NULL, reason INTEGER NOT NULL,"
@@ -122,18 +122,17 @@ bool Storage::Open(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
     if (ok) {
         // A database from before the ladder levels gets the columns.
-        bool hasLadder = false, hasTop = false;
+        bool hasLadder = false, hasAt = false;
         {
             Stmt cols(m_db, "PRAGMA table_info(accounts)");
             while (cols.step() == SQLITE_ROW) {
                 if (cols.text(1) == "ladder_level") hasLadder = true;
-                if (cols.text(1) == "ladder_top_at") hasTop = true;
+                if (cols.text(1) == "ladder_at") hasAt = true;
             }
         }
         if (!hasLadder)
             Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 0");
-        if (!hasTop)
-            Exec("ALTER TABLE accounts ADD COLUMN ladder_top_at INTEGER NOT NULL DEFAULT 0");
+        if (!hasAt) Exec("ALTER TABLE accounts ADD COLUMN ladder_at INTEGER NOT NULL DEFAULT 0");
     }
     if (!ok) {
         sqlite3_close(m_db);
@@ -218,17 +217,16 @@ bool Storage::RecordGame(GameRecord& rec) {
         int delta = won ? 30 : drew ? 0 : -30;
         if (a->points + delta < 0) delta = static_cast<int>(-a->points);
         rec.delta[seat] = delta;
-        Stmt st(
-            m_db,
-            "UPDATE accounts SET points = points + ?2, win = win + ?3, lose = lose + ?4, "
-            "draw = draw + ?5, continuous_win = CASE WHEN ?3 = 1 THEN continuous_win + 1 "
-            "ELSE 0 END, ladder_top_at = CASE WHEN ladder_level < 20 AND ladder_level + ?6 >= 20 "
-            "THEN ?7 ELSE ladder_top_at END, ladder_level = MIN(20, MAX(0, ladder_level + ?6)) "
-            "WHERE uin = ?1");
+        Stmt st(m_db,
+                "UPDATE accounts SET points = points + ?2, win = win + ?3, lose = lose + ?4, "
+                "draw = draw + ?5, continuous_win = CASE WHEN ?3 = 1 THEN continuous_win + 1 "
+                "ELSE 0 END, ladder_at = CASE WHEN ?7 = 7 THEN ?8 ELSE ladder_at END, "
+                "ladder_level = MIN(20, MAX(0, ladder_level + ?6)) "
+                "WHERE uin = ?1");
         st.bind(1, uin).bind(2, delta).bind(3, won ? 1 : 0);
         st.bind(4, !won && !drew ? 1 : 0).bind(5, drew ? 1 : 0);
         // The ladder (zone 7): a win climbs one level, a loss goes one down.
-        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1).bind(7, rec.ended);
+        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1).bind(7, rec.zone).bind(8, rec.ended);
         ok = st.run();
     }
     if (ok) {
@@ -329,17 +327,16 @@ std::vector<std::pair<Account, int>> Storage::WinsSince(int64_t sinceSec, int co
     return out;
 }
 
-std::vector<Account> Storage::LadderTopSince(int64_t sinceSec, int count, int start, int* total) {
+std::vector<Account> Storage::LadderToday(int64_t sinceSec, int count, int start, int* total) {
     std::vector<Account> out;
     if (total) {
-        Stmt st(m_db,
-                "SELECT COUNT(*) FROM accounts WHERE ladder_level >= 20 AND ladder_top_at >= ?1");
+        Stmt st(m_db, "SELECT COUNT(*) FROM accounts WHERE ladder_at >= ?1");
         st.bind(1, sinceSec);
         *total = st.step() == SQLITE_ROW ? st.i32(0) : 0;
     }
     std::string sql = std::string("SELECT ") + kAccountColumns +
-                      " FROM accounts WHERE ladder_level >= 20 AND ladder_top_at >= ?1 ORDER BY "
-                      "ladder_top_at ASC, uin ASC LIMIT ?2 OFFSET ?3";
+                      " FROM accounts WHERE ladder_at >= ?1 ORDER BY ladder_level DESC, "
+                      "ladder_at ASC, uin ASC LIMIT ?2 OFFSET ?3";
     Stmt st(m_db, sql.c_str());
     st.bind(1, sinceSec).bind(2, std::clamp(count, 0, 1000)).bind(3, std::max(start, 0));
     while (st.step() == SQLITE_ROW) out.push_back(readRow(st));

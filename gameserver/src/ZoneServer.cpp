@@ -480,20 +480,21 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
             add(a, {steps});
         }
     } else if (rq.iRankType == 10000) {
-        // Today's ladder: who finished it since midnight (UTC), first finisher first, a page
-        // from the start index; the own entry only for a finisher, the total at the end.
+        // Today's ladder: who played it since midnight (UTC), the highest level first, a page
+        // from the start index, with when each last played; the own entry only for a player
+        // of today, the total at the end.
         const int64_t midnight = WallSeconds() / 86400 * 86400;
         const int start = std::max(rq.iStart, 0);
         int total = 0;
-        for (const Account& a : m_storage.LadderTopSince(midnight, count, start, &total))
-            add(a, {a.ladderTopAt});
+        for (const Account& a : m_storage.LadderToday(midnight, count, start, &total))
+            add(a, {a.ladderAt, a.ladderLevel});
         for (size_t i = 0; i < rows.size(); ++i) rows[i].iRankNo = start + static_cast<int>(i) + 1;
         if (myNo) reply.stMyRankInfo.iRankNo = start + myNo;
-        if (self->ladderLevel >= 20 && self->ladderTopAt >= midnight && myNo == 0)
-            for (const Account& a : m_storage.LadderTopSince(midnight, total, 0, nullptr)) {
+        if (self->ladderAt >= midnight && myNo == 0)
+            for (const Account& a : m_storage.LadderToday(midnight, total, 0, nullptr)) {
                 ++myNo;
                 if (a.uin == me->uin) {
-                    reply.stMyRankInfo = RankEntry(a, myNo, {a.ladderTopAt});
+                    reply.stMyRankInfo = RankEntry(a, myNo, {a.ladderAt, a.ladderLevel});
                     break;
                 }
             }

@@ -403,7 +403,7 @@ TEST_F(ZoneGame, TheLadderPairsTheNearestLevelsAndMovesTheWinnerUp) {
     EXPECT_EQ(storage->GetAccount(c->uin)->ladderLevel, 4);
 }
 
-TEST_F(ZoneGame, TheLadderListsTodaysFinishersAndFriendsByTheirLevels) {
+TEST_F(ZoneGame, TheLadderListsTodaysPlayersAndFriendsByTheirLevels) {
     auto a = LoggedIn("open-a");
     auto b = LoggedIn("open-b");
     auto c = LoggedIn("open-c");
@@ -441,21 +441,30 @@ TEST_F(ZoneGame, TheLadderListsTodaysFinishersAndFriendsByTheirLevels) {
         return reply ? Decode<ZorOdariZoneProto::TResponseFriendsRank>(reply->body)
                      : ZorOdariZoneProto::TResponseFriendsRank();
     };
-    // Today's ladder: the one finisher, with the time of finishing; the own entry only for
-    // a finisher.
-    auto today = rank(*a, 10000, 0, -1);
-    ASSERT_EQ(today.vecRankInfo.size(), 1u);
+    // Today's ladder: both players of the day, the higher level first, each with when it last
+    // played; the own entry only for a player of today.
+    auto today = rank(*b, 10000, 0, -1);
+    ASSERT_EQ(today.vecRankInfo.size(), 2u);
     EXPECT_EQ(today.vecRankInfo[0].tUserID.uUin, a->uin);
+    EXPECT_EQ(today.vecRankInfo[1].tUserID.uUin, b->uin);
     EXPECT_TRUE(today.vecRankInfo[0].bRated);
-    ASSERT_FALSE(today.vecRankInfo[0].vecValue.empty());
+    ASSERT_EQ(today.vecRankInfo[0].vecValue.size(), 2u);
     EXPECT_GT(today.vecRankInfo[0].vecValue[0], 0);
-    EXPECT_EQ(today.stMyRankInfo.tUserID.uUin, a->uin);
-    EXPECT_EQ(today.iTag8, 1);
+    EXPECT_EQ(today.vecRankInfo[0].vecValue[1], 20);
+    EXPECT_EQ(today.vecRankInfo[1].vecValue[1], 18);
+    EXPECT_EQ(today.stMyRankInfo.tUserID.uUin, b->uin);
+    EXPECT_EQ(today.stMyRankInfo.iRankNo, 2);
+    EXPECT_EQ(today.iTag8, 2);
     auto other = rank(*c, 10000, 0, -1);
     EXPECT_EQ(other.stMyRankInfo.tUserID.uUin, 0u);
-    EXPECT_EQ(other.iTag8, 1);
+    EXPECT_EQ(other.iTag8, 2);
+    // The second page of one player each.
+    auto page = rank(*c, 10000, 1, -1);
+    ASSERT_EQ(page.vecRankInfo.size(), 1u);
+    EXPECT_EQ(page.vecRankInfo[0].tUserID.uUin, b->uin);
+    EXPECT_EQ(page.vecRankInfo[0].iRankNo, 2);
+    EXPECT_EQ(page.iTag3, 1);
     EXPECT_TRUE(rank(*c, 10000, 20, -1).vecRankInfo.empty());
-    EXPECT_EQ(rank(*c, 10000, 20, -1).iTag3, 20);
 
     // C's friends on the ladder: 0-based levels, C itself left out; a level filter keeps those
     // standing on it.

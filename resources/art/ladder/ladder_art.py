@@ -188,7 +188,7 @@ artlib.write(OUT, M + "match_logo", 520, 170,
 artlib.write(OUT, M + "info_bk", 300, 150,
              '<rect x="4" y="4" width="292" height="142" rx="20" fill="%s" stroke="%s" '
              'stroke-width="5" opacity="0.95"/>%s%s'
-             % (P["parchment"], P["gold"], text(150, 36, "今日登顶", 30, ink),
+             % (P["parchment"], P["gold"], text(150, 36, "今日上山", 30, ink),
                 text(150, 122, "查看排行 ›", 24, red)))
 artlib.write(OUT, M + "info_focus", 320, 170,
              '<rect x="5" y="5" width="310" height="160" rx="26" fill="none" stroke="%s" '
@@ -209,7 +209,7 @@ artlib.write(OUT, M + "rank_panel", 820, 720,
 artlib.write(OUT, M + "rank_title", 420, 90,
              '<path d="M10 14 H410 L388 45 L410 76 H10 L32 45 Z" fill="%s" stroke="%s" '
              'stroke-width="4"/>%s' % (red, P["gold_light"],
-                                       text(210, 45, "今日登顶榜", 44, P["ivory_light"])))
+                                       text(210, 45, "今日上山榜", 44, P["ivory_light"])))
 artlib.write(OUT, M + "rank_row", 680, 100,
              '<rect x="2" y="4" width="676" height="92" rx="14" fill="%s" opacity="0.75" '
              'stroke="%s" stroke-width="2"/>' % (P["ivory_light"], P["parchment_edge"]))
