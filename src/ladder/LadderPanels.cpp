@@ -28,8 +28,3 @@ BaseScene* createLobby() {
 }
 
 }  // namespace LadderPanels
-
-LevelFriendsPopup& LevelFriendsPopup::get() {
-    static LevelFriendsPopup popup;
-    return popup;
-}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/RemoteKey.h"
+#include "campaign/LevelFriendsRankScene.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -325,16 +326,15 @@ int MatchMapScene::execute(Msg* msg) {
         return 1;
     }
     if (msg->id == MSG_LEVEL_FRIEND_MATCH_INFO) {
-        if (m_popup && LevelFriendsPopup::get().fill)
-            LevelFriendsPopup::get().fill(m_popup,
-                                          *RankInfoModel::Get()->getCurLevelFriMatchInfo());
+        if (m_popup)
+            m_popup->setScrollViewContent(*RankInfoModel::Get()->getCurLevelFriMatchInfo());
         return 1;
     }
     return 0;
 }
 
 void MatchMapScene::notifyEvent(BaseScene* sender, int eventId, int) {
-    if (eventId == kPopupClosed && sender && sender == m_popup) {
+    if (eventId == LevelFriendsRankScene::kClosedEvent && sender && sender == m_popup) {
         m_busy = false;
         m_popup->removeFromParent();
         m_popup = nullptr;
@@ -385,12 +385,13 @@ void MatchMapScene::onFriendButton(int index) {
     m_busy = true;
     if (list.size() > 1) {
         if (m_popup) m_popup->removeFromParent();
-        m_popup = LevelFriendsPopup::get().create ? LevelFriendsPopup::get().create(index, this)
-                                                  : nullptr;
+        m_popup = LevelFriendsRankScene::create(index);
         if (!m_popup) {
             m_busy = false;
             return;
         }
+        m_popup->m_notifyTarget = this;
+        m_popup->setPopPlayerInfoScene(this);
         addChild(m_popup, 10);
         MsgSDK::Get()->requestGetMatchCurrentLevelFriends(1000, index);
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "campaign/PopPlayerInfoPanelHandle.h"
 #include "frame/BaseScene.h"
 #include "ladder/LadderRules.h"
 
@@ -17,9 +18,7 @@ class SpriteBatchNode;
 namespace engine::ui {
 class ScrollView;
 }
-namespace ZorOdariZoneProto {
-struct TUserRankInfo;
-}
+class LevelFriendsRankScene;
 class PlayerInfoScene;
 
 // One friend on the ladder.
@@ -31,10 +30,9 @@ class MatchFriendInfo : public engine::Ref {
     std::string headUrl;
 };
 
-class MatchMapScene : public BaseScene {
+class MatchMapScene : public BaseScene, public PopPlayerInfoPanelHandle {
   public:
     static constexpr int kRankTag = 4096;
-    static constexpr int kPopupClosed = 418;
     static constexpr int kPanelClosed = 309;
     static constexpr const char* kNobodyUp = "暂无人上山";
     // The ladder table (autoreleased) that the station opens; set by the ladder table's
@@ -55,7 +53,7 @@ class MatchMapScene : public BaseScene {
     void onBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     void receiveKeyCode(int keyCode) override;
     void relayoutControls() override;
-    void onPopPlayerInfoPanel(const ZorOdariZoneProto::TUserRankInfo& entry);
+    void onPopPlayerInfoPanel(const ZorOdariZoneProto::TUserRankInfo& entry) override;
     // The station's own button (its tag is its level index + 1).
     void onScrollViewBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
@@ -73,7 +71,7 @@ class MatchMapScene : public BaseScene {
     const std::vector<MatchFriendInfo*>& friendsOn(int index) const;
     engine::ui::Widget* stationButton() const { return m_stationButton; }
     engine::Node* stationFocus() const { return m_stationFocus; }
-    BaseScene* popup() const { return m_popup; }
+    LevelFriendsRankScene* popup() const { return m_popup; }
     PlayerInfoScene* playerPanel() const { return m_panel; }
 
   private:
@@ -125,6 +123,6 @@ class MatchMapScene : public BaseScene {
     std::vector<engine::ui::Widget*> m_friendButtons;
     engine::ui::Widget* m_stationButton = nullptr;
     engine::Node* m_stationFocus = nullptr;
-    BaseScene* m_popup = nullptr;
+    LevelFriendsRankScene* m_popup = nullptr;
     PlayerInfoScene* m_panel = nullptr;
 };

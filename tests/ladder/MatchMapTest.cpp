@@ -3,11 +3,11 @@
 // guards, and today's count with "暂无人上山".
 #include "LadderTestSupport.h"
 #include "board/RemoteKey.h"
+#include "campaign/LevelFriendsRankScene.h"
 #include "engine/ui/ScrollView.h"
 #include "frame/DialogNewScene.h"
 #include "frame/MsgId.h"
 #include "frame/Zhan.h"
-#include "ladder/LadderPanels.h"
 #include "ladder/LadderRules.h"
 #include "ladder/MatchMapScene.h"
 #include "ladder/MatchRankScene.h"
@@ -21,7 +21,6 @@ class MatchMap : public Screens {
   protected:
     void TearDown() override {
         MatchMapScene::s_createTable = nullptr;
-        LevelFriendsPopup::get() = LevelFriendsPopup();
         Screens::TearDown();
     }
     MatchMapScene* open(int level, int climbers = 0) {
@@ -193,32 +192,28 @@ TEST_F(MatchMap, FriendsAreDrawnByLevelOncePerAnswer) {
 }
 
 TEST_F(MatchMap, FriendTapsOpenThePopupOrThePlayerPanel) {
-    int popups = 0;
-    std::vector<int> filled;
-    LevelFriendsPopup::get().create = [&popups](int level, BaseScene* opener) -> BaseScene* {
-        ++popups;
-        RecordingScene* p = RecordingScene::make("popup" + std::to_string(level), nullptr);
-        p->m_notifyTarget = opener;
-        return p;
-    };
-    LevelFriendsPopup::get().fill = [&filled](BaseScene*, const auto& answer) {
-        filled.push_back(static_cast<int>(answer.vecRankInfo.size()));
-    };
     MatchMapScene* map = open(6);
     friendsAnswer({{11, 4}, {12, 4}, {13, 0}});
     Widget* many = map->friendButtons()[1];
     map->onBtnEventCallBack(many, Widget::TouchEventType::ENDED);
-    EXPECT_EQ(popups, 1);
     ASSERT_NE(map->popup(), nullptr);
+    EXPECT_EQ(map->popup()->level(), 4);
+    EXPECT_EQ(map->popup()->getParent(), map);
     EXPECT_TRUE(map->busy());
+    // The level's answer fills the popup.
+    auto* level = RankInfoModel::Get()->getCurLevelFriMatchInfo();
+    *level = ZorOdariZoneProto::TResponseFriendsRank();
+    ZorOdariZoneProto::TRankFilter filter;
+    filter.eFilterType = 2;
+    filter.iValue2 = 4;
+    level->vecFilters.push_back(filter);
+    level->vecRankInfo = {entry(11, "甲", {4}), entry(12, "乙", {4})};
     ManageMsg::Get()->appendMsg(MSG_LEVEL_FRIEND_MATCH_INFO, 0, nullptr, 0);
     pump();
-    EXPECT_EQ(filled.size(), 1u);
-    // Keys reach the popup while it is open.
-    auto* popup = static_cast<RecordingScene*>(map->popup());
+    EXPECT_EQ(map->popup()->cards().size(), 2u);
+    // Keys reach the popup while it is open; its back closes it and frees the map.
     map->receiveKeyCode(RemoteKey::Back);
-    EXPECT_EQ(popup->backKeys, 1);
-    map->notifyEvent(popup, MatchMapScene::kPopupClosed, 0);
+    frame();
     EXPECT_EQ(map->popup(), nullptr);
     EXPECT_FALSE(map->busy());
 

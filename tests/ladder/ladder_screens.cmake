@@ -3,7 +3,7 @@ zoro_add_test(ladder_screen_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LadderRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchGameOverTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MatchMapTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRankTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MatchShareScreensTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchUnopenedTest.cpp
-  DEPS zoro_ladder zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
+  DEPS zoro_ladder zoro_campaign zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
 target_include_directories(ladder_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
   ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(ladder_screen_tests PRIVATE
@@ -12,7 +12,7 @@ add_dependencies(ladder_screen_tests zoro_resources)
 
 # The ladder screens in their main states (scripts/screens.sh saves them).
 zoro_add_test(ladder_screens SOURCES ${CMAKE_CURRENT_LIST_DIR}/LadderShotsTest.cpp
-  DEPS zoro_ladder zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
+  DEPS zoro_ladder zoro_campaign zoro_table zoro_sdkbridge zoro_frame zoro_models zoro_util)
 target_include_directories(ladder_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
   ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(ladder_screens PRIVATE
