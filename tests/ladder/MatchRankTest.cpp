@@ -120,6 +120,32 @@ TEST_F(MatchRank, PagesOneRequestAtATimeAndTheNextRoomOnce) {
     EXPECT_EQ(r->list()->getItems().size(), 6u);
 }
 
+TEST_F(MatchRank, AFinishedHeadReplacesThePlaceholderOfItsOwnRow) {
+    auto* rank = RankInfoModel::Get()->getTodayMatchRank();
+    *rank = ZorOdariZoneProto::TResponseFriendsRank();
+    rank->iTag8 = 2;
+    for (unsigned uin : {3001u, 3002u}) {
+        rank->vecRankInfo.push_back(entry(uin, "棋友", {}));
+        rank->vecRankInfo.back().stProfile.sHeadUrl =
+            "http://127.0.0.1:9/head/" + std::to_string(uin);
+    }
+    MatchRankScene* r = MatchRankScene::create();
+    ASSERT_NE(r, nullptr);
+    m_under->addChild(r, 10, 4096);
+    frames(3);
+    ASSERT_EQ(r->downloads().size(), 2u);
+    Widget* second = r->list()->getItem(1);
+    ASSERT_NE(second->getChildByTag(MatchRankScene::kPlaceholderTag), nullptr);
+    std::string picture = std::string(ZORO_BUILD_RESOURCES) + "/defaultHead.png";
+    r->onDownloadFinish(3002, picture.data());
+    EXPECT_EQ(second->getChildByTag(MatchRankScene::kPlaceholderTag), nullptr);
+    EXPECT_NE(r->list()->getItem(0)->getChildByTag(MatchRankScene::kPlaceholderTag), nullptr);
+    EXPECT_EQ(r->downloads().size(), 1u);
+    // An id with no row waiting changes nothing.
+    r->onDownloadFinish(9999, picture.data());
+    EXPECT_EQ(r->downloads().size(), 1u);
+}
+
 TEST_F(MatchRank, TheFocusScrollsTheLongList) {
     MatchRankScene* r = open(20, 20, true);
     ASSERT_EQ(r->list()->getItems().size(), 21u);
