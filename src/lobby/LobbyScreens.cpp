@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
 #include "ladder/MatchGameScene.h"
+#include "ladder/MatchMapScene.h"
 #include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/FeedBackScene.h"
@@ -54,6 +55,7 @@ void installLandedScreens(LobbyScreens& s) {
     s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.ladderMap = [] { return MatchMapScene::create(); };
     s.chapterList = [] { return SelectPVEChapterScene::create(); };
     CampaignServices& campaign = CampaignServices::get();
     campaign.createLobbyScene = [] { return StartScene::create(); };
