@@ -89,6 +89,7 @@ layout(S + "chess_singleSelectScene_new.ExportJson", children,
        levels + ["backbtn", "backbtnSelect"])
 
 # --- free-play table
+E = "chess_energyScene_new/"
 G = "chess_singleGameScene_new/"
 BX, BY, BW, BH = 381, 38, 638, 724
 mid_buttons = [button(n, G + pic, 0, 0, 280, 92, positionType="percent", percentX=0.5,
@@ -119,12 +120,26 @@ children = [
     image("chackTip", G + "chackTip.png", 700, 400, 420, 90, visible=False),
     image("beginFocus", G + "begin_focus.png", 700, 400, 300, 112, visible=False),
     panel("Panel_menu_bg", 0, 0, 1400, 800, touchEnabled=False),
+    # the campaign's own: the hero's name, my energy, the level's players, the record button
+    text("guanname", "", 190, 430, 260, 40, 28, visible=False),
+    image("fireImage", E + "energy.png", 1140, 290, 44, 44),
+    text("numberLabel", "", 1230, 290, 120, 44, 32, "#B3141B", align="left"),
+    text("timerLabel", "00:00", 1230, 250, 120, 36, 24, visible=False),
+    image("mapFirleImage", G + "fire.png", 1140, 230, 40, 40, visible=False),
+    image("mapNoFireNewImage", G + "nofire.png", 1140, 230, 40, 40, visible=False),
+    text("numberfireLabel", "", 1230, 230, 140, 40, 26, "#B3141B", align="left", visible=False),
+    text("numberLowLabel", "", 1230, 230, 140, 40, 26, align="left", visible=False),
+    button("btn_pass", G + "pass", 190, 250, 200, 80, visible=False),
+    image("btn_passFocus", G + "pass_focus.png", 190, 250, 216, 96, zOrder=5, visible=False),
+    button("btn_help", G + "pass", 190, 250, 200, 80, visible=False),
 ]
 layout(G + "singleGame.ExportJson", children,
        ["Panel_mid", "qipan", "qishidian", "head_other", "head_me", "head_meFocus", "menuFocus",
         "meunBtn", "guannum", "userInfo_me_lv", "userInfo_me_jf", "userInfo_me_sl", "phoneTime",
         "beginBtn", "newBtn", "new2Btn", "nextBtn", "chackTip", "beginFocus", "Panel_menu_bg",
-        "aiThinking"])
+        "aiThinking", "guanname", "fireImage", "numberLabel", "timerLabel", "mapFirleImage",
+        "mapNoFireNewImage", "numberfireLabel", "numberLowLabel", "btn_pass", "btn_passFocus",
+        "btn_help"])
 
 # --- table menu
 M = "chess_danjiGameScene_new/"
@@ -138,6 +153,10 @@ for i, (name, pic) in enumerate((("regretBtn", "regret"), ("againBtn", "again"),
 children.append(image("shuzibg", M + "shuzibg.png", 590, 432, 40, 40, zOrder=6))
 children.append(text("shuziinfo", "", 590, 432, 40, 40, 26, LIGHT, zOrder=7))
 layout(M + "danjigamemenu.ExportJson", children,
+       ["shuzibg", "shuziinfo", "leaveBtn", "regretBtn", "againBtn", "leaveBtn_select",
+        "regretBtn_select", "againBtn_select"], touchEnabled=True)
+# the campaign table's menu: the same entries
+layout("chess_singleMenuScene_new/singlegamemenu.ExportJson", children,
        ["shuzibg", "shuziinfo", "leaveBtn", "regretBtn", "againBtn", "leaveBtn_select",
         "regretBtn_select", "againBtn_select"], touchEnabled=True)
 
@@ -173,6 +192,38 @@ layout(O + "piecesgameover.ExportJson", children,
         "label_reason", "btn_share", "btn_help", "btn_share1", "btn_share2",
         "btn_close3_select"])
 
+# --- result of an ordinary campaign level: the hero on the left, title, stars and buttons
+R = "chess_singlegameover_new/"
+children = [
+    image("dim", G + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
+    image("panel", O + "panel.png", 700, 400, 1000, 600),
+    panel("role_bg_mid", 250, 170, 300, 420, zOrder=2),
+    panel("title", 820, 560, 600, 70, zOrder=2, children=[
+        text("label_title", "", 300, 35, 600, 70, 40, "#B3141B")]),
+    image("light", "chess_gameover_common/light.png", 820, 430, 360, 360, zOrder=1),
+    image("star1", "gameover_stars/star_empty.png", 700, 440, 100, 100, zOrder=3,
+          visible=False),
+    image("star2", "gameover_stars/star_empty.png", 820, 460, 100, 100, zOrder=3,
+          visible=False),
+    image("star3", "gameover_stars/star_empty.png", 940, 440, 100, 100, zOrder=3,
+          visible=False),
+    image("failedBg", "chess_gameover_common/light.png", 820, 430, 300, 300, zOrder=1,
+          visible=False),
+    image("failed", "chess_gameover_common/result_text_lose.png", 820, 440, 200, 90,
+          zOrder=3, visible=False),
+    button("close", O + "close", 620, 230, 220, 84, zOrder=2),
+    button("close2", O + "close", 620, 230, 220, 84, zOrder=2),
+    button("rechallenge", O + "again", 860, 230, 220, 84, zOrder=2),
+    button("save", O + "save", 860, 230, 220, 84, zOrder=2),
+    button("save2", O + "save", 860, 230, 220, 84, zOrder=2),
+    button("save3", O + "save", 1100, 230, 220, 84, zOrder=2),
+    button("share", R + "share", 1100, 230, 220, 84, zOrder=2),
+    image("focus_frame", O + "close_focus.png", 620, 230, 236, 100, zOrder=4, visible=False),
+]
+layout(R + "singlegameover.ExportJson", children,
+       ["share", "save", "save2", "save3", "close", "close2", "rechallenge", "light", "star1",
+        "star2", "star3", "failedBg", "failed", "title", "label_title", "role_bg_mid",
+        "focus_frame"])
 
 # --- armatures
 def bone(name, frames, x=0, y=0, z=0):

@@ -205,18 +205,3 @@ for folder, lines in (("timeRule10", 3), ("timeRule20", 4)):
     layout(R + "%s/%s.ExportJson" % (folder, folder), children,
            ["background", "panel", "sureBtn"] + ["info%d" % i for i in range(1, lines + 1)])
 
-# --- a player's profile card (name, level, record), closed by its button or the back key
-children = [panel("background", 0, 0, 1400, 800, touchEnabled=True,
-                  backgroundColor="#000000", backgroundOpacity=120),
-            panel("panel", 450, 200, 500, 400, children=[
-                image("card", R + "card_bg.png", 250, 200, 500, 400),
-                text("label_name", "", 250, 330, 420, 56, 36),
-                text("label_level", "", 250, 270, 420, 44, 28),
-                text("label_record", "", 250, 215, 420, 44, 28),
-                text("label_relation", "", 250, 165, 420, 40, 24),
-                button("btn_close", "common/btn_back", 250, 70, 180, 70),
-                image("btn_close_focus", "common/btn_back_focus.png", 250, 70, 196, 86,
-                      zOrder=5)])]
-layout(L + "playerinfo.ExportJson", children,
-       ["background", "panel", "label_name", "label_level", "label_record", "label_relation",
-        "btn_close", "btn_close_focus"])

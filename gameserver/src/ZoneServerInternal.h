@@ -170,7 +170,8 @@ struct ZoneServer::Player {
     int accountType = 0;
     int platform = 0;
     int tableId = 0;
-    int seat = -1;  // 0 or 1 seated, 100 and above watching
+    int seat = -1;              // 0 or 1 seated, 100 and above watching
+    unsigned int watching = 0;  // the seated player an onlooker watches
 };
 
 struct ZoneServer::Table {

@@ -156,7 +156,8 @@ void ZoneServer::GameEvent(Table& t, const std::function<Bytes(View)>& make) {
     }
 }
 
-void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat) {
+void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat,
+                              unsigned int watch) {
     ZorOdariZoneProto::TResponseSitDown reply;
     reply.iResult = result;
     if (t && result == kSitOk) {
@@ -171,7 +172,16 @@ void ZoneServer::ReplySitDown(const ProtoRequest& req, int result, Table* t, int
             reply.vecPlayers.push_back(InfoOf(st.uin, status));
         }
         for (unsigned int v : t->viewers) reply.vecViewers.push_back(InfoOf(v, 0));
-        if (seat >= 100 && t->seats[0].uin) reply.stWatched.uUin = t->seats[0].uin;
+        if (seat >= 100) {
+            // The player the onlooker asked for, else the first seated player.
+            int watched = SeatOfUin(*t, watch);
+            if (watched != 0 && watched != 1) watched = t->seats[0].uin ? 0 : 1;
+            if (const unsigned int uin = t->seats[watched].uin) {
+                reply.stWatched.uUin = uin;
+                if (Player* w = PlayerByUin(uin)) reply.stWatched.iOpenPlatType = w->platform;
+            }
+            if (Player* me = PlayerOf(req.peer)) me->watching = reply.stWatched.uUin;
+        }
     }
     Reply(req, Encode(reply));
 }
@@ -268,7 +278,7 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
     if (mode == 2 && current && current->zone == zone) {
         // Back to the own table: the whole game again.
         const int seat = SeatOfUin(*current, p->uin);
-        ReplySitDown(req, kSitOk, current, seat);
+        ReplySitDown(req, kSitOk, current, seat, p->watching);
         if (seat >= 0 && seat < 2) {
             // The others see it arrive again.
             current->seats[seat].offline = false;
@@ -277,7 +287,7 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
             out.write(static_cast<short>(seat), 1);
             RoomEvent(*current, 0, seat, ToBytes(out), p->uin);
         }
-        if (current->playing) SendBoard(*current, p->uin, true);
+        if (current->playing) SendBoard(*current, p->uin);
         return;
     }
     Table* target = nullptr;
@@ -323,8 +333,8 @@ void ZoneServer::OnSitDown(const ProtoRequest& req) {
         }
         seat = SitAt(*target, *p, -1);
     }
-    ReplySitDown(req, kSitOk, target, seat);
-    if (seat >= 100 && target->playing) SendBoard(*target, p->uin, false);
+    ReplySitDown(req, kSitOk, target, seat, rq.stFriendTable.uUin);
+    if (seat >= 100 && target->playing) SendBoard(*target, p->uin);
 }
 
 void ZoneServer::OnStandUp(const ProtoRequest& req) {
@@ -425,15 +435,12 @@ Bytes ZoneServer::BoardRecord(const Table& t, View view, bool resend) const {
     return r;
 }
 
-void ZoneServer::SendBoard(Table& t, unsigned int uin, bool resend) {
-    if (!resend) {
-        // An onlooker who comes in late sees the game begin, with who opened it.
-        Bytes begin = Record(intable::kGameBegins, intable::gamebegins::kSize);
-        Put32(begin, intable::gamebegins::kFirstSeat, t.firstSeat);
-        SendGameEventTo(t, uin, begin);
-    }
+void ZoneServer::SendBoard(Table& t, unsigned int uin) {
+    // The game resent (who opened it, the board, the last move, the move count), whether the
+    // receiver comes back to its seat or joins as an onlooker: both tables set their board up
+    // from it.
     const View view = t.ViewOf(SeatOfUin(t, uin));
-    SendGameEventTo(t, uin, BoardRecord(t, view, resend));
+    SendGameEventTo(t, uin, BoardRecord(t, view, true));
     namespace ml = intable::movelist;
     Bytes list = Record(intable::kMoveList, ml::kEntries + ml::kEntrySize * t.moves.size());
     Put32(list, ml::kCount, static_cast<int32_t>(t.moves.size()));
@@ -768,6 +775,7 @@ void ZoneServer::OnSwitchWatch(const ProtoRequest& req) {
     reply.stTag1.uUin = p->uin;
     reply.stWatched = who;
     Table* t = nullptr;
+    bool joined = false;
     for (auto& [id, table] : m_tables) {
         const int s = SeatOfUin(*table, who.uUin);
         if (s == 0 || s == 1) t = table.get();
@@ -777,13 +785,18 @@ void ZoneServer::OnSwitchWatch(const ProtoRequest& req) {
     } else if (p->tableId != t->id) {
         if (SeatOfUin(*t, p->uin) < 0) {
             Leave(*p, false);
-            if (!WatchAt(*t, *p)) reply.iResult = 2;
+            if (WatchAt(*t, *p))
+                joined = true;
+            else
+                reply.iResult = 2;
         }
     } else if (p->seat < 100) {
         reply.iResult = 1;  // a seated player watches nobody
     }
+    if (reply.iResult == 0) p->watching = who.uUin;
     Reply(req, Encode(reply));
-    if (reply.iResult == 0 && t && t->playing && p->tableId == t->id) SendBoard(*t, p->uin, false);
+    // Only an onlooker new at the table needs the game; one switching seats turns its board.
+    if (reply.iResult == 0 && t && t->playing && joined) SendBoard(*t, p->uin);
 }
 
 void ZoneServer::OnMoveSeq(const ProtoRequest& req) {

@@ -22,6 +22,9 @@
 #include "session/MsgSDK.h"
 #include "single/SingleServices.h"
 #include "table/BaseGame.h"
+#include "table/ChatDisplay.h"
+#include "table/FupanGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "util/CUpdateGameHelper.h"
 
 namespace {
@@ -105,4 +108,21 @@ void installLobbyFrameServices() {
     SingleServices& single = SingleServices::get();
     single.requestEnterPVE = [](unsigned level) { MsgSDK::Get()->requestEnterPVE(level); };
     single.requestLeavePVE = [] { MsgSDK::Get()->requestLeavePVE(); };
+    single.reportPVEGameResult = [](unsigned uin, int platform,
+                                    const std::vector<ZorOdariZoneProto::TPVEGameResult>& results) {
+        MsgSDK::Get()->reportPVEGameResult(uin, platform, results);
+    };
+    single.createLobby = []() -> BaseScene* { return StartScene::create(); };
+    single.createReplay = [](const std::string& file, bool automatic) -> BaseScene* {
+        return FupanGameScene::create(file, automatic);
+    };
+    single.createPlayerPanel = []() -> BaseScene* {
+        PlayerInfoScene* panel = PlayerInfoScene::create();
+        if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
+        return panel;
+    };
+    single.showChatBubble = [](engine::Node* parent, int x, int y, int side,
+                               const std::string& text) {
+        ChatDisplay::showPanel(parent, static_cast<float>(x), static_cast<float>(y), side, text);
+    };
 }

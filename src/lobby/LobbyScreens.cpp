@@ -2,12 +2,19 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/FeedBackScene.h"
 #include "lobby/StartScene.h"
+#include "lobby/WebPageScenes.h"
+#include "models/PlayerInfoModel.h"
+#include "single/SingleGameScene.h"
 #include "table/BaseGame.h"
 #include "table/NetGameScene.h"
+#include "table/PlayerInfoScene.h"
 #include "table/ReplayScene.h"
 #include "table/TableServices.h"
+#include "table/WatchVSGameScene.h"
 
 namespace {
 int g_zone = 0;
@@ -17,6 +24,7 @@ class LobbyTableServices : public TableServices {
   public:
     BaseScene* createZoneListScene() override { return ChooseZoneScene::create(); }
     BaseScene* createLobbyScene() override { return StartScene::create(); }
+    BaseScene* createCampaignLevelScene() override { return SingleGameScene::create(); }
 };
 
 // The screens of this build.
@@ -34,8 +42,19 @@ void installLandedScreens(LobbyScreens& s) {
         if (table) table->setCurGameState(zone);
         return table;
     };
+    s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.helpAndAbout = [] { return HelpAndAboutScene::create(); };
+    s.promotion = [] { return ADScene::create(); };
+    s.help = [] { return HelpNewScene::create(); };
+    s.about = [] { return AboutScene::create(); };
+    s.feedback = [] { return FeedBackScene::create(); };
+    s.myProfile = []() -> BaseScene* {
+        mySelfInfoScene* panel = mySelfInfoScene::create();
+        if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
+        return panel;
+    };
 }
 }  // namespace
 

@@ -98,6 +98,28 @@ Widget* DanjiGameScene::copyToOverlay(const char* name, int z, int tag) {
 }
 
 bool DanjiGameScene::init() {
+    if (!initTable()) return false;
+    for (const char* name :
+         {"numberLabel", "fireImage", "numberfireLabel", "mapFirleImage", "mapNoFireNewImage",
+          "numberLowLabel", "yizhunbei_me", "yizhunbei_other", "guanname"})
+        if (Widget* w = getNodeByName(name)) w->setVisible(false);
+    if (Widget* title = getNodeByName("guannum")) {
+        title->setPosition(title->getPosition() - Vec2(0, 10));
+        title->setVisible(true);
+    }
+    if (m_scoreLabel) m_scoreLabel->setString("");
+    if (m_rateLabel) m_rateLabel->setString("");
+    updateUserInfo();
+    // Everything the first frame shows is in place before it is drawn.
+    placeOverlays();
+    initNodeSceneInfo();
+    setTVFocus(2, true);
+    m_keysEnabled = true;
+    if (SingleServices::get().requestEnterPVE) SingleServices::get().requestEnterPVE(100000);
+    return true;
+}
+
+bool DanjiGameScene::initTable() {
     if (!SingleBaseGame::init("chess_singleGameScene_new/singleGame.ExportJson")) return false;
     m_keysEnabled = false;
     RANK_TOP = 3;
@@ -130,10 +152,6 @@ bool DanjiGameScene::init() {
     if (Widget* marker = getNodeByName("qishidian")) marker->setVisible(false);
     drawCurrentTime();
 
-    for (const char* name :
-         {"numberLabel", "fireImage", "numberfireLabel", "mapFirleImage", "mapNoFireNewImage",
-          "numberLowLabel", "yizhunbei_me", "yizhunbei_other", "guanname"})
-        if (Widget* w = getNodeByName(name)) w->setVisible(false);
     for (const char* name : {"btn_help", "btn_pass"})
         if (Widget* w = getNodeByName(name)) {
             w->setVisible(false);
@@ -167,16 +185,9 @@ bool DanjiGameScene::init() {
             [this](engine::Ref* s, Widget::TouchEventType t) { touchedEvent(s, t); });
     }
 
-    if (Widget* title = getNodeByName("guannum")) {
-        title->setPosition(title->getPosition() - Vec2(0, 10));
-        title->setVisible(true);
-    }
     if (auto* lv = dynamic_cast<Text*>(getNodeByName("userInfo_me_lv"))) lv->setString("");
     m_scoreLabel = dynamic_cast<Text*>(getNodeByName("userInfo_me_jf"));
     m_rateLabel = dynamic_cast<Text*>(getNodeByName("userInfo_me_sl"));
-    if (m_scoreLabel) m_scoreLabel->setString("");
-    if (m_rateLabel) m_rateLabel->setString("");
-    updateUserInfo();
 
     initUI();
     engine::Sprite* plain = engine::Sprite::create("chess_gamebg_new/qizhiselect.png");
@@ -197,13 +208,13 @@ bool DanjiGameScene::init() {
     m_selRank = -1;
 
     scaleToFitScene(false);
-    // Everything the first frame shows is in place before it is drawn.
-    placeOverlays();
-    initNodeSceneInfo();
-    setTVFocus(2, true);
-    m_keysEnabled = true;
-    if (SingleServices::get().requestEnterPVE) SingleServices::get().requestEnterPVE(100000);
     return true;
+}
+
+void DanjiGameScene::setMenuButton(bool on) {
+    if (!m_menuBtn) return;
+    m_menuBtn->setBright(on);
+    m_menuBtn->setTouchEnabled(on);
 }
 
 void DanjiGameScene::setButton(Widget* w, bool bright, bool visible, bool touch) {
@@ -296,19 +307,26 @@ Armature* DanjiGameScene::getArmatureByID(int tag) {
 // --- heads and titles
 
 void DanjiGameScene::loadDefalutHead(const char* widgetName, int slot) {
-    Widget* w = getNodeByName(widgetName);
-    if (!w) return;
+    if (!getNodeByName(widgetName)) return;
     if (m_heads[slot]) {
         m_heads[slot]->removeFromParent();
         m_heads[slot] = nullptr;
     }
-    engine::Sprite* head = Utils::getHeadSprite(nullptr);
-    if (!head) return;
+    placeHead(Utils::getHeadSprite(nullptr), widgetName, slot);
+}
+
+void DanjiGameScene::placeHead(engine::Sprite* head, const char* widgetName, int slot) {
+    Widget* w = getNodeByName(widgetName);
+    if (!w || !head) return;
+    if (m_heads[slot]) {
+        m_heads[slot]->removeFromParent();
+        m_heads[slot] = nullptr;
+    }
+    // Whole-number quotients would zero a picture wider than the frame.
     engine::Size s = head->getContentSize();
-    int width = static_cast<int>(s.width), height = static_cast<int>(s.height);
-    if (width > 0 && height > 0) {
-        head->setScaleX(static_cast<float>(100 / width));
-        head->setScaleY(static_cast<float>(100 / height));
+    if (s.width > 0 && s.height > 0) {
+        head->setScaleX(100.0f / s.width);
+        head->setScaleY(100.0f / s.height);
     }
     head->setPosition(w->getWorldPosition());
     addChild(head, 5);
@@ -337,20 +355,7 @@ void DanjiGameScene::onNetDataLoader(const char* path, unsigned int tag) {
         loadDefalutHead(widget, slot);
         return;
     }
-    Widget* w = getNodeByName(widget);
-    engine::Sprite* picture = engine::Sprite::create(path);
-    engine::Sprite* head = Utils::getHeadSprite(picture);
-    if (!w || !head) return;
-    if (m_heads[slot]) m_heads[slot]->removeFromParent();
-    engine::Size s = head->getContentSize();
-    int width = static_cast<int>(s.width), height = static_cast<int>(s.height);
-    if (width > 0 && height > 0) {
-        head->setScaleX(static_cast<float>(100 / width));
-        head->setScaleY(static_cast<float>(100 / height));
-    }
-    head->setPosition(w->getWorldPosition());
-    addChild(head, 5);
-    m_heads[slot] = head;
+    placeHead(Utils::getHeadSprite(engine::Sprite::create(path)), widget, slot);
 }
 
 std::string DanjiGameScene::tableTitle(int difficulty) {
@@ -363,7 +368,7 @@ std::string DanjiGameScene::recordTitle(int difficulty, int& level) {
         case 2:
             level = 101;
             break;
-        case RemoteKey::Back:
+        case 4:
             level = 102;
             break;
         case 7:
@@ -424,7 +429,7 @@ void DanjiGameScene::updateUserInfo() {
 // --- the score file
 
 bool DanjiGameScene::saveUserInfo() {
-    std::string path = scoreFilePath();
+    std::string path = scoreFile();
     std::string text = std::to_string(m_score) + "\n" + std::to_string(m_wins) + "\n" +
                        std::to_string(m_games) + "\n";
     // Written beside and renamed over, so that a failed write leaves the old file whole.
@@ -459,9 +464,13 @@ bool readThree(const std::string& path, int (&out)[3]) {
 }
 }  // namespace
 
+std::string DanjiGameScene::legacyScoreFile() const {
+    return engine::FileUtils::getInstance()->getPreviousVersionPath() + "singleInfo.dat";
+}
+
 void DanjiGameScene::readOldUserInfo() {
     int v[3] = {0, 0, 0};
-    readThree(engine::FileUtils::getInstance()->getPreviousVersionPath() + "singleInfo.dat", v);
+    readThree(legacyScoreFile(), v);
     m_score = v[0];
     m_wins = v[1];
     m_games = v[2];
@@ -470,7 +479,7 @@ void DanjiGameScene::readOldUserInfo() {
 void DanjiGameScene::readUserInfo() {
     int v[3] = {0, 0, 0};
     m_score = m_wins = m_games = 0;
-    if (readThree(scoreFilePath(), v)) {
+    if (readThree(scoreFile(), v)) {
         m_score = v[0];
         m_wins = v[1];
         m_games = v[2];
@@ -492,16 +501,13 @@ void DanjiGameScene::InitZobrist() {
     std::call_once(once, [] { CXQAI::pos.InitZobrist(); });
 }
 
-void DanjiGameScene::beginGame() {
+void DanjiGameScene::prepareNewGame() {
     initQiPuVec();
     setTVFocus(m_focusGroup, false);
     for (Widget* w : {m_beginBtn, m_newBtn, m_new2Btn, m_nextBtn})
         setButton(w, false, false, false);
     hideGameMenuUI();
-    if (m_menuBtn) {
-        m_menuBtn->setBright(false);
-        m_menuBtn->setTouchEnabled(false);
-    }
+    setMenuButton(false);
     showMe();
     showAI();
     setShadow(0);
@@ -512,18 +518,25 @@ void DanjiGameScene::beginGame() {
     m_moveHistory.clear();
     m_selectedSquare = 0;
     m_selFile = m_selRank = -1;
-
-    // AIStart waits for a search still unwinding inside the position before it resets it.
     InitZobrist();
-    CXQAI::AIStart(false);
-    unsigned char prepared[256];
-    if (SingleServices::get().startPosition && SingleServices::get().startPosition(prepared))
-        CXQAI::AIStartByData(prepared, false);
+}
+
+void DanjiGameScene::bindStartPosition() {
     CXQAI::SetFirstStepReset(false);
     delSpotV();
     backUpUcPcSquares();
     related2XqPiece();
     SingleXqPiece::normalEq();
+}
+
+void DanjiGameScene::beginGame() {
+    prepareNewGame();
+    // AIStart waits for a search still unwinding inside the position before it resets it.
+    CXQAI::AIStart(false);
+    unsigned char prepared[256];
+    if (SingleServices::get().startPosition && SingleServices::get().startPosition(prepared))
+        CXQAI::AIStartByData(prepared, false);
+    bindStartPosition();
     animationEnded();
 }
 
@@ -551,10 +564,7 @@ void DanjiGameScene::gameActionCallBack(Armature* armature, MovementEventType ty
 
 void DanjiGameScene::beginGame2() {
     isBeginGame = true;
-    if (m_menuBtn) {
-        m_menuBtn->setBright(true);
-        m_menuBtn->setTouchEnabled(true);
-    }
+    setMenuButton(true);
     initElapseTime();
     startPlayerCountTime();
     if (m_beginFocus) m_beginFocus->setVisible(false);
@@ -716,7 +726,7 @@ int DanjiGameScene::scoreChange(GAMEOVERSTATE state, int difficulty) {
     switch (difficulty) {
         case 2:
             return 10;
-        case RemoteKey::Back:
+        case 4:
             return 15;
         case 7:
             return 20;
@@ -735,10 +745,7 @@ void DanjiGameScene::gameOver(GAMEOVERSTATE state, GameEndReason reason) {
     m_gameEndTime = static_cast<long>(Utils::getCurrentTime() / 1000);
     stopAICountTime();
     stopPlayerCountTime();
-    if (m_menuBtn) {
-        m_menuBtn->setBright(false);
-        m_menuBtn->setTouchEnabled(false);
-    }
+    setMenuButton(false);
     m_keysEnabled = false;
     hideGameMenuUI();
     ++m_games;
@@ -759,13 +766,14 @@ void DanjiGameScene::hideActionArmatures() {
 void DanjiGameScene::ayncGameOver() {
     hideGameMenuUI();
     hideActionArmatures();
-    engine::Rect rect;
-    if (m_board && m_rootWidget) {
-        Vec2 p = m_board->getWorldPosition();
-        rect = engine::Rect(p.x, p.y, m_board->getContentSize().width * m_rootWidget->getScaleX(),
-                            m_board->getContentSize().height * m_rootWidget->getScaleY());
-    }
-    saveScreenShotImage(rect, "");
+    saveScreenShotImage(boardRect(), "");
+}
+
+engine::Rect DanjiGameScene::boardRect() const {
+    if (!m_board || !m_rootWidget) return engine::Rect();
+    Vec2 p = m_board->getWorldPosition();
+    return engine::Rect(p.x, p.y, m_board->getContentSize().width * m_rootWidget->getScaleX(),
+                        m_board->getContentSize().height * m_rootWidget->getScaleY());
 }
 
 void DanjiGameScene::saveScreenShotImage(const engine::Rect& rect, const std::string& name) {
@@ -788,10 +796,7 @@ void DanjiGameScene::screenShotCallBack(SingleBaseGame* table, const std::string
     if (!panel) {
         resetUI(m_gameOverState);
         m_keysEnabled = true;
-        if (m_menuBtn) {
-            m_menuBtn->setBright(true);
-            m_menuBtn->setTouchEnabled(true);
-        }
+        setMenuButton(true);
         return;
     }
     panel->m_notifyTarget = this;
@@ -877,10 +882,7 @@ void DanjiGameScene::notifyEvent(BaseScene* sender, int eventId, int result) {
         } else if (eventId == 503 || eventId == 504) {
             resetUI(m_gameOverState);
             m_keysEnabled = true;
-            if (m_menuBtn) {
-                m_menuBtn->setBright(true);
-                m_menuBtn->setTouchEnabled(true);
-            }
+            setMenuButton(true);
             sender->m_notifyTarget = nullptr;
             dropNode(sender);
         }
@@ -924,8 +926,7 @@ Widget* DanjiGameScene::menuWidget(const char* name) const {
 
 void DanjiGameScene::showGameMenuUI() {
     if (m_menu) return;
-    m_menu = engine::ui::LayoutReader::widgetFromJsonFile(
-        "chess_danjiGameScene_new/danjigamemenu.ExportJson");
+    m_menu = engine::ui::LayoutReader::widgetFromJsonFile(menuLayout());
     if (!m_menu) return;
     m_menu->setVisible(true);
     m_menu->setTouchEnabled(true);

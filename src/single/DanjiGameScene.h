@@ -43,10 +43,10 @@ class DanjiGameScene : public SingleBaseGame {
 
     void responseAiMove();
     void responseFromAI();
-    void gameOver(GAMEOVERSTATE state, GameEndReason reason = GameEndReason::None);
-    void ayncGameOver();
-    void resetUI(GAMEOVERSTATE state);
-    void beginGame();
+    virtual void gameOver(GAMEOVERSTATE state, GameEndReason reason = GameEndReason::None);
+    virtual void ayncGameOver();
+    virtual void resetUI(GAMEOVERSTATE state);
+    virtual void beginGame();
     void beginGame2();
     void regretOneMove();
     void regretRecordMove() { popMoveCmdFromQiPuVec(); }
@@ -56,19 +56,24 @@ class DanjiGameScene : public SingleBaseGame {
     bool saveUserInfo();
     void readUserInfo();
     void readOldUserInfo();
+    // The score file and the one an earlier version kept, read when the first is missing.
+    virtual std::string scoreFile() const { return scoreFilePath(); }
+    virtual std::string legacyScoreFile() const;
     void showGameMenuUI();
     void hideGameMenuUI();
     void menuSetFocus(int focus);
     void menuCancelFocus(int focus);
     void menuReceiveKeyCode(int keyCode);
-    void setTVFocus(int group, bool on);
+    virtual void setTVFocus(int group, bool on);
     using SingleBaseGame::setTVFocus;
     void showMe();
-    void showAI();
+    virtual void showAI();
     void loadDefalutHead(const char* widgetName, int slot);
-    void initUI();
+    // Puts a head picture on a widget's place, 100 px square whatever its size.
+    void placeHead(engine::Sprite* head, const char* widgetName, int slot);
+    virtual void initUI();
     void initNodeSceneInfo();
-    void screenShotCallBack(SingleBaseGame* table, const std::string& path);
+    virtual void screenShotCallBack(SingleBaseGame* table, const std::string& path);
     void saveScreenShotImage(const engine::Rect& rect, const std::string& name);
     void touchedEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     int GetShengLv() const;
@@ -112,7 +117,19 @@ class DanjiGameScene : public SingleBaseGame {
     // Starts the worker's search (tests replace it to answer at once).
     static void (*s_requestSearch)(SearchResponder* table);
 
-  private:
+  protected:
+    // The table as both tables build it, before the parts of their own.
+    bool initTable();
+    // A new game's common start: lists emptied, buttons hidden, counters zeroed.
+    void prepareNewGame();
+    // The engine's position into the square mirror and the piece views.
+    void bindStartPosition();
+    virtual const char* menuLayout() const {
+        return "chess_danjiGameScene_new/danjigamemenu.ExportJson";
+    }
+    void setMenuButton(bool on);
+    // The board widget's screen rectangle: the area of the board pictures.
+    engine::Rect boardRect() const;
     void openDialog(int style, int id, const std::string& text);
     void removeDialog();
     void hideActionArmatures();
@@ -122,7 +139,7 @@ class DanjiGameScene : public SingleBaseGame {
     void placeOverlays();
     // The frame of the focus group comes back once no menu, dialog or panel covers the table.
     void restoreFocusFrame();
-    void hideFocusFrames();
+    virtual void hideFocusFrames();
     // The first bright menu entry from `from` in steps of `step`; 0 when there is none.
     int brightMenuEntry(int from, int step) const;
     void closeMenu();

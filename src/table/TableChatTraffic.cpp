@@ -17,13 +17,14 @@
 #include "wire/ZorOdariZoneProto.h"
 
 namespace {
+
 constexpr const char* kTag = "TableChat";
 constexpr const char* kLineLayout = "chess_lookscene_new/chess_lookscene_lookers_talk.ExportJson";
 constexpr const char* kBubbleLayout = "chess_chatscene_new/chatdisplayother.ExportJson";
 
 // Decodes the body of a chat message; false (logged) when it is not one.
 template <typename Record>
-bool decode(const Msg* msg, Record& record) {
+bool decodeBody(const Msg* msg, Record& record) {
     if (!msg->data || msg->len <= 0) return false;
     try {
         nuv::KroInput in(msg->data, static_cast<unsigned>(msg->len));
@@ -44,13 +45,20 @@ bool holdsFace(const std::string& line) {
 }
 }  // namespace
 
+bool tablechat::decode(const Msg* msg, ZorOdariZoneProto::TResponseTalkOnTable& out) {
+    return decodeBody(msg, out);
+}
+bool tablechat::decode(const Msg* msg, ZorOdariZoneProto::TNotifyTalkOnTable& out) {
+    return decodeBody(msg, out);
+}
+
 TableChatTraffic::~TableChatTraffic() {
     for (engine::Node* node : m_queue) node->release();
 }
 
 int TableChatTraffic::showOwnReply(const Msg* msg) {
     ZorOdariZoneProto::TResponseTalkOnTable reply;
-    if (!decode(msg, reply)) return 0;
+    if (!tablechat::decode(msg, reply)) return 0;
     if (reply.iResult != 0) {
         if (DialogNewScene* notice = DialogNewScene::create(103, 200, 2, "消息发送失败!")) {
             notice->m_notifyTarget = m_host.chatScene();
@@ -64,7 +72,7 @@ int TableChatTraffic::showChatMsg(Msg* msg) {
     if (!msg) return 0;
     if (msg->param != 0 && msg->param == m_host.chatMyUin()) return showOwnReply(msg);
     ZorOdariZoneProto::TNotifyTalkOnTable note;
-    if (!decode(msg, note)) return 0;
+    if (!tablechat::decode(msg, note)) return 0;
     const std::string& text = note.sChatText;
     std::string voice = note.sVoiceFile.size() > 1 ? note.sVoiceFile : std::string();
     if (!voice.empty() && !ChatScene::isPhraseVoiceFile(voice)) {

@@ -9,6 +9,17 @@
 
 class BaseScene;
 class Msg;
+namespace ZorOdariZoneProto {
+struct TResponseTalkOnTable;
+struct TNotifyTalkOnTable;
+}  // namespace ZorOdariZoneProto
+
+namespace tablechat {
+// The body of a chat message (the reply to my own line, or a line of the table); false
+// (logged) when it does not decode.
+bool decode(const Msg* msg, ZorOdariZoneProto::TResponseTalkOnTable& out);
+bool decode(const Msg* msg, ZorOdariZoneProto::TNotifyTalkOnTable& out);
+}  // namespace tablechat
 
 // What the traffic needs to know of its table.
 class TableChatHost {

@@ -111,20 +111,49 @@ int legalMoves(CXQGame& game, PointMove* out) {
     return n;
 }
 
+// A counted move plays on the men and the map only, in place: the perpetual-check and
+// long-catch lists, the quiet count and the mate test of a real move play no part in a count
+// (the moves are already legal), and copying the whole game for every move cost more than the
+// move generation itself.
+struct TakenBack {
+    tagPOINT from;
+    int captured;
+    tagPOINT capturedAt;
+};
+
+void playCounted(CXQGame& game, int man, tagPOINT to, TakenBack& undo) {
+    undo.from = game.m_men[man];
+    undo.captured = game.m_manMap[to.x][to.y];
+    if (undo.captured != CXQGame::NO_MAN) {
+        undo.capturedAt = game.m_men[undo.captured];
+        game.m_men[undo.captured].x = 0;
+    }
+    game.m_manMap[undo.from.x][undo.from.y] = CXQGame::NO_MAN;
+    game.m_manMap[to.x][to.y] = man;
+    game.m_men[man] = to;
+    game.m_sideToMove ^= 1;
+}
+
+void takeBackCounted(CXQGame& game, int man, tagPOINT to, const TakenBack& undo) {
+    game.m_sideToMove ^= 1;
+    game.m_men[man] = undo.from;
+    game.m_manMap[undo.from.x][undo.from.y] = man;
+    game.m_manMap[to.x][to.y] = undo.captured;
+    if (undo.captured != CXQGame::NO_MAN) game.m_men[undo.captured] = undo.capturedAt;
+}
+
 uint64_t perftFrom(CXQGame& game, int depth) {
     PointMove moves[128];
     const int n = legalMoves(game, moves);
     if (depth == 1) return static_cast<uint64_t>(n);
     uint64_t nodes = 0;
     for (int i = 0; i < n; ++i) {
-        CXQGame child = game;
-        // Perpetual rules cannot apply to a count: start each move with empty lists.
-        child.m_redCheckCount = 0;
-        child.m_blackCheckCount = 0;
-        child.ResetLongCatchRecord();
-        int result = 0;
-        if (child.Go(moves[i].man, toPoint(moves[i].code >> 8), result) != 0) continue;
-        nodes += perftFrom(child, depth - 1);
+        const int man = moves[i].man;
+        const tagPOINT to = toPoint(moves[i].code >> 8);
+        TakenBack undo;
+        playCounted(game, man, to, undo);
+        nodes += perftFrom(game, depth - 1);
+        takeBackCounted(game, man, to, undo);
     }
     return nodes;
 }

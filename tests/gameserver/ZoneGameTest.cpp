@@ -300,11 +300,12 @@ TEST_F(ZoneGame, AnOnlookerSwitchesInAndTheServersPushesReachThePlayers) {
     auto reply = Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body);
     EXPECT_EQ(reply.iResult, 0);
     EXPECT_EQ(reply.stWatched.uUin, a->uin);
-    Bytes begin = NextRecord(*c, 63);
-    ASSERT_EQ(begin.size(), 16u);
-    EXPECT_EQ(Le32(begin, 12), 0);
-    Bytes board = NextRecord(*c, 72);
-    ASSERT_EQ(board.size(), 816u);
+    // The game comes resent, as to a player back at its seat: who opened it, the board and
+    // the move count.
+    Bytes board = NextRecord(*c, 68);
+    ASSERT_EQ(board.size(), 828u);
+    EXPECT_EQ(board[820], 0);  // seat 0 opened
+    EXPECT_EQ(board[824] | board[825] << 8, 1);
     // The onlooker of a game seat 0 opened turns the board back and renumbers the men: every
     // man then stands where the rules put it.
     CXQGame expected;
@@ -472,6 +473,70 @@ TEST_F(ZoneGame, AGameAgainstTheEnginePlayerRunsToItsEnd) {
     }
     EXPECT_TRUE(over);
     EXPECT_EQ(storage->GameCount(), 1);
+}
+
+TEST_F(ZoneGame, AnOnlookerWhoSitsDownMidGameGetsTheGameResentAndWatchesTheFriendItNamed) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 1);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 1);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*b, 63).empty());
+    SendMove(*a, sa.shTableID, 0, {8, 3}, {5, 3});
+    ASSERT_FALSE(NextRecord(*b, 49).empty());
+
+    struct Case {
+        unsigned int asked;
+        unsigned int watched;
+    } cases[] = {{b->uin, b->uin}, {0, a->uin}, {999999, a->uin}};
+    for (const Case& k : cases) {
+        SitDown(*c, 4, 1, sa.shTableID, "", k.asked);
+        auto sc = SitReply(*c);
+        ASSERT_EQ(sc.iResult, 0);
+        EXPECT_GE(sc.shSeatID, 100);
+        EXPECT_EQ(sc.stWatched.uUin, k.watched) << "asked for " << k.asked;
+        // No game-begin record and no bare board: the game resent, then its moves and clocks.
+        Bytes resent = NextRecord(*c, 68);
+        ASSERT_EQ(resent.size(), 828u);
+        EXPECT_EQ(resent[820], 0);
+        EXPECT_EQ(resent[824] | resent[825] << 8, 1);
+        EXPECT_FALSE(NextRecord(*c, 80).empty());
+        EXPECT_FALSE(NextRecord(*c, 114).empty());
+        for (const auto& p : c->packets) {
+            if (p.cmd != 86005) continue;
+            Bytes r = EventRecord(p);
+            EXPECT_TRUE(r.empty() || (r[0] != 63 && r[0] != 72)) << "record " << int(r[0]);
+        }
+        // Back out, so the next case joins afresh.
+        c->SendWith(86002, [](nuv::KroOutput& out) { out.write(0, 0); });
+        ASSERT_TRUE(Await(*c, 86002));
+        c->packets.clear();
+    }
+
+    // Switching to the other player at the same table sends no game again; coming back to the
+    // table (sit-down mode 2) keeps the player switched to.
+    SitDown(*c, 4, 1, sa.shTableID, "", b->uin);
+    ASSERT_EQ(SitReply(*c).stWatched.uUin, b->uin);
+    ASSERT_FALSE(NextRecord(*c, 114).empty());
+    c->packets.clear();
+    ZorOdariZoneProto::TFriendTableInfo who;
+    who.uUin = a->uin;
+    c->SendWith(86008, [&](nuv::KroOutput& out) { out.write(who, 0); });
+    auto sw = Await(*c, 86008);
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(Decode<ZorOdariZoneProto::TResponseSwitchWatch>(sw->body).iResult, 0);
+    SitDown(*c, 2, 1);
+    EXPECT_EQ(SitReply(*c).stWatched.uUin, a->uin);
+    Bytes again = NextRecord(*c, 68);
+    ASSERT_EQ(again.size(), 828u);
+    int resent = 0;
+    for (const auto& p : c->packets)
+        if (p.cmd == 86005 && !EventRecord(p).empty() && EventRecord(p)[0] == 68) ++resent;
+    EXPECT_EQ(resent, 0) << "the switch sent the game as well";
 }
 
 }  // namespace

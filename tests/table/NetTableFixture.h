@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameTestSupport.h"
 #include "ZoneHelpers.h"
@@ -104,6 +105,7 @@ class NetTableFixture : public FrameTest {
         XqPiece::delXqPiece();
         FrameTest::TearDown();
         opponent.reset();
+        players.clear();
         sdk->Finalize();
         GameSvrManager::clearAccountModels();
         zone.reset();
@@ -124,6 +126,7 @@ class NetTableFixture : public FrameTest {
         server.Poll(0);
         sdk->OnTimer(MsgSDK::kTimerId);
         if (opponent) opponent->Pump();
+        for (auto& player : players) player->Pump();
         m_elapsedMs += 1000.0 / 60;
         g_nowMs = 1'700'000'000'000ull + static_cast<uint64_t>(m_elapsedMs + 0.5);
         frame();
@@ -165,6 +168,18 @@ class NetTableFixture : public FrameTest {
         opponent->SendLogin(kOther, gameserver::SdkToken(kOther, kSecret));
         ASSERT_TRUE(until([&] { return opponent->loginResult >= 0; }));
         ASSERT_EQ(opponent->loginResult, 0);
+    }
+
+    // Another player of wire records (pumped with every step), logged in with its own token.
+    gstest::WireClient* loginPlayer(const std::string& openId) {
+        auto c = std::make_unique<gstest::WireClient>();
+        if (!c->Connect(server.Port())) return nullptr;
+        c->onBlocked = [this] { server.Poll(0); };
+        c->SendLogin(openId, gameserver::SdkToken(openId, kSecret));
+        gstest::WireClient* raw = c.get();
+        players.push_back(std::move(c));
+        if (!until([&] { return raw->loginResult >= 0; }) || raw->loginResult != 0) return nullptr;
+        return raw;
     }
 
     // The table of the zone on screen, after my sit-down request (as the zone list opens it).
@@ -241,6 +256,7 @@ class NetTableFixture : public FrameTest {
     std::unique_ptr<gameserver::GameProtocol> proto;
     std::unique_ptr<gameserver::ZoneServer> zone;
     std::unique_ptr<gstest::WireClient> opponent;
+    std::vector<std::unique_ptr<gstest::WireClient>> players;
     MsgSDK* sdk = nullptr;
     std::string m_root;
 

@@ -138,7 +138,9 @@ class ZoneServer {
     int SitAt(Table& t, Player& p, int seat);
     bool WatchAt(Table& t, Player& p);
     void Leave(Player& p, bool disconnected);
-    void ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat);
+    // watch: the player an onlooker asked for (the watched player when seated there).
+    void ReplySitDown(const ProtoRequest& req, int result, Table* t, int seat,
+                      unsigned int watch = 0);
     void RoomEvent(Table& t, int type, int seat, const Bytes& data, unsigned int except);
     void GameEvent(Table& t, const Bytes& record);
     // A record made for each receiver's frame.
@@ -148,7 +150,7 @@ class ZoneServer {
     void EndGame(Table& t, int winner, zoneinternal::GameEnd end);
     bool PlayMove(Table& t, int seat, tagPOINT from, tagPOINT to, int* refusal);
     void BroadcastMove(Table& t, int seat, tagPOINT from, tagPOINT to);
-    void SendBoard(Table& t, unsigned int uin, bool resend);
+    void SendBoard(Table& t, unsigned int uin);
     void SendClocks(Table& t);
     void BotMove(Table& t);
     void SeatBot(Table& t);

@@ -105,6 +105,16 @@ artlib.write(OUT, "chess_singleGameScene_new/head_frame", 116, 116,
              '<circle cx="58" cy="58" r="54" fill="none" stroke="%s" stroke-width="5"/>' % P["gold"])
 artlib.write(OUT, "chess_singleGameScene_new/head_focus", 132, 132,
              '<circle cx="66" cy="66" r="60" fill="none" stroke="%s" stroke-width="7"/>' % P["focus"])
+artlib.write(OUT, "chess_singleGameScene_new/pass_focus", 216, 96,
+             '<rect x="4" y="4" width="208" height="88" rx="24" fill="none" stroke="%s" '
+             'stroke-width="6"/>' % P["focus"])
+# the level's heat: a flame when many play it, a grey one when few do
+FLAME = 'M20 4 C26 14 34 18 32 28 C30 36 24 38 20 38 C14 38 8 34 8 26 C8 18 16 14 20 4 Z'
+artlib.write(OUT, "chess_singleGameScene_new/fire", 40, 40,
+             '<path d="%s" fill="%s" stroke="%s" stroke-width="2"/>' % (FLAME, P["ring_red"],
+                                                                     P["gold_light"]))
+artlib.write(OUT, "chess_singleGameScene_new/nofire", 40, 40,
+             '<path d="%s" fill="#8a827a" stroke="#5a544e" stroke-width="2"/>' % FLAME)
 artlib.write(OUT, "chess_singleGameScene_new/begin_focus", 300, 112,
              '<rect x="5" y="5" width="290" height="102" rx="30" fill="none" stroke="%s" '
              'stroke-width="8" opacity="0.5"/><rect x="5" y="5" width="290" height="102" rx="30" '
