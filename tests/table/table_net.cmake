@@ -28,3 +28,13 @@ target_compile_definitions(table_net_e2e_tests PRIVATE
   ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
   ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
 add_dependencies(table_net_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
+
+# The table's main states (scripts/screens.sh saves them).
+zoro_add_test(table_net_screens
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetGameShotsTest.cpp
+  DEPS zoro_table zoro_session zoro_sdkbridge zoro_gameserver zoro_frame zoro_models zoro_util)
+target_include_directories(table_net_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame
+  ${CMAKE_SOURCE_DIR}/tests/gameserver)
+target_compile_definitions(table_net_screens PRIVATE
+  ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
+add_dependencies(table_net_screens zoro_resources)
