@@ -14,53 +14,27 @@
 
 #include "ServerSpawn.h"
 #include "TablePlayer.h"
+#include "TableShots.h"
 #include "board/RemoteKey.h"
 #include "gameserver/Storage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zorotest::at;
+using zorotest::focusIn;
+using zorotest::manOn;
 using zorotest::Player;
 using zorotest::Ply;
 using zorotest::Point;
+using zorotest::Rgb;
+using zorotest::squareX;
+using zorotest::squareY;
+using zorotest::woodOn;
 
 // Red mates in three with the cannon, black helping.
 const Ply kMate[] = {
     {{2, 3}, {2, 6}}, {{4, 10}, {5, 9}}, {{2, 6}, {7, 6}}, {{3, 10}, {1, 8}}, {{7, 6}, {7, 10}}};
-
-// Design pixels (y up) of a 1400 x 800 shot: the square at the screen's file c and rank r (1, 1
-// at the bottom left, where the player's own men start).
-int squareX(int c) {
-    return 381 + 3 + 44 + 68 * (c - 1);
-}
-int squareY(int r) {
-    return 38 + 12 + 44 + 68 * (r - 1);
-}
-
-struct Rgb {
-    int r, g, b;
-};
-Rgb at(const engine::PixelData& p, int x, int y) {
-    const int row = p.height - 1 - y;
-    const uint8_t* px = &p.rgba[(static_cast<size_t>(row) * p.width + x) * 4];
-    return {px[0], px[1], px[2]};
-}
-// Ivory of a man or wood of the board, 20 px right of and above a square's centre.
-bool manOn(const engine::PixelData& p, Point s) {
-    return at(p, squareX(s.x) + 20, squareY(s.y) + 20).b > 150;
-}
-bool woodOn(const engine::PixelData& p, Point s) {
-    const Rgb c = at(p, squareX(s.x) + 20, squareY(s.y) + 20);
-    return c.b < 130 && c.r > 150 && c.g > 110;
-}
-bool focusIn(const engine::PixelData& p, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const Rgb c = at(p, x, y);
-            if (c.r < 120 && c.g > 190 && c.b > 220) return true;
-        }
-    return false;
-}
 
 class OnlineTableEndToEnd : public ::testing::Test {
   protected:

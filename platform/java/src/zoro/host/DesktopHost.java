@@ -79,8 +79,23 @@ public final class DesktopHost {
             "  --size WxH             window size in pixels (default 1400x800)",
             "  --open-id ID           the account the platform login stand-in logs in with",
             "  --stdin                commands from standard input as they come, one a line:",
-            "                         a key code, \"shot FILE\" or \"quit\"; frames paced at 60 Hz",
+            "                         a key code, \"shot FILE\", \"wakeup FLAG PLATFORM OPENID [TEXT]\"",
+            "                         (a messenger message starts the game) or \"quit\"; frames",
+            "                         paced at 60 Hz",
             "keys: arrows move, Enter or Space confirm, Escape or Backspace back");
+
+    /** "FLAG PLATFORM OPENID [TEXT]": the platform SDK stand-in wakes the game up, as a
+     * messenger message does on the box (TEXT is the message's extension, the invitation). */
+    static void wakeup(String args) {
+        String[] w = args.split(" ", 4);
+        try {
+            if (w.length < 3) throw new IllegalArgumentException("wakeup needs FLAG PLATFORM OPENID");
+            SdkState.wakeup(Integer.parseInt(w[0]), Integer.parseInt(w[1]), w[2],
+                    w.length > 3 ? w[3] : "", "");
+        } catch (IllegalArgumentException e) {
+            System.err.println("zorodari-desktop: bad wakeup " + args + ": " + e.getMessage());
+        }
+    }
 
     static List<Key> parseKeys(String list) {
         List<Key> keys = new ArrayList<>();
@@ -270,6 +285,8 @@ public final class DesktopHost {
                     String path = new File(c.substring(5).trim()).getAbsolutePath();
                     EngineBridge.nativeRequestScreenshot(path);
                     shotsAsked.add(path);
+                } else if (c.startsWith("wakeup ")) {
+                    wakeup(c.substring(7).trim());
                 } else {
                     try {
                         ActivityMain.onKeyDown(Integer.parseInt(c));
