@@ -47,7 +47,7 @@ class Stmt {
 
 const char kAccountColumns[] =
     "uin, openid, nick, head_url, points, win, lose, draw, esc, pve_level, energy, "
-    "energy_time, banned_until, refuse_code, continuous_win, ladder_level";
+    "energy_time, banned_until, refuse_code, continuous_win, ladder_level, ladder_at";
 
 Account readRow(Stmt& st) {
     Account a;
@@ -67,6 +67,7 @@ Account readRow(Stmt& st) {
     a.refuseCode = st.i32(13);
     a.continuousWin = st.i32(14);
     a.ladderLevel = st.i32(15);
+    a.ladderAt = st.i64(16);
     a.level = Storage::LevelOfPoints(a.points);
     return a;
 }
@@ -104,7 +105,8 @@ bool Storage::Open(const std::string& path) {
         " pve_level INTEGER NOT NULL DEFAULT 1, energy INTEGER NOT NULL DEFAULT 30,"
         " energy_time INTEGER NOT NULL DEFAULT 0, banned_until INTEGER NOT NULL DEFAULT 0,"
         " refuse_code INTEGER NOT NULL DEFAULT 0, continuous_win INTEGER NOT NULL DEFAULT 0,"
-        " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 1);"
+        " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 0,"
+        " ladder_at INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS games ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT, zone INTEGER NOT NULL, uin0 INTEGER NOT NULL,"
         " uin1 INTEGER NOT NULL, winner INTEGER NOT NULL, reason INTEGER NOT NULL,"
@@ -117,15 +119,23 @@ bool Storage::Open(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS pve ("
         " uin INTEGER NOT NULL, level INTEGER NOT NULL, steps INTEGER NOT NULL,"
         " at INTEGER NOT NULL, PRIMARY KEY (uin, level));"
-        "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+        "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS gifts ("
+        " day INTEGER NOT NULL, giver INTEGER NOT NULL, taker INTEGER NOT NULL,"
+        " PRIMARY KEY (day, giver, taker));");
     if (ok) {
-        // A database from before the ladder levels gets the column.
-        bool hasLadder = false;
-        Stmt cols(m_db, "PRAGMA table_info(accounts)");
-        while (cols.step() == SQLITE_ROW)
-            if (cols.text(1) == "ladder_level") hasLadder = true;
+        // A database from before the ladder levels gets the columns.
+        bool hasLadder = false, hasAt = false;
+        {
+            Stmt cols(m_db, "PRAGMA table_info(accounts)");
+            while (cols.step() == SQLITE_ROW) {
+                if (cols.text(1) == "ladder_level") hasLadder = true;
+                if (cols.text(1) == "ladder_at") hasAt = true;
+            }
+        }
         if (!hasLadder)
-            Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 1");
+            Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 0");
+        if (!hasAt) Exec("ALTER TABLE accounts ADD COLUMN ladder_at INTEGER NOT NULL DEFAULT 0");
     }
     if (!ok) {
         sqlite3_close(m_db);
@@ -192,7 +202,7 @@ bool Storage::SetProfile(unsigned int uin, const std::string& nick, const std::s
 
 bool Storage::SetLadderLevel(unsigned int uin, int level) {
     Stmt st(m_db, "UPDATE accounts SET ladder_level = ?2 WHERE uin = ?1");
-    return st.bind(1, uin).bind(2, std::clamp(level, 1, 20)).run();
+    return st.bind(1, uin).bind(2, std::clamp(level, 0, 20)).run();
 }
 
 bool Storage::RecordGame(GameRecord& rec) {
@@ -213,11 +223,13 @@ bool Storage::RecordGame(GameRecord& rec) {
         Stmt st(m_db,
                 "UPDATE accounts SET points = points + ?2, win = win + ?3, lose = lose + ?4, "
                 "draw = draw + ?5, continuous_win = CASE WHEN ?3 = 1 THEN continuous_win + 1 "
-                "ELSE 0 END, ladder_level = MIN(20, MAX(1, ladder_level + ?6)) WHERE uin = ?1");
+                "ELSE 0 END, ladder_at = CASE WHEN ?7 = 7 THEN ?8 ELSE ladder_at END, "
+                "ladder_level = MIN(20, MAX(0, ladder_level + ?6)) "
+                "WHERE uin = ?1");
         st.bind(1, uin).bind(2, delta).bind(3, won ? 1 : 0);
         st.bind(4, !won && !drew ? 1 : 0).bind(5, drew ? 1 : 0);
         // The ladder (zone 7): a win climbs one level, a loss goes one down.
-        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1);
+        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1).bind(7, rec.zone).bind(8, rec.ended);
         ok = st.run();
     }
     if (ok) {
@@ -318,6 +330,22 @@ std::vector<std::pair<Account, int>> Storage::WinsSince(int64_t sinceSec, int co
     return out;
 }
 
+std::vector<Account> Storage::LadderToday(int64_t sinceSec, int count, int start, int* total) {
+    std::vector<Account> out;
+    if (total) {
+        Stmt st(m_db, "SELECT COUNT(*) FROM accounts WHERE ladder_at >= ?1");
+        st.bind(1, sinceSec);
+        *total = st.step() == SQLITE_ROW ? st.i32(0) : 0;
+    }
+    std::string sql = std::string("SELECT ") + kAccountColumns +
+                      " FROM accounts WHERE ladder_at >= ?1 ORDER BY ladder_level DESC, "
+                      "ladder_at ASC, uin ASC LIMIT ?2 OFFSET ?3";
+    Stmt st(m_db, sql.c_str());
+    st.bind(1, sinceSec).bind(2, std::clamp(count, 0, 1000)).bind(3, std::max(start, 0));
+    while (st.step() == SQLITE_ROW) out.push_back(readRow(st));
+    return out;
+}
+
 int Storage::RankOf(unsigned int uin) {
     auto a = GetAccount(uin);
     if (!a) return 0;
@@ -358,6 +386,25 @@ int Storage::UsersAtLevel(int level) {
 bool Storage::SetEnergy(unsigned int uin, int value, int64_t when) {
     Stmt st(m_db, "UPDATE accounts SET energy = ?2, energy_time = ?3 WHERE uin = ?1");
     return st.bind(1, uin).bind(2, value).bind(3, when).run();
+}
+
+bool Storage::RecordGift(int64_t day, unsigned int giver, unsigned int taker) {
+    Stmt st(m_db, "INSERT OR IGNORE INTO gifts (day, giver, taker) VALUES (?1, ?2, ?3)");
+    st.bind(1, day).bind(2, giver).bind(3, taker);
+    return st.run() && sqlite3_changes(m_db) == 1;
+}
+
+bool Storage::HasGift(int64_t day, unsigned int giver, unsigned int taker) {
+    Stmt st(m_db, "SELECT 1 FROM gifts WHERE day = ?1 AND giver = ?2 AND taker = ?3");
+    st.bind(1, day).bind(2, giver).bind(3, taker);
+    return st.step() == SQLITE_ROW;
+}
+
+int Storage::GiftCount(int64_t day, unsigned int uin, bool given) {
+    Stmt st(m_db, given ? "SELECT COUNT(*) FROM gifts WHERE day = ?1 AND giver = ?2"
+                        : "SELECT COUNT(*) FROM gifts WHERE day = ?1 AND taker = ?2");
+    st.bind(1, day).bind(2, uin);
+    return st.step() == SQLITE_ROW ? st.i32(0) : 0;
 }
 
 bool Storage::AddReport(const std::string& key, int64_t value) {
