@@ -54,7 +54,8 @@ const LookersList::Style kLookersStyle{
     "panel_lookers_bk",
     "panel_lookers",
     "chess_lookscene_new/lookers_bk.png",
-    "chess_gameui_common/lianwang/"};
+    "chess_gameui_common/lianwang/",
+    true};
 const char* const kHeadLabels[2] = {"label_head_player1", "label_head_player2"};
 const char* const kHeadFrames[2] = {"image_head_player1_frame", "image_head_player2_frame"};
 const char* const kNameLabels[2] = {"label_name_player1", "label_name_player2"};
