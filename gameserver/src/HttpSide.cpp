@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -49,9 +50,43 @@ bool takeBody(const httplib::ContentReader& reader, size_t max, std::string& bod
     return false;
 }
 
+// A form field's value with its %XX escapes (and "+" for a space) decoded.
+std::string formDecode(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() &&
+                   std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The decoded value of the form field name in a form body; empty when it has none.
+std::string formField(const std::string& body, const std::string& name) {
+    size_t at = 0;
+    while (at <= body.size()) {
+        size_t end = body.find('&', at);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(at, end - at);
+        if (pair.compare(0, name.size() + 1, name + "=") == 0)
+            return formDecode(pair.substr(name.size() + 1));
+        at = end + 1;
+    }
+    return std::string();
+}
+
 // The account a feedback post names in its account line ("SV:", "PIM:" or "GUEST:" and the
-// uin); empty when it names none.
-std::string feedbackAccount(const std::string& body) {
+// uin), read from its decoded text field; empty when it names none.
+std::string feedbackAccount(const std::string& form) {
+    const std::string body = formField(form, "text");
     for (const char* kind : {"SV:", "PIM:", "GUEST:"}) {
         size_t at = 0;
         while ((at = body.find(kind, at)) != std::string::npos) {

@@ -24,3 +24,12 @@ extern std::string H5FUPAN_SHARE_URL;
 extern std::string PVE_HELP_XUANYAO_SHARE_URL;
 // Base address (ending "/") of the endgame-puzzle notice pages.
 extern std::string PVE_PIECES_NOTICE_URL;
+// Base address of the feedback service ("/cgi-bin/addpost" follows) and of the client pages
+// its referer header names.
+extern std::string FEEDBACK_SVR_URL;
+extern std::string FEEDBACK_REFERER_URL;
+// The promoted app: its package, where its package is downloaded, its short name in the
+// usage counters.
+extern std::string AD_APP_PACKAGE;
+extern std::string AD_APP_DOWNLOAD_URL;
+extern std::string AD_APP_SHORT_NAME;

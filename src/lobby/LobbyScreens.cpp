@@ -2,8 +2,11 @@
 
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
+#include "lobby/FeedBackScene.h"
 #include "lobby/StartScene.h"
+#include "lobby/WebPageScenes.h"
 #include "models/PlayerInfoModel.h"
 #include "single/SingleGameScene.h"
 #include "table/BaseGame.h"
@@ -42,6 +45,11 @@ void installLandedScreens(LobbyScreens& s) {
     s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.helpAndAbout = [] { return HelpAndAboutScene::create(); };
+    s.promotion = [] { return ADScene::create(); };
+    s.help = [] { return HelpNewScene::create(); };
+    s.about = [] { return AboutScene::create(); };
+    s.feedback = [] { return FeedBackScene::create(); };
     s.myProfile = []() -> BaseScene* {
         mySelfInfoScene* panel = mySelfInfoScene::create();
         if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());

@@ -781,9 +781,10 @@ void StartScene::receiveKeyCode(int key) {
     }
     engine::Node* first = getChildByTag(kDialogTag);
     for (engine::Node* candidate :
-         {static_cast<engine::Node*>(m_myProfile), static_cast<engine::Node*>(m_otherProfile),
-          static_cast<engine::Node*>(m_friendPanel), getChildByTag(kSettingsTag),
-          getChildByTag(kHelpTag), getChildByTag(kAboutTag), getChildByTag(kHelpAndAboutTag)}) {
+         {static_cast<engine::Node*>(m_adPanel), static_cast<engine::Node*>(m_myProfile),
+          static_cast<engine::Node*>(m_otherProfile), static_cast<engine::Node*>(m_friendPanel),
+          getChildByTag(kSettingsTag), getChildByTag(kHelpTag), getChildByTag(kAboutTag),
+          getChildByTag(kHelpAndAboutTag)}) {
         if (first) break;
         first = candidate;
     }

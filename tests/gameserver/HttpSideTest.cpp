@@ -152,7 +152,8 @@ TEST_F(HttpSideTest, PostsHaveAQuotaPerAccountAndAFolderCapAndAReplayKeepsItsDoc
     EXPECT_EQ(feedback("SV:111"), 200);
     EXPECT_EQ(feedback("SV:111"), 429);   // its quota is used up
     EXPECT_EQ(feedback("PIM:222"), 200);  // another account still posts
-    EXPECT_EQ(feedback("PIM:222"), 200);
+    // The account line as the client sends it, percent-encoded, is the same account.
+    EXPECT_EQ(feedback("PIM%3A222"), 200);
     EXPECT_EQ(feedback("GUEST:333"), 507);  // the folder holds its cap
     size_t stored = 0;
     for (auto& e : fs::directory_iterator(root + "/capped/feedback")) stored += e.is_regular_file();

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "support/JniWarnings.h"
+
 using androidjni::JniHelper;
 
 namespace zorotest {
@@ -84,7 +86,7 @@ void JvmEnvironment::TearDown() {
     if (!g_vm) return;
     HostStub::reset();  // no host timer may tick into a process that is ending
     std::string out = vmOutput();
-    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;  // -Xcheck:jni complaints
+    EXPECT_EQ(ourJniWarnings(out), "") << out;  // -Xcheck:jni complaints
     // The VM stays: it cannot be started a second time in one process.
 }
 
@@ -123,9 +125,11 @@ void HostStub::set(const std::string& key, const std::string& value) {
               });
 }
 
-std::vector<std::string> HostStub::calls() {
+namespace {
+// The lines of a text answer of HostState's (calls, notes).
+std::vector<std::string> stateLines(const char* method) {
     std::string text =
-        callState(kState, "calls", "()Ljava/lang/String;", [](JNIEnv* env, jclass c, jmethodID m) {
+        callState(kState, method, "()Ljava/lang/String;", [](JNIEnv* env, jclass c, jmethodID m) {
             if (!m) return std::string();
             auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
             if (env->ExceptionCheck()) return std::string();
@@ -137,6 +141,15 @@ std::vector<std::string> HostStub::calls() {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+}  // namespace
+
+std::vector<std::string> HostStub::calls() {
+    return stateLines("calls");
+}
+
+std::vector<std::string> HostStub::notes() {
+    return stateLines("notes");
 }
 
 void HostStub::clearCalls() {

@@ -31,6 +31,9 @@ struct HostStub {
     static void set(const std::string& key, const std::string& value);
     // Every host call since the last clear, "method(arg,arg)", oldest first.
     static std::vector<std::string> calls();
+    // What the host decided by itself (HostState.note), "what(arg,arg)", oldest first; cleared
+    // with the calls.
+    static std::vector<std::string> notes();
     static void clearCalls();
     // Forgets answers and calls, the connectivity registration, and stops every host timer.
     static void reset();

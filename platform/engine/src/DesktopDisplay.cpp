@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -158,6 +159,37 @@ JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeRequestScreenshot(JNI
             --g_shotsPending;
         },
         file);
+}
+
+// The host's web view as drawn by the host: width x height ARGB pixels (rows from the top),
+// stretched over the target rectangle (x, y, w, h) on every frame until cleared.
+JNIEXPORT jboolean JNICALL Java_zoro_engine_EngineBridge_nativeSetOverlay(
+    JNIEnv* env, jclass, jintArray argb, jint width, jint height, jint x, jint y, jint w, jint h) {
+    if (!argb || width <= 0 || height <= 0 || width > engine::kMaxPictureSide ||
+        height > engine::kMaxPictureSide ||
+        static_cast<long>(width) * height > engine::kMaxPicturePixels ||
+        env->GetArrayLength(argb) != width * height || w <= 0 || h <= 0)
+        return JNI_FALSE;
+    std::vector<jint> src(static_cast<size_t>(width) * static_cast<size_t>(height));
+    env->GetIntArrayRegion(argb, 0, static_cast<jsize>(src.size()), src.data());
+    engine::PixelData pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.resize(src.size() * 4);
+    for (size_t i = 0; i < src.size(); ++i) {
+        const auto p = static_cast<uint32_t>(src[i]);
+        pixels.rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        pixels.rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        pixels.rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        pixels.rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+    }
+    const engine::Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                            static_cast<float>(h));
+    return Director::getInstance()->setHostOverlay(std::move(pixels), rect) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeClearOverlay(JNIEnv*, jclass) {
+    if (Director* d = Director::peekInstance()) d->clearHostOverlay();
 }
 
 JNIEXPORT jint JNICALL Java_zoro_engine_EngineBridge_nativeScreenshotsPending(JNIEnv*, jclass) {

@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -156,6 +157,7 @@ void Director::destroyInstance() {
 }
 
 Director::~Director() {
+    clearHostOverlay();
     m_captures.clear();
     m_renderer.reset();
     m_textureCache.reset();
@@ -203,7 +205,37 @@ void Director::render(Renderer* renderer) {
         m_runningScene->visit(renderer, getDesignToTargetTransform(), 255);
         m_runningScene->release();
     }
+    if (m_hostOverlay) {
+        // Over the whole scene, in target pixels: the host's view sits above the game's.
+        const Rect& r = m_hostOverlayRect;
+        const float tw = static_cast<float>(m_hostOverlay->getPixelsWide());
+        const float th = static_cast<float>(m_hostOverlay->getPixelsHigh());
+        const Color4B white{255, 255, 255, 255};
+        const DrawVertex corners[4] = {{Vec2(r.getMinX(), r.getMaxY()), white, Vec2(0, th)},
+                                       {Vec2(r.getMaxX(), r.getMaxY()), white, Vec2(tw, th)},
+                                       {Vec2(r.getMinX(), r.getMinY()), white, Vec2(0, 0)},
+                                       {Vec2(r.getMaxX(), r.getMinY()), white, Vec2(tw, 0)}};
+        renderer->drawCorners(m_hostOverlay, corners);
+    }
     renderer->endFrame();
+}
+
+bool Director::setHostOverlay(PixelData pixels, const Rect& targetRect) {
+    clearHostOverlay();
+    if (pixels.empty() || !(targetRect.size.width > 0) || !(targetRect.size.height > 0))
+        return false;
+    Texture2D* t = Texture2D::createWithPixels(std::move(pixels));
+    if (!t) return false;
+    t->retain();
+    m_hostOverlay = t;
+    m_hostOverlayRect = targetRect;
+    return true;
+}
+
+void Director::clearHostOverlay() {
+    if (m_hostOverlay) m_hostOverlay->release();
+    m_hostOverlay = nullptr;
+    m_hostOverlayRect = Rect();
 }
 
 void Director::drawScene() {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class Renderer;
 class TextureCache;
 
@@ -149,6 +151,14 @@ class Director {
                           const std::function<void(const std::string& path)>& callback,
                           const std::string& filename);
 
+    // A picture of the host's own laid over every drawn frame (the host's web view): the
+    // pixels stretched over a rectangle of target pixels (top-left origin). The next call
+    // replaces it; clearHostOverlay removes it. False (and nothing shown) for no pixels.
+    bool setHostOverlay(PixelData pixels, const Rect& targetRect);
+    void clearHostOverlay();
+    bool hasHostOverlay() const { return m_hostOverlay != nullptr; }
+    const Rect& getHostOverlayRect() const { return m_hostOverlayRect; }
+
   private:
     Director() = default;
     ~Director();
@@ -180,6 +190,8 @@ class Director {
     std::unique_ptr<TextureCache> m_textureCache;
     std::vector<Capture> m_captures;
     Color4B m_clearColor{0, 0, 0, 255};
+    Texture2D* m_hostOverlay = nullptr;
+    Rect m_hostOverlayRect;
 };
 
 }  // namespace engine

@@ -50,6 +50,13 @@ public final class EngineBridge {
 
     public static native int nativeScreenshotsFailed();
 
+    /** The host's web view over every frame: width x height ARGB pixels stretched over the
+     * device rectangle (x, y, w, h); false when refused. */
+    public static native boolean nativeSetOverlay(int[] argb, int width, int height, int x, int y,
+            int w, int h);
+
+    public static native void nativeClearOverlay();
+
     /** Vibrates the device for ms milliseconds; here the request is recorded. */
     public static void vibrate(int ms) {
         HostState.record("vibrate", ms);

@@ -173,6 +173,19 @@ public final class DesktopHost {
         HostState.set("GetDeviceWidth", Integer.toString(o.width));
         HostState.set("GetDeviceHeight", Integer.toString(o.height));
         ActivityMain.onCreate(o.library);
+        // The packaged pages of the web view, in the folders of packaged files.
+        HostState.set(WebView.ASSET_ROOTS, String.join(File.pathSeparator, o.resources));
+        WebView.setSink(new WebView.Sink() {
+            @Override
+            public void show(int[] argb, int width, int height, int x, int y, int w, int h) {
+                EngineBridge.nativeSetOverlay(argb, width, height, x, y, w, h);
+            }
+
+            @Override
+            public void clear() {
+                EngineBridge.nativeClearOverlay();
+            }
+        });
         EngineBridge.nativeSetWritablePath(data.getAbsolutePath());
         for (String dir : o.resources) EngineBridge.nativeAddSearchPath(dir);
         if (o.host != null || o.port > 0 || o.zone != Integer.MIN_VALUE) {

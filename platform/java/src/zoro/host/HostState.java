@@ -20,6 +20,7 @@ import com.corvane.zidovaz.xq.tv.ActivityMain;
 public final class HostState {
     private static final Map<String, String> values = new HashMap<>();
     private static final List<String> calls = new ArrayList<>();
+    private static final List<String> notes = new ArrayList<>();
     private static boolean connBroadcast;
 
     // Connectivity notices come from a thread of the host's own, as on a device.
@@ -68,6 +69,27 @@ public final class HostState {
         }
     }
 
+    /**
+     * What the host itself decided (a page shown or refused, the web view's focus and scroll, a
+     * package started or refused), "what(arg,arg)", kept apart from the calls it was asked.
+     */
+    public static void note(String what, Object... args) {
+        StringBuilder b = new StringBuilder(what).append('(');
+        for (int i = 0; i < args.length; i++) {
+            if (i > 0) b.append(',');
+            b.append(String.valueOf(args[i]));
+        }
+        b.append(')');
+        synchronized (HostState.class) {
+            notes.add(b.toString());
+        }
+    }
+
+    /** Every note, one a line, oldest first. */
+    public static synchronized String notes() {
+        return String.join("\n", notes);
+    }
+
     /** Every recorded call, one a line, oldest first. */
     public static synchronized String calls() {
         return String.join("\n", calls);
@@ -75,15 +97,18 @@ public final class HostState {
 
     public static synchronized void clearCalls() {
         calls.clear();
+        notes.clear();
     }
 
     /** Forgets answers, calls and the connectivity registration and stops every timer. */
     public static void reset() {
         MTTimer.killAll();
         awaitHostThread(5000);
+        WebView.clean();
         synchronized (HostState.class) {
             values.clear();
             calls.clear();
+            notes.clear();
             connBroadcast = false;
         }
     }

@@ -1,6 +1,7 @@
 package com.corvane.zidovaz.util;
 
 import zoro.host.HostState;
+import zoro.host.WebView;
 
 /** Device queries and host panels that the native side asks for. */
 public final class GameJNI {
@@ -8,10 +9,12 @@ public final class GameJNI {
 
     public static void showWebView(String url, int x, int y, int width, int height) {
         HostState.record("showWebView", url, x, y, width, height);
+        WebView.show(url, x, y, width, height);
     }
 
     public static void cleanWebView() {
         HostState.record("cleanWebView");
+        WebView.clean();
     }
 
     public static int GetDeviceWidth() {
@@ -40,8 +43,17 @@ public final class GameJNI {
         return HostState.getBool("isInstallApp:" + packageName, false);
     }
 
+    /**
+     * Starts the installed app, or fetches its package. A package is only started once its
+     * digest is checked, and this call gives none: the download is recorded and nothing starts.
+     */
     public static void startApp(String packageName, String url) {
         HostState.record("startApp", packageName, url);
+        if (HostState.getBool("isInstallApp:" + packageName, false)) {
+            HostState.note("appStarted", packageName);
+        } else {
+            HostState.note("packageRefused", url, "no digest to verify");
+        }
     }
 
     public static void downloadPkgByUrl(String url, boolean mandatory) {

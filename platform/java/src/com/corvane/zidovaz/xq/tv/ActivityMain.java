@@ -7,6 +7,7 @@ import com.corvane.tovik.consts.EPlatform;
 
 import zoro.engine.EngineBridge;
 import zoro.host.HostState;
+import zoro.host.WebView;
 
 /** The game activity: what the native side asks of it, and the natives it calls. */
 public final class ActivityMain {
@@ -29,11 +30,14 @@ public final class ActivityMain {
     }
 
     /**
-     * A key of the remote control. The back key is the engine's own key event (the game walks
-     * its open panels with it); every other key goes to the game's key entry.
+     * A key of the remote control. The web view has it first while it holds the focus; the
+     * back key is the engine's own key event (the game walks its open panels with it); every
+     * other key goes to the game's key entry.
      */
     public static void onKeyDown(int keyCode) {
         HostState.record("onKeyDown", keyCode);
+        // The web view, while it has the focus, takes the keys first.
+        if (WebView.takeKey(keyCode)) return;
         if (keyCode == 4) {
             EngineBridge.nativeKeyEvent(EngineBridge.KEY_BACK, true);
             EngineBridge.nativeKeyEvent(EngineBridge.KEY_BACK, false);
@@ -107,6 +111,7 @@ public final class ActivityMain {
 
     public static void setWebViewFocus() {
         HostState.record("setWebViewFocus");
+        WebView.focus();
     }
 
     /** The address text of a host name; a configured answer first, else the resolver. */
