@@ -74,9 +74,16 @@ NetGameScene* NetGameScene::create() {
     return createScene<NetGameScene>();
 }
 
-NetGameScene::NetGameScene() {
+NetGameScene::NetGameScene()
+    : m_lookers(
+          *this, this,
+          {"chess_gameui_common/lianwang/chess_gamelookers_lookers.ExportJson",
+           "chess_gameui_common/lianwang/chess_gamelookers_lookers_start.ExportJson",
+           "chess_gameui_common/lianwang/chess_gamelookers_lookers_item.ExportJson",
+           "panel_gamelookers_bk", "panel_gamelookers",
+           "chess_gameui_common/lianwang/lookers_bk.png", "chess_gameui_common/lianwang/", false},
+          [this](const ZorOdariCommProto::TPlayerInfo* p) { showPlayerInfoPanel(p); }) {
     isBeginGame = false;
-    m_pendingHeads.reserve(10);
     m_chat = std::make_unique<TableChatTraffic>(*this);
 }
 
@@ -92,7 +99,7 @@ NetGameScene::~NetGameScene() {
         if (head) head->removeFromParent();
     m_myHead = m_otherHead = nullptr;
     m_chat.reset();
-    m_pendingHeads.clear();
+    m_lookers.hide();
     closeRuleCard();
     if (DownloadManger* dm = DownloadManger::peekDownloadManger()) dm->cancelTask(this);
     DownloadManger::destroyDownloadManger();

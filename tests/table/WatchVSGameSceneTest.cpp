@@ -139,7 +139,6 @@ TEST_F(WatchVSGameSceneTest, ASwitchWithoutTheSeatTakenAsksNothingAndTimesOut) {
     EXPECT_TRUE(failed);
 }
 
-
 // --- the rings and the clocks
 
 TEST(WatchRings, GameTimeHasFixedStagesAndTheOtherZonesTheStepRing) {
@@ -149,26 +148,46 @@ TEST(WatchRings, GameTimeHasFixedStagesAndTheOtherZonesTheStepRing) {
         int64_t total, used, seconds;
         std::vector<Stage> stages;
     } cases[] = {
-        {1, false, 600, 250, 0,
+        {1,
+         false,
+         600,
+         250,
+         0,
          {{58, 50, 50, true, Colour::Green},
           {50, 30, 120, false, Colour::Yellow},
           {30, 0, 180, true, Colour::Red}}},
-        {1, false, 600, 150, 0,
+        {1,
+         false,
+         600,
+         150,
+         0,
          {{75, 50, 150, true, Colour::Green},
           {50, 30, 120, false, Colour::Yellow},
           {30, 0, 180, true, Colour::Red}}},
-        {6, false, 600, 350, 0,
+        {6,
+         false,
+         600,
+         350,
+         0,
          {{41, 30, 70, true, Colour::Yellow}, {30, 0, 180, true, Colour::Red}}},
         {4, false, 600, 500, 0, {{16, 0, 100, true, Colour::Red}}},
         // No share of nothing.
         {1, false, 0, 0, 0, {}},
         {1, false, -10, 0, 0, {}},
         // Zone 7 counts step time here, as zones 2, 3 and 5 do.
-        {7, false, 600, 100, 120,
+        {7,
+         false,
+         600,
+         100,
+         120,
          {{66, 50, 30, true, Colour::Green},
           {50, 6, 80, false, Colour::Yellow},
           {6, 0, 10, true, Colour::Red}}},
-        {2, true, 1200, 1200, 45,
+        {2,
+         true,
+         1200,
+         1200,
+         45,
          {{75, 50, 15, true, Colour::Green},
           {50, 17, 20, false, Colour::Yellow},
           {17, 0, 10, true, Colour::Red}}},
@@ -209,15 +228,14 @@ TEST_F(WatchVSGameSceneTest, TheEndOfGameDialogReadsTheWinningSeatOfALongEnoughR
         bool redFirst;
         const char* verb;  // null: no dialog and no line
     } cases[] = {{0, 88, true, "战胜了"}, {1, 88, false, "战胜了"}, {2, 88, true, "战平了"},
-                 {7, 88, true, "战平了"}, {0, 65, true, "战胜了"}, {0, 64, true, nullptr},
+                 {7, 88, true, "战平了"}, {0, 65, true, "战胜了"},  {0, 64, true, nullptr},
                  {1, 10, true, nullptr}};
     for (const Case& c : cases) {
         std::vector<unsigned char> record(static_cast<size_t>(c.length), 0);
         record[0] = 65;
         if (c.length > 64) record[64] = static_cast<unsigned char>(c.winSeat);
-        const size_t rows = dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"))
-                                ->getItems()
-                                .size();
+        const size_t rows =
+            dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"))->getItems().size();
         t->gameOver(c.length, record.data());
         const size_t added =
             dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"))->getItems().size() - rows;
@@ -230,8 +248,7 @@ TEST_F(WatchVSGameSceneTest, TheEndOfGameDialogReadsTheWinningSeatOfALongEnoughR
         const std::string first = nameOf(c.redFirst ? red : black);
         const std::string second = nameOf(c.redFirst ? black : red);
         EXPECT_EQ(watchRow(t->gameDialog()), clip(t->gameDialog(), "win_label", first) + c.verb +
-                                                 clip(t->gameDialog(), "lose_label", second) +
-                                                 " !")
+                                                 clip(t->gameDialog(), "lose_label", second) + " !")
             << c.winSeat;
         EXPECT_GE(added, 1u);
         t->notifyEvent(t->gameDialog(), 417, DIALOG_FIRST_BUTTON);
@@ -272,8 +289,7 @@ TEST_F(WatchVSGameSceneTest, LinesOfPlayersAndLookersMutedLookersAndMuteAllForNe
     gstest::WireClient* third = loginPlayer("open-third");
     ASSERT_NE(third, nullptr);
     gstest::SitDown(*third, 4, 1, static_cast<short>(table), "", red->uin);
-    ASSERT_TRUE(
-        until([] { return GameInfoModel::Get()->getViewerInfos()->size() == 2; }));
+    ASSERT_TRUE(until([] { return GameInfoModel::Get()->getViewerInfos()->size() == 2; }));
     run(0.2f);
     const ZorOdariCommProto::TPlayerInfo* newcomer =
         GameInfoModel::Get()->getViewerInfo(third->uin);
