@@ -55,6 +55,8 @@ void installLandedScreens(LobbyScreens& s) {
         if (panel) panel->showPlayerInfo(PlayerInfoModel::Get()->getMyInfo());
         return panel;
     };
+    // Last, so that a scripted run's direct way into a level wins.
+    installScriptedCampaign(s);
 }
 }  // namespace
 

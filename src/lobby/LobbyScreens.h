@@ -41,6 +41,10 @@ struct LobbyScreens {
     static void reset();
 };
 
+// Scripted runs of the desktop host: ZORO_CAMPAIGN_LEVEL makes the campaign entry open that
+// level's table directly (DesktopFreePlay.cpp).
+void installScriptedCampaign(LobbyScreens& screens);
+
 // The notice in place of a screen that is not built yet.
 inline constexpr const char* kComingSoonText = "敬请期待";
 // Shown over the node as a 2-second notice tagged as a dialog, so that keys reach it.

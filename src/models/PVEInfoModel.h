@@ -38,6 +38,7 @@ class PVEInfoModel {
     const ZorOdariClientConfig::TPVEConfig& getPVEConfig() const { return m_config; }
     const ZorOdariClientConfig::TPiecesConfig& getPiecesConfig() const { return m_pieces; }
     void setPVEConfig(const ZorOdariClientConfig::TPVEConfig& config) { m_config = config; }
+    void setPiecesConfig(const ZorOdariClientConfig::TPiecesConfig& pieces) { m_pieces = pieces; }
 
     void onResponseGetLevelUserNum(const ZorOdariZoneProto::TResponseGetLevelUserNum& reply);
     int getChapterNumByLevelID(unsigned int first, unsigned int last) const;

@@ -8,6 +8,13 @@
 
 namespace campaign {
 
+int levelNumber(const ZorOdariClientConfig::TPVEConfig& config, int levelId) {
+    const auto& levels = config.vecPVELevel;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].iID == levelId) return static_cast<int>(i) + 1;
+    return levelId + 1;
+}
+
 namespace {
 constexpr int kRedKing = 8;
 constexpr int kBlackKing = 16;

@@ -12,6 +12,10 @@
 
 namespace campaign {
 
+// The number a player reads for a level: its place in the configuration, from 1 (the level's
+// id + 1 when the configuration does not hold it).
+int levelNumber(const ZorOdariClientConfig::TPVEConfig& config, int levelId);
+
 // The mailbox square of a configured man: rank posy + 2, file 12 - posx; -1 when the man lies
 // outside the drawn grid (posx 1..9, posy 1..10).
 int puzzleSquare(int posx, int posy);

@@ -112,6 +112,8 @@ class DanjiGameScene : public SingleBaseGame {
     engine::ui::Widget* checkTip() const { return m_checkTip; }
     engine::ui::Widget* menuWidget(const char* name) const;
     engine::Node* boardRoot() const { return m_boardRoot; }
+    // The head picture of a slot (0 mine, 1 the engine's), null when none.
+    engine::Node* headSprite(int slot) const { return m_heads[slot]; }
     engine::Node* overlayRoot() const { return m_overlayRoot; }
     engine::ui::Widget* startFocus() const { return m_beginFocus; }
     // Starts the worker's search (tests replace it to answer at once).

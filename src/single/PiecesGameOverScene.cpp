@@ -8,6 +8,7 @@
 #include "frame/Msg.h"
 #include "frame/MsgId.h"
 #include "models/PVEInfoModel.h"
+#include "single/CampaignRules.h"
 #include "util/SoundManager.h"
 
 using engine::ui::Widget;
@@ -67,7 +68,8 @@ std::string PiecesGameOverScene::levelTitle(int levelId) {
     PVEInfoModel* model = PVEInfoModel::Get();
     int chapter = model->getLastChooseChapter();
     ZorOdariClientConfig::TPVEChapter record;
-    const std::string level = std::to_string(levelId + 1);
+    // The number a player reads, whatever the configuration's first id.
+    const std::string level = std::to_string(campaign::levelNumber(model->getPVEConfig(), levelId));
     if (model->getChapterByIndex(chapter, record) && !record.sChapterName.empty())
         return record.sChapterName + "-第" + level + "关";
     return "残局第" + std::to_string(chapter + 1) + "章第" + level + "关";

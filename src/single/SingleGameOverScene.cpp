@@ -4,6 +4,7 @@
 #include "engine/Action.h"
 #include "engine/Armature.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "frame/DialogNewScene.h"
@@ -13,10 +14,10 @@
 #include "frame/MsgId.h"
 #include "models/PVEInfoModel.h"
 #include "sdkbridge/ManageTovik.h"
+#include "single/CampaignRules.h"
 #include "single/SingleShareBaseScene.h"
 #include "single/SingleShareScene.h"
 #include "util/SoundManager.h"
-#include "util/Utils.h"
 
 using engine::Vec2;
 using engine::ui::Widget;
@@ -41,11 +42,7 @@ int SingleGameOverScene::starsFor(int moves) {
 }
 
 std::string SingleGameOverScene::titleFor(int levelId, const std::string& levelName) {
-    // The level's number is its place in the configuration, whatever its first id.
-    const auto& levels = PVEInfoModel::Get()->getPVEConfig().vecPVELevel;
-    int number = levelId + 1;
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].iID == levelId) number = static_cast<int>(i) + 1;
+    const int number = campaign::levelNumber(PVEInfoModel::Get()->getPVEConfig(), levelId);
     const size_t blank = levelName.find(' ');
     const std::string rest = blank == std::string::npos ? levelName : levelName.substr(blank + 1);
     return "第" + std::to_string(number) + "关：" + rest;
@@ -185,7 +182,8 @@ void SingleGameOverScene::showJieSuanRolePassResult() {
     m_rolePicture = "chess_gameover_common/RO_lv0.png";
     const std::string numbered =
         "chess_gameover_common/RO_lv" + std::to_string(m_levelId + 1) + ".png";
-    if (won && m_showRole && Utils::isFileExist(numbered)) m_rolePicture = numbered;
+    if (won && m_showRole && engine::FileUtils::getInstance()->isFileExist(numbered))
+        m_rolePicture = numbered;
     engine::Sprite* picture = engine::Sprite::create(m_rolePicture);
     engine::Armature* role = loadArmature("JieSuan_SF");
     if (role) {
@@ -254,7 +252,7 @@ void SingleGameOverScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchE
                 }
         if (DialogNewScene* notice =
                 DialogNewScene::create(103, 214, 2, DanjiGameOverScene::saveNotice(m_saveOutcome)))
-            addChild(notice, 10);
+            addChild(notice, 10, kDialogTag);
         release();
     } else if (sender == m_share) {
         ManageTovik* tovik = ManageTovik::Get();

@@ -521,6 +521,7 @@ void SingleGameScene::askToEnter() {
             m_entryPending = false;
             __android_log_print(ANDROID_LOG_WARN, kLog, "no answer to the entry of level %d",
                                 m_level);
+            if (!isBeginGame && m_keysEnabled) resetUI(m_gameOverState);
             openNotice(103, 214, 2, "服务器没有响应，请稍后再试");
         },
         kEntryTimeout, kEnterTimeout);
@@ -576,11 +577,16 @@ int SingleGameScene::execute(Msg* msg) {
             unschedule(kEnterTimeout);
             if (msg->param == 0) {
                 beginGame();
-            } else if (ManageTovik::Get()->getLoginType() == 102) {
-                openNotice(103, 214, 2, "体力不足");
             } else {
-                removeDialog();
-                openDialog(101, 443, "体力不足,是否向好友索要?");
+                // Between games the result's buttons come back, so that the entry can be
+                // asked again.
+                if (!isBeginGame && m_keysEnabled) resetUI(m_gameOverState);
+                if (ManageTovik::Get()->getLoginType() == 102) {
+                    openNotice(103, 214, 2, "体力不足");
+                } else {
+                    removeDialog();
+                    openDialog(101, 443, "体力不足,是否向好友索要?");
+                }
             }
             break;
         case MSG_ENERGY_VALUE:

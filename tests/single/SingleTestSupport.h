@@ -80,14 +80,16 @@ class SingleFixture : public FrameTest {
         }
     }
     // A free-play table on screen with its pieces built.
-    DanjiGameScene* table() {
-        DanjiGameScene* t = DanjiGameScene::create();
+    DanjiGameScene* table() { return show(DanjiGameScene::create(), 0.2f); }
+    // A table made the running scene and given its first frames.
+    template <typename T>
+    T* show(T* t, float seconds) {
         if (!t) return nullptr;
         if (director()->getRunningScene())
             director()->replaceScene(t);
         else
             director()->runWithScene(t);
-        run(0.2f);
+        run(seconds);
         return t;
     }
     // The table with a game begun and the opening banner over.

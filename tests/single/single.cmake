@@ -2,7 +2,8 @@ zoro_add_test(single_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleBoardTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DanjiGameTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CampaignRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EnergyNoticeTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PiecesNoticeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PiecesResultTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/DanjiPanelTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DanjiPanelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SingleGameTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SingleGameOverTest.cpp
   DEPS zoro_single zoro_frame zoro_models zoro_util)
 target_include_directories(single_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/frame)
 target_compile_definitions(single_tests PRIVATE ZORO_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources")
