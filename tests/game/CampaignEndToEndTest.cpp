@@ -38,8 +38,7 @@ class CampaignEndToEnd : public ::testing::Test {
     void startServer() {
         m_port = zorotest::spawnLocalServer(
             ZORO_LOCAL_GAMESERVER,
-            {"--port", "0", "--http-port", "0", "--data", m_root + "/server"}, m_server,
-            m_out);
+            {"--port", "0", "--http-port", "0", "--data", m_root + "/server"}, m_server, m_out);
         ASSERT_GT(m_port, 0) << "the local game server did not start";
     }
     void stopServer() {
