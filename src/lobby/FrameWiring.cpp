@@ -4,6 +4,8 @@
 // screen and of free play.
 #include "lobby/FrameWiring.h"
 
+#include "campaign/PveMapScene.h"
+#include "campaign/SingleUpShareScene.h"
 #include "engine/Director.h"
 #include "frame/FrameServices.h"
 #include "frame/UpdateScene.h"
@@ -113,6 +115,16 @@ void installLobbyFrameServices() {
         MsgSDK::Get()->reportPVEGameResult(uin, platform, results);
     };
     single.createLobby = []() -> BaseScene* { return StartScene::create(); };
+    single.createCampaignMap = [](int chapter) -> BaseScene* {
+        return PveMapScene::create(chapter);
+    };
+    single.createRankUpShare = [](int steps) -> BaseScene* {
+        SingleUpShareScene* up = SingleUpShareScene::create();
+        if (!up) return nullptr;
+        up->setPlayerMoveCount(steps);
+        up->showUpAnimation();
+        return up;
+    };
     single.createReplay = [](const std::string& file, bool automatic) -> BaseScene* {
         return FupanGameScene::create(file, automatic);
     };

@@ -1,10 +1,13 @@
 #include "lobby/LobbyScreens.h"
 
+#include "campaign/CampaignServices.h"
+#include "campaign/SelectPVEChapterScene.h"
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
 #include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/FeedBackScene.h"
+#include "lobby/LoginScene.h"
 #include "lobby/StartScene.h"
 #include "lobby/WebPageScenes.h"
 #include "models/PlayerInfoModel.h"
@@ -45,6 +48,14 @@ void installLandedScreens(LobbyScreens& s) {
     s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.chapterList = [] { return SelectPVEChapterScene::create(); };
+    CampaignServices& campaign = CampaignServices::get();
+    campaign.createLobbyScene = [] { return StartScene::create(); };
+    campaign.createLoginScene = [](const std::string& notice) -> BaseScene* {
+        LoginScene* login = LoginScene::create();
+        if (login && !notice.empty()) login->showErrorTips(notice);
+        return login;
+    };
     s.helpAndAbout = [] { return HelpAndAboutScene::create(); };
     s.promotion = [] { return ADScene::create(); };
     s.help = [] { return HelpNewScene::create(); };

@@ -98,6 +98,10 @@ void ManageTovik::setPimAppId(const std::string& id) {
     g_pimAppId = id;
 }
 
+const std::string& ManageTovik::pimAppId() {
+    return g_pimAppId;
+}
+
 void ManageTovik::setPictureServer(const std::string& address) {
     g_pictureServer = address;
 }

@@ -95,6 +95,7 @@ class ManageTovik : public XoPlatformObserver, public IPlatformBridge {
     std::string pimPictureUrl() const;
     // Settings: the platform application id and the picture server's address.
     static void setPimAppId(const std::string& id);
+    static const std::string& pimAppId();
     static void setPictureServer(const std::string& address);
 
     const WakeupRet& getStoredWakeup() const { return m_storedWakeup; }

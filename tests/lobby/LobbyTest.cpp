@@ -131,6 +131,7 @@ TEST_F(LobbyTest, ModeButtonsChangeTheSceneOnceAndSayWhatIsNotHereYet) {
     run(0.1f);
     EXPECT_EQ(dialogTagged(s, kDialogTag), nullptr);
     meReady();
+    LobbyScreens::get().chapterList = nullptr;  // a build without the chapter list
     keys(s, {RemoteKey::Ok});
     EXPECT_EQ(textOf(dialogTagged(s, kDialogTag)), kComingSoonText);
     EXPECT_FALSE(s->busy());

@@ -1,0 +1,6 @@
+#include "campaign/CampaignServices.h"
+
+CampaignServices& CampaignServices::get() {
+    static CampaignServices services;
+    return services;
+}
