@@ -105,31 +105,38 @@ class CampaignEndToEnd : public ::testing::Test {
     int m_port = 0;
 };
 
-TEST_F(CampaignEndToEnd, ALevelIsWonByKeysWithItsStarsAndStaysPassedOnTheServer) {
+// The first level, a puzzle: the rook one file to the left of the black king mates. The win
+// is on the server after both were restarted, and a new box learns it from there.
+TEST_F(CampaignEndToEnd, APuzzleWonByKeysStaysPassedAfterBothRestart) {
     ASSERT_NO_FATAL_FAILURE(startServer());
-    // The first level, a puzzle: the rook one file to the left of the black king mates.
-    const std::string puzzle = std::string(kToTheLevel) +
-                               ",22@9.0,22,19,19,19,19,19,19,19,19,19,"
-                               "23,22,23";
+    const std::string puzzle =
+        std::string(kToTheLevel) + ",22@9.0,22,19,19,19,19,19,19,19,19,19,23,22,23";
     ASSERT_EQ(runHost("puzzle", "ZORO_CAMPAIGN_LEVEL=1", puzzle, 16.0, "box"), 0) << log();
     EXPECT_NE(log().find("level 1, my current level 1"), std::string::npos) << log();
     engine::PixelData passed = shot(15.5);
     ASSERT_FALSE(passed.empty());
     EXPECT_TRUE(focusIn(passed, 580, 250, 598, 270)) << "the puzzle result, close focused";
     stopServer();
-
-    // The levels up to the fourth passed as well; the fifth starts from the standard position,
-    // here replaced by a prepared one where the rook's second step mates.
-    unsigned uin = 0;
     {
         Storage db;
         ASSERT_TRUE(db.Open(m_root + "/server/gameserver.db"));
         std::vector<Account> all = db.WorldRank(5, 0);
         ASSERT_EQ(all.size(), 1u);
-        uin = all[0].uin;
-        EXPECT_EQ(all[0].pveLevel, 2) << "the puzzle's win was stored";
-        for (int level = 2; level <= 4; ++level) ASSERT_TRUE(db.ReportPve(uin, level, 3, 1));
+        EXPECT_EQ(all[0].pveLevel, 2);
+        bool first = false;
+        for (const PveBest& b : db.PveBests(all[0].uin))
+            first = first || (b.level == 1 && b.steps == 1);
+        EXPECT_TRUE(first) << "the first level, passed in one move";
     }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_EQ(runHost("after", "ZORO_CAMPAIGN_LEVEL=2", kToTheLevel, 10.0, "box2"), 0) << log();
+    EXPECT_NE(log().find("level 2, my current level 2"), std::string::npos) << log();
+}
+
+// An ordinary level starts from the standard position, here replaced by a prepared one where
+// the rook's second step mates: the result screen with its close button focused, then the
+// three stars one after another.
+TEST_F(CampaignEndToEnd, AnOrdinaryLevelWonByKeysShowsItsStars) {
     ASSERT_NO_FATAL_FAILURE(startServer());
     const std::string rook =
         std::string(kToTheLevel) + ",19@9.0,19,19,19,19,19,19,23@11.0,19@11.5,19,23@12.25";
@@ -145,22 +152,6 @@ TEST_F(CampaignEndToEnd, ALevelIsWonByKeysWithItsStarsAndStaysPassedOnTheServer)
     engine::PixelData stars = shot(17.5);
     for (int x : {740, 860, 980})
         EXPECT_TRUE(goldStar(stars, x, x == 860 ? 420 : 400)) << "star at " << x;
-    stopServer();
-
-    // Both restarted, a new box: the server still has the fifth level passed in one move.
-    {
-        Storage db;
-        ASSERT_TRUE(db.Open(m_root + "/server/gameserver.db"));
-        auto account = db.GetAccount(uin);
-        ASSERT_TRUE(account);
-        EXPECT_EQ(account->pveLevel, 6);
-        bool fifth = false;
-        for (const PveBest& b : db.PveBests(uin)) fifth = fifth || (b.level == 5 && b.steps == 1);
-        EXPECT_TRUE(fifth);
-    }
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_EQ(runHost("after", "ZORO_CAMPAIGN_LEVEL=6", kToTheLevel, 10.0, "box2"), 0) << log();
-    EXPECT_NE(log().find("level 6, my current level 6"), std::string::npos) << log();
 }
 
 }  // namespace
