@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_game_layouts import GOLD, TEXT, button, image, layout, panel, text  # noqa: E402
+from make_game_layouts import TEXT, button, image, layout, panel, text  # noqa: E402
 
 S = "chess_settingSceneUI_new/"
 C = "chess_gameui_common/common/"
@@ -83,15 +83,15 @@ layout(S + "feedback.ExportJson", [dim(), card("意见反馈", extra)],
 # --- the promotion panel
 W, H = 860, 640
 inner = [image("ad_bg", PARCHMENT, W / 2, H / 2, W, H, scale9=True, capInsets=[40, 40, 520, 320]),
-         image("ad_poster", A + "adPoster.png", W / 2, 380, 760, 420),
-         text("ad_text", "好友都在玩，快来试试", W / 2, 140, 700, 44, 30, TEXT),
-         button("likeMidButton", A + "adDownload", W / 2, 70, 320, 96, disabled=A + "adDownload.png"),
-         frame("likeMidButton_select", W / 2, 70, 344, 120),
+         image("ad_poster", A + "adPoster.png", W / 2, 400, 760, 420),
+         text("ad_text", "好友都在玩，快来试试", W / 2, 166, 700, 40, 30, TEXT),
+         button("likeMidButton", A + "adDownload", W / 2, 92, 320, 96, disabled=A + "adDownload.png"),
+         frame("likeMidButton_select", W / 2, 92, 344, 120),
+         text("ad_hint", "↑ ↓ 选择　OK 确定　返回 关闭", W / 2, 24, 700, 30, 22, TEXT),
          button("close", C + "btn_close", W - 40, H - 40, 64, 64, disabled=C + "btn_close.png"),
          frame("close_select", W - 40, H - 40, 88, 88)]
 children = [panel("background", 0, 0, 1400, 800, backgroundColor="#000000",
                   backgroundOpacity=160, touchEnabled=True),
-            panel("panel", 270, 80, W, H, children=inner),
-            text("ad_hint", "↑ 关闭　↓ 开始　OK 确定　返回 关闭", 700, 40, 700, 36, 24, GOLD)]
+            panel("panel", 270, 80, W, H, children=inner)]
 layout(A + "ADScene.ExportJson", children,
        ["background", "panel", "close", "likeMidButton", "likeMidButton_select", "close_select"])

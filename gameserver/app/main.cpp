@@ -1,7 +1,7 @@
 // The local game server as a program: the game protocol on 127.0.0.1, its HTTP side, and
 // its data (SQLite database, documents, pictures, uploads) in one folder.
 //   zoro_local_gameserver [--port N] [--http-port N] [--data DIR] [--bots|--no-bots]
-//                         [--bot-wait SECONDS] [--bot-level 1-8]
+//                         [--bot-wait SECONDS] [--bot-level 1-8] [--promotion]
 //                         [--log-level error|warn|info|debug]
 //                         [--sdk-secret TEXT] [--uin N]
 // The first line on standard output is "listening on 127.0.0.1:<port>".
@@ -37,12 +37,12 @@ bool parseNumber(const char* text, unsigned long max, unsigned long& out) {
 int g_logLevel = 2;  // 0 error, 1 warn, 2 info, 3 debug
 
 void usage(const char* argv0) {
-    std::fprintf(
-        stderr,
-        "usage: %s [--port N] [--http-port N] [--data DIR|:memory:] [--bots|--no-bots]\n"
-        "       [--bot-wait SECONDS] [--bot-level 1-8] [--log-level error|warn|info|debug]\n"
-        "       [--sdk-secret TEXT] [--uin FIRST_UIN]\n",
-        argv0);
+    std::fprintf(stderr,
+                 "usage: %s [--port N] [--http-port N] [--data DIR|:memory:] [--bots|--no-bots]\n"
+                 "       [--bot-wait SECONDS] [--bot-level 1-8] [--promotion]\n"
+                 "       [--log-level error|warn|info|debug]\n"
+                 "       [--sdk-secret TEXT] [--uin FIRST_UIN]\n",
+                 argv0);
 }
 }  // namespace
 
@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
             data = argv[++i];
         } else if (a == "--bots") {
             cfg.bots = true;
+        } else if (a == "--promotion") {
+            cfg.promotion = true;
         } else if (a == "--no-bots") {
             cfg.bots = false;
         } else if (a == "--bot-wait" && hasValue) {

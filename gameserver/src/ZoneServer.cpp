@@ -211,6 +211,7 @@ LoginScript ZoneServer::DecideLogin(const ProtoRequest& req,
     s.uin = account->uin;
     Log(2, "login of uin " + std::to_string(account->uin));
     s.onlineNumFlag = true;
+    s.showAdBtn = m_cfg.promotion;
     // An unfinished game: 2 playing, 3 watching, 4 seated; then the zone and the table.
     for (auto& [id, t] : m_tables) {
         const int seat = SeatOfUin(*t, account->uin);

@@ -539,5 +539,26 @@ TEST_F(ZoneGame, AnOnlookerWhoSitsDownMidGameGetsTheGameResentAndWatchesTheFrien
     EXPECT_EQ(resent, 0) << "the switch sent the game as well";
 }
 
+// The promotion switch reaches the client in the login reply; off unless asked for.
+TEST_F(ZoneGame, LoginsShowThePromotionButtonOnlyWhenTheServerSaysSo) {
+    for (bool promotion : {false, true}) {
+        SCOPED_TRACE(promotion);
+        clients.clear();
+        Stop();
+        config.promotion = promotion;
+        Start(dir + "/game.db");
+        auto c = NewClient();
+        clients.push_back(c.get());
+        c->SendLogin("open-ad", gameserver::SdkToken("open-ad", kSecret));
+        auto login = Await(*c, 85001);
+        ASSERT_TRUE(login);
+        auto reply = Decode<ZorOdariZoneProto::TResponseLogin>(login->body);
+        EXPECT_EQ(reply.iResult, 0);
+        EXPECT_EQ(reply.bShowAdBtn, promotion);
+        Forget(c.get());
+        c.reset();
+    }
+}
+
 }  // namespace
 }  // namespace gstest

@@ -36,6 +36,8 @@ struct ZoneConfig {
     bool bots = true;
     int64_t botWaitMs = 10000;
     int botDifficulty = 2;
+    // Logins tell the client to show the lobby's promotion button.
+    bool promotion = false;
     // A connection silent for this long is closed (the client says hello every 10 s).
     int64_t idleMs = 90000;
     int stepSeconds = 180;
