@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -50,8 +51,11 @@ class ServerProcess : public ::testing::Test {
             pid, out);
     }
 
+    // Waits for the server's answer with a bound far beyond any answer's time, so that a
+    // loaded machine (or a sanitizer build of the server) does not fail the test.
     bool Pump(const std::function<bool()>& pred) {
-        for (int i = 0; i < 20000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (pred()) return true;
             for (WireClient* c : clients) c->Pump();
             usleep(200);
