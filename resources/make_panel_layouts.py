@@ -102,30 +102,31 @@ def write_row(path, root, names):
     layout(path, [root], names, width=RW, height=RH)
 
 
-GIFT = button("tab_btn", L + "gift", 800, 64, 150, 84, title="送体力", titleFontSize=28,
+GIFT = button("tab_btn", L + "gift", 800, 64, 150, 84, title="送体力", titleFontSize=32,
               titleColor="#FFF6DF")
-friend_common = [left("tab1_name", "", 110, 84, 330, 48, 34, TEXT),
+friend_common = [left("tab1_name", "", 110, 88, 360, 56, 44, TEXT),
                  frame("tab1_headselect", RW / 2, RH / 2, RW + 8, RH + 4),
                  frame("tab1_btnselect", 800, 64, 174, 108)]
 free = row("panel_tab1_free", friend_common + [
-    left("tab1_content", "离线", 110, 40, 330, 40, 28, SOFT),
-    left("tab1_win", "胜场", 470, 64, 90, 44, 28, SOFT),
-    left("tab1_win_num", "0", 550, 64, 120, 44, 30, RED),
+    left("tab1_content", "离线", 110, 38, 400, 48, 38, SOFT),
+    left("tab1_win", "胜场", 480, 64, 100, 52, 38, SOFT),
+    left("tab1_win_num", "0", 580, 64, 120, 52, 40, RED),
     GIFT])
 FRIEND_NAMES = ["tab1_name", "tab1_content", "tab1_win_num", "tab1_win", "tab1_headselect",
                 "tab1_btnselect"]
 write_row(L + "panel_tab1_free.ExportJson", free, FRIEND_NAMES + ["tab_btn"])
 for kind, title in (("join", "加入"), ("look", "观战")):
     r = row("panel_tab1_" + kind, friend_common + [
-        left("tab1_content", "", 110, 40, 420, 40, 28, SOFT),
+        left("tab1_content", "", 110, 38, 600, 48, 38, SOFT),
         left("tab1_win", "", 470, 64, 10, 10, 20, SOFT, visible=False),
         left("tab1_win_num", "", 550, 64, 10, 10, 20, SOFT, visible=False),
-        plain("tab1_btn", title, 800, 64, 150, 84, 30)])
+        button("tab1_btn", L + "gift", 800, 64, 150, 84, title=title, titleFontSize=34,
+               titleColor="#FFF6DF")])
     write_row(L + "panel_tab1_%s.ExportJson" % kind, r, FRIEND_NAMES + ["tab1_btn"])
 for t in (2, 3):
     r = row("panel_tab%d_item" % t, [
-        left("tab%d_name" % t, "", 180, 84, 360, 48, 34, TEXT),
-        left("tab%d_content" % t, "", 180, 40, 660, 40, 28, SOFT),
+        left("tab%d_name" % t, "", 180, 88, 420, 56, 44, TEXT),
+        left("tab%d_content" % t, "", 180, 38, 700, 48, 38, SOFT),
         frame("tab%d_headselect" % t, RW / 2, RH / 2, RW + 8, RH + 4)] +
         ([GIFT] if t == 2 else []))
     write_row(L + "panel_tab%d_item.ExportJson" % t, r,

@@ -117,7 +117,10 @@ bool Storage::Open(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS pve ("
         " uin INTEGER NOT NULL, level INTEGER NOT NULL, steps INTEGER NOT NULL,"
         " at INTEGER NOT NULL, PRIMARY KEY (uin, level));"
-        "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+        "CREATE TABLE IF NOT EXISTS reports (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS gifts ("
+        " day INTEGER NOT NULL, giver INTEGER NOT NULL, taker INTEGER NOT NULL,"
+        " PRIMARY KEY (day, giver, taker));");
     if (ok) {
         // A database from before the ladder levels gets the column.
         bool hasLadder = false;
@@ -358,6 +361,25 @@ int Storage::UsersAtLevel(int level) {
 bool Storage::SetEnergy(unsigned int uin, int value, int64_t when) {
     Stmt st(m_db, "UPDATE accounts SET energy = ?2, energy_time = ?3 WHERE uin = ?1");
     return st.bind(1, uin).bind(2, value).bind(3, when).run();
+}
+
+bool Storage::RecordGift(int64_t day, unsigned int giver, unsigned int taker) {
+    Stmt st(m_db, "INSERT OR IGNORE INTO gifts (day, giver, taker) VALUES (?1, ?2, ?3)");
+    st.bind(1, day).bind(2, giver).bind(3, taker);
+    return st.run() && sqlite3_changes(m_db) == 1;
+}
+
+bool Storage::HasGift(int64_t day, unsigned int giver, unsigned int taker) {
+    Stmt st(m_db, "SELECT 1 FROM gifts WHERE day = ?1 AND giver = ?2 AND taker = ?3");
+    st.bind(1, day).bind(2, giver).bind(3, taker);
+    return st.step() == SQLITE_ROW;
+}
+
+int Storage::GiftCount(int64_t day, unsigned int uin, bool given) {
+    Stmt st(m_db, given ? "SELECT COUNT(*) FROM gifts WHERE day = ?1 AND giver = ?2"
+                        : "SELECT COUNT(*) FROM gifts WHERE day = ?1 AND taker = ?2");
+    st.bind(1, day).bind(2, uin);
+    return st.step() == SQLITE_ROW ? st.i32(0) : 0;
 }
 
 bool Storage::AddReport(const std::string& key, int64_t value) {

@@ -377,7 +377,9 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
     reply.iTag2 = static_cast<int>(all.size());
     reply.iCursor = cursor;
     const int end = std::min<int>(cursor + count, static_cast<int>(all.size()));
-    reply.iTag4 = end;
+    // The fifth number is the whole list's length: the client pages by it.
+    reply.iTag4 = static_cast<int>(all.size());
+    const int64_t today = WallSeconds() / 86400;
     for (int i = cursor; i < end; ++i) {
         auto a = m_storage.GetAccount(all[static_cast<size_t>(i)]);
         if (!a) continue;
@@ -388,12 +390,16 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
         f.sHeadUrl = a->headUrl;
         Player* online = PlayerByUin(a->uin);
         f.stState.stPlayerState.iTag0 = online ? 1 : 0;
+        f.stState.stPlayerState.iTag2 = kGiftEnergy;
+        f.bCanGive = !m_storage.HasGift(today, me->uin, a->uin);
         if (online && online->tableId) {
             if (Table* t = FindTable(online->tableId)) {
+                // 1 waiting for the game, 2 playing, 3 watching.
                 f.stState.stUserGameState.iGameState =
-                    online->seat >= 100 ? 3 : (t->playing ? 2 : 0);
+                    online->seat >= 100 ? 3 : (t->playing ? 2 : 1);
                 f.stState.stUserGameState.iZoneID = t->zone;
                 f.stState.stUserGameState.iTag2 = t->id;
+                f.stState.stUserGameState.iTag3 = online->seat >= 100 ? 0 : online->seat;
             }
         }
         f.stState.stUserGameState.iWinNum = a->win;
@@ -403,7 +409,6 @@ void ZoneServer::OnFriends(const ProtoRequest& req) {
     Bytes body = Encode(reply);
     while (body.size() > kReplyBudget && !reply.vecFriends.empty()) {
         reply.vecFriends.resize(reply.vecFriends.size() * 9 / 10);
-        reply.iTag4 = cursor + static_cast<int>(reply.vecFriends.size());
         body = Encode(reply);
     }
     Reply(req, body);
@@ -449,11 +454,52 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
             reply.stMyRankInfo = rows.back();
         }
     };
-    if (rq.iRankType == 2) {
-        // Friends by points.
-        for (const Account& a : m_storage.FriendsRank(me->uin, count))
-            add(a, {a.points, a.level, a.win});
-    } else if (rq.iRankType == 1) {
+    // The lobby's two weekly lists come in pages: entries from iStart (-1: the first page),
+    // ranks counted over the whole list, its length last.
+    const bool weeklyPve =
+        rq.iRankType == 1 && !rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 1;
+    if (rq.iRankType == 2 || weeklyPve) {
+        std::vector<Account> list = m_storage.FriendsRank(me->uin, 2000);
+        if (weeklyPve)
+            std::stable_sort(list.begin(), list.end(), [](const Account& x, const Account& y) {
+                return x.pveLevel > y.pveLevel;
+            });
+        const int start = std::clamp(rq.iStart, 0, static_cast<int>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Account& a = list[i];
+            const int no = static_cast<int>(i) + 1;
+            std::vector<long long> values;
+            bool rated = false;
+            if (weeklyPve) {
+                PveBest top;
+                for (const PveBest& b : m_storage.PveBests(a.uin))
+                    if (b.level > top.level) top = b;
+                rated = top.level > 0;
+                values = {top.level, top.steps};
+            } else {
+                rated = a.win + a.lose + a.draw > 0;
+                values = {a.points, a.level, a.win};
+            }
+            ZorOdariZoneProto::TUserRankInfo e = RankEntry(a, no, values);
+            e.bRated = rated;
+            if (a.uin == me->uin) {
+                myNo = no;
+                reply.stMyRankInfo = e;
+            }
+            if (no > start && static_cast<int>(rows.size()) < count) rows.push_back(e);
+        }
+        reply.vecRankInfo = std::move(rows);
+        reply.stMyRankInfo.iRankNo = myNo;
+        reply.iTag8 = static_cast<int>(list.size());
+        Bytes body = Encode(reply);
+        while (body.size() > kReplyBudget && !reply.vecRankInfo.empty()) {
+            reply.vecRankInfo.resize(reply.vecRankInfo.size() * 9 / 10);
+            body = Encode(reply);
+        }
+        Reply(req, body);
+        return;
+    }
+    if (rq.iRankType == 1) {
         // Friends by campaign level; a level filter keeps the friends standing on it.
         int onLevel = -1;
         if (!rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 2)
@@ -545,6 +591,9 @@ void ZoneServer::OnRelation(const ProtoRequest& req) {
     reply.stRelation.bFollowing = target && m_storage.HasRelation(me->uin, target, kFollow);
     reply.stRelation.bBlocked = target && m_storage.HasRelation(me->uin, target, kBlock);
     reply.stRelation.bTag0 = target && m_storage.HasRelation(target, me->uin, kFollow);
+    // Every follow here can be undone, and anyone not followed can be blocked too.
+    reply.stRelation.bTag2 = target != 0 && target != me->uin;
+    reply.stRelation.bTag4 = false;
     Reply(req, Encode(reply));
 }
 
@@ -640,15 +689,24 @@ void ZoneServer::OnEnergy(const ProtoRequest& req) {
             ZorOdariCommProto::TUserID who;
             in.read(who, 0, true);
             int result = 1;
-            if (who.uUin != me->uin && m_storage.GetAccount(who.uUin)) {
+            const int64_t today = WallSeconds() / 86400;
+            if (who.uUin == me->uin || !m_storage.GetAccount(who.uUin) ||
+                m_storage.HasGift(today, me->uin, who.uUin)) {
+                result = 1;
+            } else if (m_storage.GiftCount(today, me->uin, true) >= kGiftsPerDay) {
+                result = 4009;  // this player gave to enough friends today
+            } else if (m_storage.GiftCount(today, who.uUin, false) >= kGiftsPerDay) {
+                result = 4002;  // the friend was given enough today
+            } else if (m_storage.RecordGift(today, me->uin, who.uUin)) {
                 int64_t pass = 0;
                 const int energy = EnergyNow(who.uUin, &pass);
                 if (energy < kMaxEnergy) {
-                    m_storage.SetEnergy(who.uUin, energy + 1, WallSeconds() - pass);
+                    const int after = std::min(kMaxEnergy, energy + kGiftEnergy);
+                    m_storage.SetEnergy(who.uUin, after, WallSeconds() - pass);
                     ZorOdariZoneProto::TNotifyEnergyValueChange n;
                     n.iChangeType = 2;
-                    n.iChangeValue = 1;
-                    n.iEnergyValue = energy + 1;
+                    n.iChangeValue = after - energy;
+                    n.iEnergyValue = after;
                     n.iPassTimeSec = static_cast<int>(pass);
                     PushTo(who.uUin, kCmdEnergyChange, Encode(n));
                 }

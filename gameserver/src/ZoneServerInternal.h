@@ -29,6 +29,9 @@ constexpr int kHeadRelogin = 3001;
 constexpr int kFollow = 1;
 constexpr int kBlock = 2;
 constexpr int kMaxEnergy = 30;
+// An energy gift: what it gives, and how many a player may give and receive a day.
+constexpr int kGiftEnergy = 10;
+constexpr int kGiftsPerDay = 10;
 constexpr int kEnergyIntervalSec = 600;
 // What a reply body may take so that envelope, cipher and frame still fit 32,767 bytes.
 constexpr size_t kReplyBudget = 32000;

@@ -95,17 +95,76 @@ void requestGetFriendsPVELevelInfo(int count, int cursor) {
     MsgSDK::Get()->requestGetFriendsPVELevelInfo(count, cursor);
 }
 
-void requestFriendLists(int pveStart, int chessStart) {
-    tell("requestFriendLists(" + str(pveStart) + "," + str(chessStart) + ")");
-    MsgSDK* sdk = MsgSDK::Get();
-    sdk->requestGetFriends(ZorOdariZoneProto::E_FRIENDS_TYPE_GAME, 20, 0);
-    sdk->requestGetFriendsPVERank(20, pveStart);
-    sdk->requestGetFriendsChessRank(20, chessStart);
-}
-
 void requestReport(const std::string& key, int value) {
     tell("requestReport(" + key + ")");
     MsgSDK::Get()->requestReport(key, value);
+}
+
+void requestGetFriends(int count, int cursor) {
+    tell("requestGetFriends(" + str(count) + "," + str(cursor) + ")");
+    MsgSDK::Get()->requestGetFriends(ZorOdariZoneProto::E_FRIENDS_TYPE_GAME, count, cursor);
+}
+
+void requestGetFriendsPVERank(int count, int cursor) {
+    tell("requestGetFriendsPVERank(" + str(count) + "," + str(cursor) + ")");
+    MsgSDK::Get()->requestGetFriendsPVERank(count, cursor);
+}
+
+void requestGetFriendsChessRank(int count, int cursor) {
+    tell("requestGetFriendsChessRank(" + str(count) + "," + str(cursor) + ")");
+    MsgSDK::Get()->requestGetFriendsChessRank(count, cursor);
+}
+
+void requestJoinTable(short zone, short table, short seat, int platform, unsigned int uin) {
+    tell("requestJoinTable(" + str(zone) + "," + str(table) + "," + str(seat) + "," + str(uin) +
+         ")");
+    MsgSDK::Get()->requestJoinTable(zone, table, seat, platform, uin);
+}
+
+void requestGiveEnergyValue(unsigned int uin, const std::string& openId, int platform, int value) {
+    tell("requestGiveEnergyValue(" + str(uin) + ")");
+    MsgSDK::Get()->requestGiveEnergyValue(uin, openId, platform, value);
+}
+
+int isCanOpenSV() {
+    if (g_answers) return g_answers("isCanOpenSV");
+    return ManageTovik::Get()->isCanOpenSV();
+}
+
+int isCanOpenPim() {
+    if (g_answers) return g_answers("isCanOpenPim");
+    return ManageTovik::Get()->isCanOpenPim();
+}
+
+void askToFriendEnergy() {
+    tell("askToFriendEnergy");
+    if (g_answers) return;
+    ManageTovik::Get()->askToFriendEnergy();
+}
+
+namespace {
+unsigned char* uc(const std::string& s) {
+    return reinterpret_cast<unsigned char*>(const_cast<char*>(s.c_str()));
+}
+}  // namespace
+
+void shareInfoSendToSVFriend(const std::string& openId, const std::string& title,
+                             const std::string& text, const std::string& mediaTag) {
+    tell("shareInfoSendToSVFriend(" + openId + "," + title + "," + text + "," + mediaTag + ")");
+    if (g_answers) return;
+    std::string none;
+    ManageTovik::Get()->shareInfoSendToSVFriend(uc(openId), uc(title), uc(text), uc(none), uc(none),
+                                                uc(mediaTag));
+}
+
+void shareInfoSendToPimFriend(const std::string& openId, const std::string& title,
+                              const std::string& text, const std::string& link,
+                              const std::string& picture, const std::string& mediaTag) {
+    tell("shareInfoSendToPimFriend(" + openId + "," + title + "," + text + "," + link + "," +
+         picture + "," + mediaTag + ")");
+    if (g_answers) return;
+    ManageTovik::Get()->shareInfoSendToPimFriend(0, uc(openId), uc(title), uc(text), uc(link),
+                                                 uc(picture), uc(std::string()), uc(mediaTag));
 }
 
 int autoTovikLogin() {

@@ -27,10 +27,23 @@ void requestAnswergyValueAsk(unsigned int uin, const std::string& openId, int pl
                              int value, long long time);
 void requestGetTodayMatchRank(int count, int cursor);
 void requestGetFriendsPVELevelInfo(int count, int cursor);
-// The first pages of the friend list and of the two friend rankings (20 a page), the
-// rankings from the remembered positions.
-void requestFriendLists(int pveStart, int chessStart);
 void requestReport(const std::string& key, int value);
+// The friend lists: a page of friends, a page of each ranking, a friend's table, a gift.
+void requestGetFriends(int count, int cursor);
+void requestGetFriendsPVERank(int count, int cursor);
+void requestGetFriendsChessRank(int count, int cursor);
+void requestJoinTable(short zone, short table, short seat, int platform, unsigned int uin);
+void requestGiveEnergyValue(unsigned int uin, const std::string& openId, int platform, int value);
+// ManageTovik: whether the messenger apps can be opened (non-zero when they can), the energy
+// request to the friends, and a message to one friend (through the recorder in tests).
+int isCanOpenSV();
+int isCanOpenPim();
+void askToFriendEnergy();
+void shareInfoSendToSVFriend(const std::string& openId, const std::string& title,
+                             const std::string& text, const std::string& mediaTag);
+void shareInfoSendToPimFriend(const std::string& openId, const std::string& title,
+                              const std::string& text, const std::string& link,
+                              const std::string& picture, const std::string& mediaTag);
 // ManageTovik: the silent platform login (non-zero when started) and a new authorisation of
 // the current login type (non-zero when started); the login type.
 int autoTovikLogin();

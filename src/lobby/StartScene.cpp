@@ -29,6 +29,7 @@
 #include "models/LoginModel.h"
 #include "models/PVEInfoModel.h"
 #include "models/PlayerInfoModel.h"
+#include "models/RankInfoModel.h"
 #include "sdkbridge/XoPlatform.h"
 #include "util/CUpdateGameHelper.h"
 #include "util/NetDataLoader.h"
@@ -94,6 +95,13 @@ StartScene::StartScene() : m_login(this, LoginStateHandlers::Options{kDialogTag,
 
 StartScene::~StartScene() {
     unschedule(kRankKey);
+    for (int t = 1; t <= 3; ++t) {
+        cancelEmptyCheck(t);
+        releaseHeads(m_heads[t]);
+    }
+    // Only the lobby's own downloads end: the screen that follows may have started its own.
+    if (DownloadManger* downloads = DownloadManger::peekDownloadManger())
+        downloads->cancelTask(static_cast<DownloadRespHandler*>(this));
     m_login.removeConnectionDialog();
     for (BaseScene** panel : {&m_friendPanel, &m_myProfile, &m_otherProfile, &m_adPanel})
         removePanel(*panel);
@@ -159,13 +167,7 @@ void StartScene::createUI() {
             w->setTouchEnabled(false);
         }
     }
-    for (int t = 1; t <= 3; ++t) {
-        if (engine::ui::ListView* list = listOf(t)) list->setTouchEnabled(true);
-        for (const char* prefix : {"empty_tab", "fail_tab"}) {
-            std::string name = prefix + std::to_string(t);
-            showWidget(getNodeByName(name.c_str()), false);
-        }
-    }
+    prepareLists();
     updateZonePlayerNum();
     scaleToFitScene(true);
     m_area = AREA_MODES;
@@ -235,7 +237,17 @@ void StartScene::delayUpdateList() {
                                            invite->getOpenId());
         }
     }
-    // The loading overlay stays until the friend lists answer.
+    // What the models already hold, heads deferred; then the heads' downloads.
+    updateFriendsListInfo(true);
+    updateFriendsListPveRank(true, false);
+    updateFriendsListChessRank(true, false);
+    startDeferredHeads();
+}
+
+void StartScene::startDeferredHeads() {
+    delayUpdateTabHead(m_heads[1], engine::Vec2(54, 64));
+    delayUpdateTabHead(m_heads[2], engine::Vec2(112, 64));
+    delayUpdateTabHead(m_heads[3], engine::Vec2(112, 64));
 }
 
 bool StartScene::updateGameCheck() {
@@ -249,7 +261,15 @@ bool StartScene::updateGameCheck() {
 
 void StartScene::requestRanksInfo(bool) {
     if (!LoginModel::Get()->isLogined()) return;
-    LobbyRequests::requestFriendLists(0, 0);
+    m_friendStart = 0;
+    requestFriendRankInfo();
+    RankInfoModel* ranks = RankInfoModel::Get();
+    for (int t = 2; t <= 3; ++t) {
+        const auto& rank = t == 2 ? *ranks->getFriPVERankData() : *ranks->getFriChessRankData();
+        m_rankPos[t] = rank.vecRankInfo.empty() ? 0 : rank.vecRankInfo.front().iRankNo - 1;
+    }
+    requestFriendPveRankInfo();
+    requestFriendChessRankInfo();
     LobbyRequests::requestGetFriendsPVELevelInfo(1000, 0);
 }
 
@@ -352,10 +372,6 @@ void StartScene::onNetDataLoader(const char* path, unsigned int) {
         head->loadTexture(path);
     else
         head->loadTexture(kDefaultHead);
-}
-
-void StartScene::onDownloadFinish(unsigned int, char*) {
-    // The friend rows' heads; the lobby's own head comes through onNetDataLoader.
 }
 
 void StartScene::updateZonePlayerNum() {
@@ -471,14 +487,32 @@ void StartScene::addPanel(BaseScene* panel, int zOrder, int tag) {
     panel->retain();
     panel->m_notifyTarget = this;
     addChild(panel, zOrder, tag);
+    // A profile takes the remote: its own frame is the one focus on screen.
+    if (panel == m_friendPanel || panel == m_myProfile || panel == m_otherProfile)
+        showGridFocus(false);
 }
 
 void StartScene::removePanel(BaseScene*& panel) {
     if (!panel) return;
+    const bool profile = panel == m_friendPanel || panel == m_myProfile || panel == m_otherProfile;
     panel->m_notifyTarget = nullptr;
     panel->removeFromParent();
     panel->release();
     panel = nullptr;
+    if (profile && !m_friendPanel && !m_myProfile && !m_otherProfile) showGridFocus(true);
+}
+
+void StartScene::showGridFocus(bool on) {
+    if (m_area == AREA_LIST) {
+        engine::ui::ListView* list = listOf(m_tab);
+        const int row = m_listRow[m_tab];
+        if (!list || row < 1 || row > listItemCount(m_tab)) return;
+        showWidget(listFrame(m_tab, row, m_listColumn), on);
+    } else if (on) {
+        setFocus(m_index);
+    } else {
+        cancelFocus(m_index);
+    }
 }
 
 bool StartScene::closeTagged(int tag) {
@@ -599,6 +633,7 @@ int StartScene::execute(Msg* msg) {
             if (msg->param == 0 && m_gaveEnergy) {
                 if (DialogNewScene* d = DialogNewScene::create(103, 214, 2, "体力赠送成功!"))
                     addChild(d, 10, kDialogTag);
+                talkFriendGiveEnergy(m_askerOpenId);
             }
             return 1;
         case MSG_ENERGY_VALUE:
@@ -619,17 +654,25 @@ int StartScene::execute(Msg* msg) {
             return 1;
         }
         case MSG_ENERGY_GIVEN:
+            onEnergyGiven(static_cast<int>(msg->param));
             return 1;
         case MSG_FRIEND_LIST:
+            if (!m_friendAnswerExpected) return 0;
+            cancelEmptyCheck(1);
+            updateFriendsListInfo(false);
+            m_friendAnswerExpected = false;
+            return 1;
         case MSG_FRIEND_PVE_RANK:
-        case MSG_FRIEND_CHESS_RANK: {
-            // The list has answered: its loading overlay goes, an empty list says so.
-            int tab = static_cast<int>(msg->id) - MSG_FRIEND_LIST + 1;
-            Loading::delLoading(m_loading[tab]);
-            std::string empty = "empty_tab" + std::to_string(tab);
-            showWidget(getNodeByName(empty.c_str()), listItemCount(tab) == 0);
-            return 0;
-        }
+            m_rankPageRequest = 2;
+            cancelEmptyCheck(2);
+            updateFriendsListPveRank(false, false);
+            return 1;
+        case MSG_FRIEND_CHESS_RANK:
+            m_rankPageRequest = 2;
+            cancelEmptyCheck(3);
+            updateFriendsListChessRank(false, m_chessRelocate);
+            m_chessRelocate = false;
+            return 1;
         default:
             return 0;
     }
@@ -713,9 +756,7 @@ void StartScene::notifyEvent(BaseScene* sender, int eventId, int result) {
             break;
         case 443:
             closeNotice();
-            if (result == DIALOG_SECOND_BUTTON) {
-                // Asking friends for energy belongs to the friend lists.
-            }
+            if (result == DIALOG_SECOND_BUTTON) askFriendsForEnergy();
             break;
         case 444: {
             if (result != DIALOG_FIRST_BUTTON && result != DIALOG_SECOND_BUTTON) break;
@@ -723,7 +764,9 @@ void StartScene::notifyEvent(BaseScene* sender, int eventId, int result) {
             InviteModel* invite = InviteModel::Get();
             bool give = result == DIALOG_SECOND_BUTTON;
             m_gaveEnergy = give;
+            m_askerOpenId = invite->getOpenId();
             if (give) {
+                dimGiftButtons(invite->getUin());
                 for (auto& f : FriendsInfoModel::Get()->getFriendsInfo()->vecFriends)
                     if (f.uUin == invite->getUin()) FriendsInfoModel::Get()->setFriendsCanGive(f);
             }
@@ -735,6 +778,7 @@ void StartScene::notifyEvent(BaseScene* sender, int eventId, int result) {
         }
         case 445:
             closeNotice();
+            if (result == DIALOG_SECOND_BUTTON) giveEnergyConfirmed();
             break;
         case kInviteQuestionId:
             closeNotice();
@@ -1039,15 +1083,7 @@ void StartScene::handleMiddleModuleKeyCode(int key) {
             }
             break;
         default:
-            if (RemoteKey::isConfirm(key)) {
-                // The rows' own actions (join, watch, gifts, profiles) act on their buttons.
-                engine::ui::ListView* list = listOf(m_tab);
-                Widget* item = list && row >= 1 && row <= items ? list->getItem(row - 1) : nullptr;
-                Widget* button = childWidget(item, "tab_btn");
-                if (!button || !button->isBright()) button = childWidget(item, "tab1_btn");
-                if (button && button->isBright() && button->hasTouchEventListener())
-                    button->getTouchEventListener()(button, Widget::TouchEventType::ENDED);
-            }
+            if (RemoteKey::isConfirm(key)) confirmListRow(row);
             break;
     }
 }

@@ -203,7 +203,7 @@ TEST_F(ZoneLogin, LongListsAreCutToWhatOneFrameHolds) {
     auto rr = Decode<ZorOdariZoneProto::TResponseFriendsRank>(rank->body);
     EXPECT_GT(rr.vecRankInfo.size(), 100u);
     EXPECT_LE(rr.vecRankInfo.size(), 300u);
-    EXPECT_EQ(rr.iTag8, static_cast<int>(rr.vecRankInfo.size()));
+    EXPECT_EQ(rr.iTag8, 401);  // the whole ranking: the friends and me
     a->SendWith(85008, [](nuv::KroOutput& out) {
         out.write(0, 0);
         out.write(1000, 1);
@@ -214,7 +214,7 @@ TEST_F(ZoneLogin, LongListsAreCutToWhatOneFrameHolds) {
     auto fl = Decode<ZorOdariZoneProto::TResponseFriends>(friends->body);
     EXPECT_EQ(fl.vecFriends.size(), 100u);
     EXPECT_EQ(fl.iTag2, 400);
-    EXPECT_EQ(fl.iTag4, 100);  // where the next page starts
+    EXPECT_EQ(fl.iTag4, 400);  // the whole list's length, which the lobby pages by
 }
 
 TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {

@@ -1,5 +1,6 @@
 zoro_add_test(gameserver_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoneLoginTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZoneGameTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZoneFriendsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/HostilePeerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpSideTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ServerProcessTest.cpp
   DEPS zoro_gameserver)

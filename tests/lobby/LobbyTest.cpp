@@ -203,7 +203,9 @@ TEST_F(LobbyTest, MessagesTakenOrPassedOnAndZoneSums) {
 
     calls.clear();
     EXPECT_EQ(post(s, MSG_ENTER_FOREGROUND, 0), 0);
-    EXPECT_TRUE(called("requestFriendLists(0,0)"));
+    EXPECT_TRUE(called("requestGetFriends(20,0)"));
+    EXPECT_TRUE(called("requestGetFriendsPVERank(20,-1)"));
+    EXPECT_TRUE(called("requestGetFriendsChessRank(20,-1)"));
     EXPECT_EQ(post(s, MSG_ENERGY_VALUE, 0), 0);
     EXPECT_EQ(post(s, MSG_ENERGY_CHANGED, 0), 0);
     EXPECT_EQ(post(s, 6, 0), 1);

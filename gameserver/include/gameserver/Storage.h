@@ -88,6 +88,12 @@ class Storage {
 
     bool SetEnergy(unsigned int uin, int value, int64_t when);
 
+    // Energy gifts of a day (days since the epoch): one per giver and friend; false when that
+    // gift was already made.
+    bool RecordGift(int64_t day, unsigned int giver, unsigned int taker);
+    bool HasGift(int64_t day, unsigned int giver, unsigned int taker);
+    // Gifts made (given) or received that day.
+    int GiftCount(int64_t day, unsigned int uin, bool given);
     bool AddReport(const std::string& key, int64_t value);
     int64_t ReportValue(const std::string& key);
     bool HasReport(const std::string& key);
