@@ -47,7 +47,7 @@ class Stmt {
 
 const char kAccountColumns[] =
     "uin, openid, nick, head_url, points, win, lose, draw, esc, pve_level, energy, "
-    "energy_time, banned_until, refuse_code, continuous_win, ladder_level";
+    "energy_time, banned_until, refuse_code, continuous_win, ladder_level, ladder_at";
 
 Account readRow(Stmt& st) {
     Account a;
@@ -67,6 +67,7 @@ Account readRow(Stmt& st) {
     a.refuseCode = st.i32(13);
     a.continuousWin = st.i32(14);
     a.ladderLevel = st.i32(15);
+    a.ladderAt = st.i64(16);
     a.level = Storage::LevelOfPoints(a.points);
     return a;
 }
@@ -104,7 +105,8 @@ bool Storage::Open(const std::string& path) {
         " pve_level INTEGER NOT NULL DEFAULT 1, energy INTEGER NOT NULL DEFAULT 30,"
         " energy_time INTEGER NOT NULL DEFAULT 0, banned_until INTEGER NOT NULL DEFAULT 0,"
         " refuse_code INTEGER NOT NULL DEFAULT 0, continuous_win INTEGER NOT NULL DEFAULT 0,"
-        " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 1);"
+        " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 0,"
+        " ladder_at INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS games ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT, zone INTEGER NOT NULL, uin0 INTEGER NOT NULL,"
         " uin1 INTEGER NOT NULL, winner INTEGER NOT NULL, reason INTEGER NOT NULL,"
@@ -122,13 +124,18 @@ bool Storage::Open(const std::string& path) {
         " day INTEGER NOT NULL, giver INTEGER NOT NULL, taker INTEGER NOT NULL,"
         " PRIMARY KEY (day, giver, taker));");
     if (ok) {
-        // A database from before the ladder levels gets the column.
-        bool hasLadder = false;
-        Stmt cols(m_db, "PRAGMA table_info(accounts)");
-        while (cols.step() == SQLITE_ROW)
-            if (cols.text(1) == "ladder_level") hasLadder = true;
+        // A database from before the ladder levels gets the columns.
+        bool hasLadder = false, hasAt = false;
+        {
+            Stmt cols(m_db, "PRAGMA table_info(accounts)");
+            while (cols.step() == SQLITE_ROW) {
+                if (cols.text(1) == "ladder_level") hasLadder = true;
+                if (cols.text(1) == "ladder_at") hasAt = true;
+            }
+        }
         if (!hasLadder)
-            Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 1");
+            Exec("ALTER TABLE accounts ADD COLUMN ladder_level INTEGER NOT NULL DEFAULT 0");
+        if (!hasAt) Exec("ALTER TABLE accounts ADD COLUMN ladder_at INTEGER NOT NULL DEFAULT 0");
     }
     if (!ok) {
         sqlite3_close(m_db);
@@ -195,7 +202,7 @@ bool Storage::SetProfile(unsigned int uin, const std::string& nick, const std::s
 
 bool Storage::SetLadderLevel(unsigned int uin, int level) {
     Stmt st(m_db, "UPDATE accounts SET ladder_level = ?2 WHERE uin = ?1");
-    return st.bind(1, uin).bind(2, std::clamp(level, 1, 20)).run();
+    return st.bind(1, uin).bind(2, std::clamp(level, 0, 20)).run();
 }
 
 bool Storage::RecordGame(GameRecord& rec) {
@@ -216,11 +223,13 @@ bool Storage::RecordGame(GameRecord& rec) {
         Stmt st(m_db,
                 "UPDATE accounts SET points = points + ?2, win = win + ?3, lose = lose + ?4, "
                 "draw = draw + ?5, continuous_win = CASE WHEN ?3 = 1 THEN continuous_win + 1 "
-                "ELSE 0 END, ladder_level = MIN(20, MAX(1, ladder_level + ?6)) WHERE uin = ?1");
+                "ELSE 0 END, ladder_at = CASE WHEN ?7 = 7 THEN ?8 ELSE ladder_at END, "
+                "ladder_level = MIN(20, MAX(0, ladder_level + ?6)) "
+                "WHERE uin = ?1");
         st.bind(1, uin).bind(2, delta).bind(3, won ? 1 : 0);
         st.bind(4, !won && !drew ? 1 : 0).bind(5, drew ? 1 : 0);
         // The ladder (zone 7): a win climbs one level, a loss goes one down.
-        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1);
+        st.bind(6, rec.zone != 7 || drew ? 0 : won ? 1 : -1).bind(7, rec.zone).bind(8, rec.ended);
         ok = st.run();
     }
     if (ok) {
@@ -318,6 +327,22 @@ std::vector<std::pair<Account, int>> Storage::WinsSince(int64_t sinceSec, int co
     std::vector<std::pair<Account, int>> out;
     for (auto& [uin, n] : wins)
         if (auto a = GetAccount(uin)) out.emplace_back(*a, n);
+    return out;
+}
+
+std::vector<Account> Storage::LadderToday(int64_t sinceSec, int count, int start, int* total) {
+    std::vector<Account> out;
+    if (total) {
+        Stmt st(m_db, "SELECT COUNT(*) FROM accounts WHERE ladder_at >= ?1");
+        st.bind(1, sinceSec);
+        *total = st.step() == SQLITE_ROW ? st.i32(0) : 0;
+    }
+    std::string sql = std::string("SELECT ") + kAccountColumns +
+                      " FROM accounts WHERE ladder_at >= ?1 ORDER BY ladder_level DESC, "
+                      "ladder_at ASC, uin ASC LIMIT ?2 OFFSET ?3";
+    Stmt st(m_db, sql.c_str());
+    st.bind(1, sinceSec).bind(2, std::clamp(count, 0, 1000)).bind(3, std::max(start, 0));
+    while (st.step() == SQLITE_ROW) out.push_back(readRow(st));
     return out;
 }
 

@@ -527,14 +527,41 @@ void ZoneServer::OnRank(const ProtoRequest& req) {
             add(a, {steps});
         }
     } else if (rq.iRankType == 10000) {
-        // Today's ladder: wins since midnight (UTC).
+        // Today's ladder: who played it since midnight (UTC), the highest level first, a page
+        // from the start index, with when each last played; the own entry only for a player
+        // of today, the total at the end.
         const int64_t midnight = WallSeconds() / 86400 * 86400;
-        for (auto& [a, wins] : m_storage.WinsSince(midnight, count)) add(a, {wins, a.points});
+        const int start = std::max(rq.iStart, 0);
+        int total = 0;
+        for (const Account& a : m_storage.LadderToday(midnight, count, start, &total))
+            add(a, {a.ladderAt, a.ladderLevel});
+        for (size_t i = 0; i < rows.size(); ++i) rows[i].iRankNo = start + static_cast<int>(i) + 1;
+        if (myNo) reply.stMyRankInfo.iRankNo = start + myNo;
+        if (self->ladderAt >= midnight && myNo == 0)
+            for (const Account& a : m_storage.LadderToday(midnight, total, 0, nullptr)) {
+                ++myNo;
+                if (a.uin == me->uin) {
+                    reply.stMyRankInfo = RankEntry(a, myNo, {a.ladderAt, a.ladderLevel});
+                    break;
+                }
+            }
+        reply.vecRankInfo = std::move(rows);
+        reply.iTag8 = total;
+        Bytes body = Encode(reply);
+        while (body.size() > kReplyBudget && !reply.vecRankInfo.empty()) {
+            reply.vecRankInfo.resize(reply.vecRankInfo.size() * 9 / 10);
+            body = Encode(reply);
+        }
+        Reply(req, body);
+        return;
     } else if (rq.iRankType == 10001) {
+        // Friends on the ladder: their level index (0-based) and streak; a level filter keeps
+        // the friends standing on it.
         int onLevel = -1;
         if (!rq.vecFilters.empty() && rq.vecFilters[0].eFilterType == 2)
             onLevel = rq.vecFilters[0].iValue2;
         for (const Account& a : m_storage.FriendsRank(me->uin, count)) {
+            if (a.uin == me->uin) continue;
             const int level = a.ladderLevel;
             if (onLevel >= 0 && level != onLevel) continue;
             add(a, {level, a.continuousWin});

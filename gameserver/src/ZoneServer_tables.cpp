@@ -545,6 +545,21 @@ Bytes ZoneServer::GameOverRecord(const Table& t, int winner, GameEnd end, const 
             Put32(r, ob::subReason(s), f.subReason);
             Put32(r, ob::streak(s), a ? a->continuousWin : 0);
         }
+    } else if (t.zone == 7) {
+        // The ladder: both seats' levels before the game and their changes.
+        namespace ol = intable::overladder;
+        r = Record(intable::kGameOverOther, ol::kSize);
+        Put32(r, ol::kEndReason, f.reason);
+        r[ol::kWinner] = static_cast<uint8_t>(winner);
+        for (int s = 0; s < 2; ++s) {
+            auto a = m_storage.GetAccount(t.seats[s].uin);
+            const int level = a ? a->ladderLevel : 0;
+            const int was = before[s] ? before[s]->ladderLevel : level;
+            Put32(r, ol::level(s), was);
+            Put32(r, ol::change(s), level - was);
+            Put32(r, ol::subReason(s), f.subReason);
+            Put32(r, ol::streak(s), a ? a->continuousWin : 0);
+        }
     } else {
         namespace oa = intable::overa;
         r = Record(intable::kGameOver, oa::kSize);

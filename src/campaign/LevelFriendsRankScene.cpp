@@ -160,7 +160,8 @@ void LevelFriendsRankScene::hideSpinner() {
 void LevelFriendsRankScene::setScrollViewContent(
     const ZorOdariZoneProto::TResponseFriendsRank& response) {
     hideSpinner();
-    if (response.vecFilters.empty() || response.vecFilters[0].iValue1 != m_level) return;
+    // The level the request asked for is the filter's last number (type, 0, level).
+    if (response.vecFilters.empty() || response.vecFilters[0].iValue2 != m_level) return;
     if (!m_scroll || !m_prev || !m_next) return;
     for (PlayerInfoLayout* card : m_cards) m_scroll->removeChild(card);
     m_cards.clear();

@@ -1,5 +1,9 @@
 #include "ladder/LadderServices.h"
 
+#include "ladder/MatchAnimationShareScene.h"
+#include "ladder/MatchGameOverScene.h"
+#include "ladder/MatchMapScene.h"
+#include "ladder/MatchRankUpShareScene.h"
 #include "table/GameOverScene.h"
 #include "table/TableServices.h"
 
@@ -7,7 +11,14 @@ namespace {
 
 // The ladder screens of this build.
 void installLadderScreens(LadderServices& s) {
-    s.createGameOverPanel = [] { return TableServices::get()->createGameOverPanel(7); };
+    s.createGameOverPanel = []() -> BaseScene* { return MatchGameOverScene::create(); };
+    s.createLadderMap = []() -> BaseScene* { return MatchMapScene::create(); };
+    s.createLevelChange = [](const MatchGameOverInfo& info) -> BaseScene* {
+        MatchAnimationShareScene* screen = MatchAnimationShareScene::create();
+        if (screen) screen->showUpAnimation(info);
+        return screen;
+    };
+    s.createRankUpShare = []() -> BaseScene* { return MatchRankUpShareScene::create(); };
 }
 
 }  // namespace

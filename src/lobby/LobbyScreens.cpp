@@ -4,6 +4,7 @@
 #include "campaign/SelectPVEChapterScene.h"
 #include "engine/Director.h"
 #include "frame/DialogNewScene.h"
+#include "ladder/MatchMapScene.h"
 #include "lobby/ADScene.h"
 #include "lobby/ChooseZoneScene.h"
 #include "lobby/FeedBackScene.h"
@@ -48,6 +49,7 @@ void installLandedScreens(LobbyScreens& s) {
     s.spectatorTable = [] { return WatchVSGameScene::create(); };
     s.setZoneID = [](int zone) { BaseGame::zoneID = zone; };
     s.savedGames = [] { return ReplayScene::create(); };
+    s.ladderMap = [] { return MatchMapScene::create(); };
     s.chapterList = [] { return SelectPVEChapterScene::create(); };
     CampaignServices& campaign = CampaignServices::get();
     campaign.createLobbyScene = [] { return StartScene::create(); };

@@ -56,7 +56,7 @@ enum Record : uint8_t {
     kRegretCounts = 99,
     kGameOverRating = 109,  // layout B
     kClocks = 114,
-    kGameOverOther = 117,
+    kGameOverOther = 117,  // layout L: the ladder
     kPerpetualChase = 118,
 };
 
@@ -143,7 +143,7 @@ enum SubReason : int32_t {
 // The winning seat of a draw.
 constexpr uint8_t kNoWinner = 2;
 
-// Layout A (record 65): the timed, quick, friend and ladder rooms.
+// Layout A (record 65): the timed, quick and friend rooms.
 namespace overa {
 constexpr size_t kEndReason = 12;  // 32-bit
 constexpr size_t score(int seat) {
@@ -182,6 +182,25 @@ constexpr size_t kSize = 112;
 // The rank result of a seat.
 constexpr int8_t kLevelGained = 1, kLevelLost = 2, kLevelKept = 0;
 }  // namespace overb
+
+// Layout L (record 117): the ladder. Levels are 0-based (0 is level 1).
+namespace overladder {
+constexpr size_t kEndReason = 12;  // 32-bit
+constexpr size_t kWinner = 16;     // byte, kNoWinner for a draw
+constexpr size_t level(int seat) {
+    return 17 + 4 * static_cast<size_t>(seat);
+}  // 32-bit: the level before the game
+constexpr size_t change(int seat) {
+    return 25 + 4 * static_cast<size_t>(seat);
+}  // 32-bit
+constexpr size_t subReason(int seat) {
+    return 49 + 4 * static_cast<size_t>(seat);
+}  // 32-bit (end reason 4)
+constexpr size_t streak(int seat) {
+    return 57 + 4 * static_cast<size_t>(seat);
+}  // 32-bit
+constexpr size_t kSize = 65;
+}  // namespace overladder
 
 // --- little-endian fields
 inline int32_t get32(const uint8_t* p, size_t at) {

@@ -342,7 +342,7 @@ TEST_F(CampaignScreens, FriendsHeadsOpenAPanelOrThePopup) {
     // The answer fills it; the remote walks the cards and opens one.
     RankInfoModel::Rank answer;
     answer.vecFilters.resize(1);
-    answer.vecFilters[0].iValue1 = 3;
+    answer.vecFilters[0].iValue2 = 3;
     answer.vecRankInfo = {friendOn(15, 3), friendOn(16, 3)};
     RankInfoModel::Get()->setCurrentLevelFriendsInfo(answer);
     post(MSG_CURRENT_LEVEL_FRIENDS, 0);
@@ -370,11 +370,11 @@ TEST_F(CampaignScreens, ThePopupTakesOnlyItsLevelsAnswer) {
     run(0.1f);
     RankInfoModel::Rank answer;
     answer.vecFilters.resize(1);
-    answer.vecFilters[0].iValue1 = 12;
+    answer.vecFilters[0].iValue2 = 12;
     answer.vecRankInfo = {friendOn(1, 12)};
     popup->setScrollViewContent(answer);
     EXPECT_TRUE(popup->cards().empty()) << "an answer for level 12";
-    answer.vecFilters[0].iValue1 = 13;
+    answer.vecFilters[0].iValue2 = 13;
     answer.vecRankInfo = {friendOn(1, 13, "", 4), friendOn(2, 13, "一二三四五六七", 3),
                           friendOn(3, 13), friendOn(4, 13)};
     popup->setScrollViewContent(answer);

@@ -1,9 +1,11 @@
 // Two players at one table play a short game to mate while a third watches; the moves are
 // checked by the rules, the result is stored, and it is still there after a restart.
 #include <filesystem>
+#include <tuple>
 
 #include "ZoneFixture.h"
 #include "ZoneHelpers.h"
+#include "wire/InTableRecord.h"
 
 namespace gstest {
 namespace {
@@ -385,9 +387,97 @@ TEST_F(ZoneGame, TheLadderPairsTheNearestLevelsAndMovesTheWinnerUp) {
     Ready(*c);
     ASSERT_FALSE(NextRecord(*c, 63).empty());
     SendGameMsg(*c, sc.shTableID, sc.shSeatID, GameMessage(18, 0, {}));  // C resigns
-    ASSERT_FALSE(NextRecord(*b, 65).empty());
+    // The ladder's own end record: each seat's level before the game and its change.
+    namespace ol = intable::overladder;
+    const Bytes r = NextRecord(*b, intable::kGameOverOther);
+    ASSERT_EQ(r.size(), ol::kSize);
+    EXPECT_EQ(intable::get32(r.data(), ol::kEndReason), intable::kEndDecided);
+    EXPECT_EQ(r[ol::kWinner], sb.shSeatID);
+    for (const auto& [seat, level, change] :
+         {std::tuple{sb.shSeatID, 6, 1}, std::tuple{sc.shSeatID, 5, -1}}) {
+        EXPECT_EQ(intable::get32(r.data(), ol::level(seat)), level);
+        EXPECT_EQ(intable::get32(r.data(), ol::change(seat)), change);
+        EXPECT_EQ(intable::get32(r.data(), ol::subReason(seat)), intable::kSubResign);
+    }
     EXPECT_EQ(storage->GetAccount(b->uin)->ladderLevel, 7);
     EXPECT_EQ(storage->GetAccount(c->uin)->ladderLevel, 4);
+}
+
+TEST_F(ZoneGame, TheLadderListsTodaysPlayersAndFriendsByTheirLevels) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    storage->SetLadderLevel(a->uin, 19);
+    storage->SetLadderLevel(b->uin, 19);
+    storage->SetLadderLevel(c->uin, 4);
+    ASSERT_TRUE(storage->SetRelation(c->uin, a->uin, 1, true));
+    ASSERT_TRUE(storage->SetRelation(c->uin, b->uin, 1, true));
+    SitDown(*a, 1, 7);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 7);
+    auto sb = SitReply(*b);
+    ASSERT_EQ(sa.shTableID, sb.shTableID);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*a, 63).empty());
+    SendGameMsg(*b, sb.shTableID, sb.shSeatID, GameMessage(18, 0, {}));  // B resigns
+    ASSERT_FALSE(NextRecord(*a, intable::kGameOverOther).empty());
+    ASSERT_EQ(storage->GetAccount(a->uin)->ladderLevel, 20);
+
+    auto rank = [&](WireClient& who, int type, int start, int onLevel) {
+        ZorOdariZoneProto::TRequestFriendsRank rq;
+        rq.iRankType = type;
+        rq.iCount = 20;
+        rq.iStart = start;
+        if (onLevel >= 0) {
+            ZorOdariZoneProto::TRankFilter f;
+            f.eFilterType = 2;
+            f.iValue2 = onLevel;
+            rq.vecFilters.push_back(f);
+        }
+        who.Send(85009, Encode(rq));
+        auto reply = Await(who, 85009);
+        EXPECT_TRUE(reply);
+        return reply ? Decode<ZorOdariZoneProto::TResponseFriendsRank>(reply->body)
+                     : ZorOdariZoneProto::TResponseFriendsRank();
+    };
+    // Today's ladder: both players of the day, the higher level first, each with when it last
+    // played; the own entry only for a player of today.
+    auto today = rank(*b, 10000, 0, -1);
+    ASSERT_EQ(today.vecRankInfo.size(), 2u);
+    EXPECT_EQ(today.vecRankInfo[0].tUserID.uUin, a->uin);
+    EXPECT_EQ(today.vecRankInfo[1].tUserID.uUin, b->uin);
+    EXPECT_TRUE(today.vecRankInfo[0].bRated);
+    ASSERT_EQ(today.vecRankInfo[0].vecValue.size(), 2u);
+    EXPECT_GT(today.vecRankInfo[0].vecValue[0], 0);
+    EXPECT_EQ(today.vecRankInfo[0].vecValue[1], 20);
+    EXPECT_EQ(today.vecRankInfo[1].vecValue[1], 18);
+    EXPECT_EQ(today.stMyRankInfo.tUserID.uUin, b->uin);
+    EXPECT_EQ(today.stMyRankInfo.iRankNo, 2);
+    EXPECT_EQ(today.iTag8, 2);
+    auto other = rank(*c, 10000, 0, -1);
+    EXPECT_EQ(other.stMyRankInfo.tUserID.uUin, 0u);
+    EXPECT_EQ(other.iTag8, 2);
+    // The second page of one player each.
+    auto page = rank(*c, 10000, 1, -1);
+    ASSERT_EQ(page.vecRankInfo.size(), 1u);
+    EXPECT_EQ(page.vecRankInfo[0].tUserID.uUin, b->uin);
+    EXPECT_EQ(page.vecRankInfo[0].iRankNo, 2);
+    EXPECT_EQ(page.iTag3, 1);
+    EXPECT_TRUE(rank(*c, 10000, 20, -1).vecRankInfo.empty());
+
+    // C's friends on the ladder: 0-based levels, C itself left out; a level filter keeps those
+    // standing on it.
+    auto friends = rank(*c, 10001, 0, -1);
+    ASSERT_EQ(friends.vecRankInfo.size(), 2u);
+    for (const auto& e : friends.vecRankInfo) {
+        EXPECT_NE(e.tUserID.uUin, c->uin);
+        EXPECT_EQ(e.vecValue.at(0), e.tUserID.uUin == a->uin ? 20 : 18);
+    }
+    auto on18 = rank(*c, 10001, 0, 18);
+    ASSERT_EQ(on18.vecRankInfo.size(), 1u);
+    EXPECT_EQ(on18.vecRankInfo[0].tUserID.uUin, b->uin);
+    EXPECT_TRUE(rank(*c, 10001, 0, 5).vecRankInfo.empty());
 }
 
 TEST_F(ZoneGame, TheEnginePlayerSitsDownAfterTheWaitAndAnswersMoves) {

@@ -25,7 +25,8 @@ struct Account {
     int64_t bannedUntil = 0;
     int refuseCode = 0;  // a login of this account is refused with it (0: never)
     int continuousWin = 0;
-    int ladderLevel = 1;  // 1 to 20
+    int ladderLevel = 0;   // 0-based (0 is level 1); 20: the ladder is done
+    int64_t ladderAt = 0;  // seconds; the end of the last ladder game (0: none)
 };
 
 struct GameRecord {
@@ -80,6 +81,9 @@ class Storage {
     // Wins since the given time, most first (the ladder's day).
     std::vector<std::pair<Account, int>> WinsSince(int64_t sinceSec, int count);
     int RankOf(unsigned int uin);
+    // The accounts that played the ladder since the given time, highest level first (the
+    // earlier one first on a level), from the start index on; total is how many in all.
+    std::vector<Account> LadderToday(int64_t sinceSec, int count, int start, int* total);
 
     // Campaign: keeps the best step count per level and moves the current level on.
     bool ReportPve(unsigned int uin, int level, int steps, int64_t when);
