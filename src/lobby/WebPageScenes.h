@@ -66,12 +66,14 @@ class ClosablePageScene : public WebPageScene {
 class AboutScene : public ClosablePageScene {
   public:
     static AboutScene* create();
+    using BaseScene::init;
     bool init() override;
 };
 
 class HelpNewScene : public ClosablePageScene {
   public:
     static HelpNewScene* create();
+    using BaseScene::init;
     bool init() override;
 };
 

@@ -254,4 +254,29 @@ TEST_F(DeviceDrawTest, NineSliceCornersKeepTheirPictureFromATurnedSheetFrame) {
     EXPECT_EQ(director()->readPixel(700.5f, 400.5f), white);
 }
 
+// The host's picture lies over the scene at its rectangle of target pixels (top-left
+// origin), on a target larger than the design, and goes when cleared.
+TEST_F(DeviceDrawTest, AHostOverlayCoversItsTargetRectangleOverTheScene) {
+    Scene* scene = start(2800, 1600);
+    ui::Layout* green = ui::Layout::create();
+    green->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+    green->setBackGroundColor(Color3B(0, 255, 0));
+    green->setContentSize(Size(1400, 800));
+    scene->addChild(green);
+    frame();
+    // 200 x 100 target pixels at (400, 200): design (200, 800 - 100) to (300, 800 - 150).
+    EXPECT_TRUE(director()->setHostOverlay(zorotest::solidPixels(4, 2, {255, 0, 0, 255}),
+                                           Rect(400, 200, 200, 100)));
+    frame();
+    EXPECT_EQ(director()->readPixel(201, 699), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(director()->readPixel(299, 651), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(director()->readPixel(199, 699), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(director()->readPixel(250, 701), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(director()->readPixel(250, 649), Color4B(0, 255, 0, 255));
+    EXPECT_FALSE(director()->setHostOverlay(PixelData(), Rect(0, 0, 10, 10)));
+    EXPECT_FALSE(director()->hasHostOverlay()) << "a refused picture removes the one shown";
+    frame();
+    EXPECT_EQ(director()->readPixel(250, 675), Color4B(0, 255, 0, 255));
+}
+
 }  // namespace

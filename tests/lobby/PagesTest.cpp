@@ -339,6 +339,18 @@ TEST_F(PagesTest, AnAddressOutsideThePackagedPagesShowsNothing) {
         EXPECT_FALSE(Host::webBool("isShown"));
         EXPECT_EQ(notes(), std::vector<std::string>{std::string("webViewRefused(") + url + ")"});
     }
+    // A rectangle larger than any screen draws nothing either.
+    JNIEnv* env = JvmEnvironment::env();
+    jclass c = env->FindClass("com/corvane/zidovaz/util/GameJNI");
+    jmethodID m = env->GetStaticMethodID(c, "showWebView", "(Ljava/lang/String;IIII)V");
+    jstring url = env->NewStringUTF(kHelp.c_str());
+    HostStub::clearCalls();
+    env->CallStaticVoidMethod(c, m, url, 0, 0, 100000, 100000);
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(url);
+    env->DeleteLocalRef(c);
+    EXPECT_FALSE(Host::webBool("isShown"));
+    EXPECT_EQ(notes(), std::vector<std::string>{"webViewRefused(" + kHelp + ")"});
 }
 
 // --- the lobby's panels

@@ -39,6 +39,8 @@ public final class WebView {
     /** Design points scrolled by one arrow press. */
     static final int SCROLL_STEP = 48;
     static final int DESIGN_WIDTH = 1400;
+    /** The largest side of the view in device pixels (the engine's largest picture). */
+    static final int MAX_SIDE = 8192;
 
     private static Sink sink;
     private static String page;
@@ -76,7 +78,8 @@ public final class WebView {
     public static synchronized boolean show(String url, int px, int py, int pw, int ph) {
         clean();
         File file = resolve(url);
-        if (file == null || pw <= 0 || ph <= 0) {
+        // A rectangle no screen has is refused before a picture of its size is made.
+        if (file == null || pw <= 0 || ph <= 0 || pw > MAX_SIDE || ph > MAX_SIDE) {
             HostState.note("webViewRefused", url);
             return false;
         }
@@ -93,8 +96,8 @@ public final class WebView {
         y = py;
         w = pw;
         h = ph;
-        viewW = Math.max(1, (int) Math.round(pw / perPoint));
-        viewH = Math.max(1, (int) Math.round(ph / perPoint));
+        viewW = Math.max(1, Math.min(MAX_SIDE, (int) Math.round(pw / perPoint)));
+        viewH = Math.max(1, Math.min(MAX_SIDE, (int) Math.round(ph / perPoint)));
         pane.setSize(new Dimension(viewW, Short.MAX_VALUE));
         contentH = Math.max(viewH, pane.getPreferredSize().height);
         pane.setSize(new Dimension(viewW, contentH));
