@@ -146,14 +146,17 @@ function(zoro_add_test_target)
   endif()
 endfunction()
 
-# zoro_add_test(<name> SOURCES ... [DEPS ...])
+# zoro_add_test(<name> SOURCES ... [DEPS ...] [TIMEOUT seconds, 120 unless given])
 # A GoogleTest executable registered with CTest, one CTest test per test case, each labelled
 # with the executable's name (so that a build of a few executables can run just theirs). The
 # cases are registered at the end of the folder, once the folder's files have added what the
 # executable links and runs (whether it starts a Java VM).
 function(zoro_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_TIMEOUT)
+    set_property(TARGET ${name} PROPERTY ZORO_TEST_TIMEOUT ${ARG_TIMEOUT})
+  endif()
   zoro_test_needs(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -168,8 +171,12 @@ function(zoro_discover_tests name)
       return()
     endif()
   endif()
+  get_target_property(timeout ${name} ZORO_TEST_TIMEOUT)
+  if(NOT timeout)
+    set(timeout 120)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name}
+    PROPERTIES TIMEOUT ${timeout} LABELS ${name}
     # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
     ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -1,5 +1,7 @@
 #include "lobby/ChooseZoneScene.h"
 
+#include <android/log.h>
+
 #include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/SceneReader.h"
@@ -87,6 +89,7 @@ void ChooseZoneScene::relayoutControls() {
 }
 
 void ChooseZoneScene::layoutAfterVisit(engine::EventCustom*) {
+    __android_log_print(ANDROID_LOG_INFO, "ChooseZoneScene", "zone list drawn");
     updatePlayerCounts();
 }
 

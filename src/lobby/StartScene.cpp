@@ -307,6 +307,7 @@ void StartScene::askBeforeSeating() {
     if (DialogNewScene* d = DialogNewScene::create(101, kInviteQuestionId, 0, text)) {
         showNotice(d);
         m_invitationAsked = true;
+        __android_log_print(ANDROID_LOG_INFO, "StartScene", "invitation asked: %s", text.c_str());
     }
 }
 

@@ -49,7 +49,12 @@ const int kWakeupOtherAccount = 3003;
 const int kTokenSarvoAccess = 3;
 const int kTokenPimAccess = 1;
 
-ManageTovik::Screens g_screens;
+// Reached through a function: the lobby installs its screens while static objects are still
+// being made, before this file's own statics might be.
+ManageTovik::Screens& screensOf() {
+    static ManageTovik::Screens screens;
+    return screens;
+}
 std::string g_pimAppId = "1000001";
 std::string g_pictureServer = "http://127.0.0.1";
 
@@ -74,7 +79,7 @@ bool sarvoInstalled() {
 void showDialog(const ManageTovik::DialogRequest& r) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
-    if (g_screens.showDialog) return g_screens.showDialog(r);
+    if (screensOf().showDialog) return screensOf().showDialog(r);
     DialogNewScene* dialog = DialogNewScene::create(r.style, r.dialogId, r.seconds, r.text);
     if (!dialog) return;
     if (r.notifyScene) dialog->m_notifyTarget = dynamic_cast<BaseScene*>(running);
@@ -91,7 +96,7 @@ void notInstalled() {
 }  // namespace
 
 void ManageTovik::setScreens(Screens screens) {
-    g_screens = std::move(screens);
+    screensOf() = std::move(screens);
 }
 
 void ManageTovik::setPimAppId(const std::string& id) {
@@ -348,7 +353,7 @@ void ManageTovik::scheduleQuestion(int dialogId, const char* text) {
 
 void ManageTovik::scheduleLobby() {
     engine::Director::getInstance()->runOnEngineThread([] {
-        if (g_screens.showLobby) g_screens.showLobby();
+        if (screensOf().showLobby) screensOf().showLobby();
     });
 }
 

@@ -77,9 +77,24 @@ NetGameScene::NetGameScene() {
     isBeginGame = false;
     m_pendingHeads.reserve(10);
     m_chat = std::make_unique<TableChatTraffic>(*this);
+    m_drawnListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        engine::Director::EVENT_AFTER_VISIT, [this](engine::EventCustom* e) {
+            if (!e || e->getUserData() != this) return;
+            if (!m_drawnMoveLog.empty()) {
+                LOGD("%s", m_drawnMoveLog.c_str());
+                m_drawnMoveLog.clear();
+            }
+            const bool myTurn = isBeginGame && inputEnabled() && isPlayerCountTime();
+            if (myTurn && !m_turnLogged) LOGD("my turn: the board takes input");
+            m_turnLogged = myTurn;
+        });
+    m_drawnListener->retain();
 }
 
 NetGameScene::~NetGameScene() {
+    if (engine::Director* d = engine::Director::peekInstance())
+        d->getEventDispatcher()->removeEventListener(m_drawnListener);
+    m_drawnListener->release();
     removeProfilePanels();
     if (m_gameOverPanel) {
         m_gameOverPanel->m_notifyTarget = nullptr;
@@ -490,6 +505,8 @@ void NetGameScene::onSitDownResult(int result) {
             showFindError(208, result);
         }
     } else {
+        LOGD("seated: zone %d, table %d, seat %d", zoneID, table->getTableID(),
+             table->getMySeatID());
         if (m_layoutReady) {
             updateMyControlView(false);
             updateOtherControlView(false);

@@ -284,6 +284,12 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     DialogNewScene* m_gameDlg = nullptr;
     timeRule10Scene* m_ruleCard = nullptr;
     BaseScene* m_gameOverPanel = nullptr;
+    // The log line of the opponent's last move, written once the frame showing it is drawn
+    // (what a latency measurement on the other host waits for), and the turn's first drawn
+    // frame with the board taking my input (what a scripted player waits for).
+    std::string m_drawnMoveLog;
+    bool m_turnLogged = false;
+    engine::EventListenerCustom* m_drawnListener = nullptr;
     BaseScene* m_myInfoPanel = nullptr;
     BaseScene* m_otherInfoPanel = nullptr;
     bool m_layoutReady = false;

@@ -185,6 +185,7 @@ void NetGameScene::clickSquare(int file, int rank) {
             static_cast<unsigned char>(selFile), static_cast<unsigned char>(selRank),
             static_cast<unsigned char>(file), static_cast<unsigned char>(rank));
     }
+    LOGD("my move sent: (%d, %d) to (%d, %d)", from.x, from.y, clicked.x, clicked.y);
     m_selectedSquare = -1;
     setSelected(-1, -1);
     BaseGame::setTVFocus(cursorFile(), cursorRank(), true);
@@ -229,6 +230,9 @@ void NetGameScene::otherPlyPlayer(int move, int) {
     }
     const int captured = XqPiece::moveXqPiece(m_lastMove, code);
     makeRecordMove(captured, from, to);
+    m_drawnMoveLog = "the opponent's move drawn: (" + std::to_string(f.x) + ", " +
+                     std::to_string(f.y) + ") to (" + std::to_string(t.x) + ", " +
+                     std::to_string(t.y) + ")";
 }
 
 // --- record
@@ -286,6 +290,8 @@ void NetGameScene::beginGame(int second, int moveNumber) {
     m_focusArea = AREA_MIDDLE;
     m_focusItem = 4;
     setTVFocus(m_focusArea, m_focusItem, true);
+    LOGD("game begins: seat %d, %s", GameInfoModel::Get()->getMySeatID(),
+         second ? "the opponent opens" : "I open");
 }
 
 void NetGameScene::animationEnded() {
@@ -559,6 +565,9 @@ void NetGameScene::screenShotCallBack(BaseGame* scene, const std::string& path) 
     TableServices::get()->setGameOverResult(m_gameOverPanel, nullptr, 0, path);
     // The table keeps its own reference as long as it holds the panel.
     addChild(m_gameOverPanel, 20);
+    LOGD("game-over panel shown: result %d, end code %d",
+         TableServices::get()->gameOverResult(m_gameOverPanel),
+         TableServices::get()->gameOverEndCode(m_gameOverPanel));
 }
 
 void NetGameScene::savePlayedRecord() {

@@ -1,13 +1,19 @@
 package zoro.host;
 
+import java.io.BufferedReader;
 import java.io.File;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.locks.LockSupport;
 
 import com.corvane.zidovaz.xq.tv.ActivityMain;
 import zoro.engine.EngineBridge;
+import zoro.sdk.SdkState;
 
 /**
  * The desktop host: plays the device's part around the game library. It loads the library as
@@ -53,6 +59,7 @@ public final class DesktopHost {
         List<String> resources = new ArrayList<>();
         int width = 1400;
         int height = 800;
+        boolean commandsFromStdin;
     }
 
     static final String USAGE = String.join("\n",
@@ -70,7 +77,25 @@ public final class DesktopHost {
             "  --data DIR             writable folder (default $XDG_DATA_HOME/zorodari",
             "                         or ~/.local/share/zorodari)",
             "  --size WxH             window size in pixels (default 1400x800)",
+            "  --open-id ID           the account the platform login stand-in logs in with",
+            "  --stdin                commands from standard input as they come, one a line:",
+            "                         a key code, \"shot FILE\", \"wakeup FLAG PLATFORM OPENID [TEXT]\"",
+            "                         (a messenger message starts the game) or \"quit\"; frames",
+            "                         paced at 60 Hz",
             "keys: arrows move, Enter or Space confirm, Escape or Backspace back");
+
+    /** "FLAG PLATFORM OPENID [TEXT]": the platform SDK stand-in wakes the game up, as a
+     * messenger message does on the box (TEXT is the message's extension, the invitation). */
+    static void wakeup(String args) {
+        String[] w = args.split(" ", 4);
+        try {
+            if (w.length < 3) throw new IllegalArgumentException("wakeup needs FLAG PLATFORM OPENID");
+            SdkState.wakeup(Integer.parseInt(w[0]), Integer.parseInt(w[1]), w[2],
+                    w.length > 3 ? w[3] : "", "");
+        } catch (IllegalArgumentException e) {
+            System.err.println("zorodari-desktop: bad wakeup " + args + ": " + e.getMessage());
+        }
+    }
 
     static List<Key> parseKeys(String list) {
         List<Key> keys = new ArrayList<>();
@@ -114,6 +139,8 @@ public final class DesktopHost {
                     break;
                 case "--zone": o.zone = Integer.parseInt(args[++i]); break;
                 case "--data": o.data = args[++i]; break;
+                case "--open-id": SdkState.set("openId", args[++i]); break;
+                case "--stdin": o.commandsFromStdin = true; break;
                 case "--size": {
                     String[] wh = args[++i].toLowerCase(Locale.ROOT).split("x");
                     o.width = Integer.parseInt(wh[0]);
@@ -201,6 +228,25 @@ public final class DesktopHost {
         }
         if (o.screenshotDir != null) new File(o.screenshotDir).mkdirs();
 
+        // Commands read as they come; the end of the input is the end of the run.
+        ConcurrentLinkedQueue<String> commands = new ConcurrentLinkedQueue<>();
+        if (o.commandsFromStdin) {
+            Thread reader = new Thread(() -> {
+                try (BufferedReader in = new BufferedReader(
+                        new InputStreamReader(System.in, StandardCharsets.UTF_8))) {
+                    String line;
+                    while ((line = in.readLine()) != null) commands.add(line.trim());
+                } catch (IOException e) {
+                    System.err.println("zorodari-desktop: standard input: " + e.getMessage());
+                }
+                commands.add("quit");
+            }, "host-commands");
+            reader.setDaemon(true);
+            reader.start();
+        }
+        List<String> shotsAsked = new ArrayList<>();
+        boolean paced = !o.headless || o.commandsFromStdin;
+
         int[] events = new int[64];
         int nextKey = 0;
         int shots = 0;
@@ -230,6 +276,30 @@ public final class DesktopHost {
             while (nextKey < o.keys.size() && o.keys.get(nextKey).at <= t + 1e-9) {
                 ActivityMain.onKeyDown(o.keys.get(nextKey++).code);
             }
+            boolean quit = false;
+            for (String c; !quit && (c = commands.poll()) != null; ) {
+                if (c.isEmpty()) continue;
+                if (c.equals("quit")) {
+                    quit = true;
+                } else if (c.startsWith("shot ")) {
+                    String path = new File(c.substring(5).trim()).getAbsolutePath();
+                    EngineBridge.nativeRequestScreenshot(path);
+                    shotsAsked.add(path);
+                } else if (c.startsWith("wakeup ")) {
+                    wakeup(c.substring(7).trim());
+                } else {
+                    try {
+                        ActivityMain.onKeyDown(Integer.parseInt(c));
+                    } catch (NumberFormatException e) {
+                        System.err.println("zorodari-desktop: unknown command " + c);
+                    }
+                }
+            }
+            if (quit) break;
+            if (!shotsAsked.isEmpty() && EngineBridge.nativeScreenshotsPending() == 0) {
+                for (String path : shotsAsked) System.err.println("zorodari-desktop: shot saved " + path);
+                shotsAsked.clear();
+            }
             if (t + 1e-9 >= nextShot) {
                 String name = String.format(Locale.ROOT, "shot-%04d.png", ++shots);
                 EngineBridge.nativeRequestScreenshot(new File(o.screenshotDir, name).getAbsolutePath());
@@ -237,7 +307,7 @@ public final class DesktopHost {
             }
             ended = EngineBridge.nativeStep(FRAME);
             frame++;
-            if (!o.headless) {
+            if (paced) {
                 long due = start + (long) (frame * 1e9 / 60);
                 long wait = due - System.nanoTime();
                 if (wait > 0) LockSupport.parkNanos(wait);

@@ -1,0 +1,135 @@
+#pragma once
+// A player of the online table on a desktop host run by a test or a benchmark: the host logs in
+// through the first messenger's button, sits down in the ten-minute room and plays plies by the
+// arrows and confirm, tracking where its board cursor stands. Every wait is for a line of the
+// host's log, with a generous bound: the machine may be loaded.
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "HostProcess.h"
+#include "board/RemoteKey.h"
+#include "engine/TextureCache.h"
+
+namespace zorotest {
+
+constexpr double kHostBound = 90;  // seconds for any one event of a host
+
+struct Point {
+    int x, y;  // files 1-9 and ranks 1-10 of the game's own frame, red on ranks 1 to 4
+};
+struct Ply {
+    Point from, to;
+};
+
+// One player: a host, the board cursor it was sent to, and its colour in the running game.
+class Player {
+  public:
+    // program: the desktop host; the host's data folder and shots go under root/name.
+    Player(std::string program, std::string name, std::string root, std::string port)
+        : m_program(std::move(program)),
+          m_name(std::move(name)),
+          m_root(std::move(root)),
+          m_port(std::move(port)) {}
+
+    // The host, logged in through the first messenger's button (timed keys of the splash and
+    // the login screen); the rest comes from the test.
+    bool start() {
+        m_host = std::make_unique<HostProcess>();
+        return m_host->start(m_program,
+                             {"--headless", "--stdin", "--keys", "20@3.0,23@3.3", "--seconds",
+                              "1200", "--host", "127.0.0.1", "--port", m_port, "--data",
+                              m_root + "/" + m_name, "--open-id", "open-" + m_name},
+                             {"ZORO_LOG=1", "ZORO_CHECK_JNI=1"});
+    }
+    HostProcess& host() { return *m_host; }
+    const std::string& name() const { return m_name; }
+
+    void keys(std::initializer_list<int> codes) {
+        for (int k : codes) m_host->send(std::to_string(k));
+    }
+    bool waitFor(const std::string& text, size_t from = 0) {
+        return m_host->waitFor(text, kHostBound, from) >= 0;
+    }
+
+    // The lobby's notice and online button, the ten-minute room, and the begin button once
+    // the seat is taken (focus starts on the change-table button, begin is to its right).
+    bool sitAndBegin() {
+        if (!waitFor("lobby drawn")) return false;
+        keys({RemoteKey::Ok, RemoteKey::Ok});
+        if (!waitFor("zone list drawn")) return false;
+        keys({RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
+        if (!waitFor("NetGameScene: seated")) return false;
+        keys({RemoteKey::Right, RemoteKey::Ok});
+        return true;
+    }
+    // After the game begins: my colour and the cursor on its first square.
+    bool gameBegan(size_t from) {
+        const int i = m_host->waitFor("game begins", kHostBound, from);
+        if (i < 0) return false;
+        red = m_host->line(static_cast<size_t>(i)).find("I open") != std::string::npos;
+        m_cursor = {1, 1};
+        m_turnFrom = static_cast<size_t>(i);
+        return true;
+    }
+    // The screen square of a point: each player sees his own men at the bottom.
+    Point screen(Point p) const { return red ? p : Point{10 - p.x, 11 - p.y}; }
+
+    // Plays a ply by the arrows and confirm once the board takes my input (after the opening,
+    // or once the opponent's move has landed); the keys go again if the move was not sent.
+    bool play(const Ply& ply) {
+        const int turn = m_host->waitFor("my turn: the board takes input", kHostBound, m_turnFrom);
+        if (turn < 0) return false;
+        m_turnFrom = static_cast<size_t>(turn) + 1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const size_t from = m_host->lineCount();
+            walkTo(screen(ply.from));
+            keys({RemoteKey::Ok});
+            walkTo(screen(ply.to));
+            lastKeyAt = HostProcess::Clock::now();
+            keys({RemoteKey::Ok});
+            if (m_host->waitFor("my move sent", attempt < 2 ? 10 : kHostBound, from) >= 0)
+                return true;
+        }
+        return false;
+    }
+    // Shots until one shows what done looks for (a move's slide has ended), at most ten.
+    template <typename Pred>
+    engine::PixelData shotUntil(const std::string& label, Pred done) {
+        engine::PixelData p;
+        for (int i = 0; i < 10; ++i) {
+            p = shot(label + std::to_string(i));
+            if (p.empty() || done(p)) break;
+        }
+        return p;
+    }
+    // A shot, once the host says it is written.
+    engine::PixelData shot(const std::string& label) {
+        const std::string path = m_root + "/" + m_name + "-" + label + ".png";
+        const size_t from = m_host->lineCount();
+        m_host->send("shot " + path);
+        engine::PixelData p;
+        if (m_host->waitFor("shot saved " + path, kHostBound, from) >= 0)
+            engine::TextureCache::loadPixels(path, p);
+        return p;
+    }
+
+    bool red = false;
+    // When the last key of the last ply was sent.
+    HostProcess::Clock::time_point lastKeyAt{};
+
+  private:
+    void walkTo(Point to) {
+        while (m_cursor.x < to.x) keys({RemoteKey::Right}), ++m_cursor.x;
+        while (m_cursor.x > to.x) keys({RemoteKey::Left}), --m_cursor.x;
+        while (m_cursor.y < to.y) keys({RemoteKey::Up}), ++m_cursor.y;
+        while (m_cursor.y > to.y) keys({RemoteKey::Down}), --m_cursor.y;
+    }
+
+    std::string m_program, m_name, m_root, m_port;
+    std::unique_ptr<HostProcess> m_host;
+    Point m_cursor{1, 1};
+    size_t m_turnFrom = 0;
+};
+
+}  // namespace zorotest

@@ -1,0 +1,210 @@
+// Two desktop hosts (two data folders, two platform accounts) log in to the local game server
+// program, sit at one table of the ten-minute room and play a game to mate by remote keys; both
+// screens are decoded at known squares, both reach their game-over panel and the server's
+// database holds the result. A host killed in the middle of a game comes back to it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ServerSpawn.h"
+#include "TablePlayer.h"
+#include "TableShots.h"
+#include "board/RemoteKey.h"
+#include "gameserver/Storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zorotest::at;
+using zorotest::focusIn;
+using zorotest::manOn;
+using zorotest::Player;
+using zorotest::Ply;
+using zorotest::Point;
+using zorotest::Rgb;
+using zorotest::squareX;
+using zorotest::squareY;
+using zorotest::woodOn;
+
+// Red mates in three with the cannon, black helping.
+const Ply kMate[] = {
+    {{2, 3}, {2, 6}}, {{4, 10}, {5, 9}}, {{2, 6}, {7, 6}}, {{3, 10}, {1, 8}}, {{7, 6}, {7, 10}}};
+
+class OnlineTableEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char dir[] = "/tmp/zoro_table_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_root = dir;
+        fs::create_directories(m_root + "/server");
+        const int port =
+            zorotest::spawnLocalServer(ZORO_LOCAL_GAMESERVER,
+                                       {"--port", "0", "--http-port", "0", "--data",
+                                        m_root + "/server", "--no-bots", "--log-level", "error"},
+                                       m_server, m_serverOut);
+        ASSERT_GT(port, 0) << "the local game server did not start";
+        m_port = std::to_string(port);
+        a = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "a", m_root, m_port);
+        b = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "b", m_root, m_port);
+        ASSERT_TRUE(a->start());
+        ASSERT_TRUE(b->start());
+    }
+    void TearDown() override {
+        a.reset();
+        b.reset();
+        stopServer();
+        fs::remove_all(m_root);
+    }
+    void stopServer() {
+        if (m_server > 0) {
+            kill(m_server, SIGTERM);
+            waitpid(m_server, nullptr, 0);
+            m_server = -1;
+        }
+        if (m_serverOut >= 0) close(m_serverOut);
+        m_serverOut = -1;
+    }
+    // Both seated at one table and the game begun (the logs in a failure).
+    void bothPlaying() {
+        const size_t fromA = a->host().lineCount(), fromB = b->host().lineCount();
+        ASSERT_TRUE(a->sitAndBegin()) << a->host().log();
+        ASSERT_TRUE(b->sitAndBegin()) << b->host().log();
+        ASSERT_TRUE(a->gameBegan(fromA)) << a->host().log();
+        ASSERT_TRUE(b->gameBegan(fromB)) << b->host().log();
+        ASSERT_NE(a->red, b->red);
+    }
+    Player& redPlayer() { return a->red ? *a : *b; }
+    Player& blackPlayer() { return a->red ? *b : *a; }
+    // Ply i of the mate by its side; the other host draws it.
+    void play(size_t i) {
+        Player& mover = i % 2 == 0 ? redPlayer() : blackPlayer();
+        Player& other = i % 2 == 0 ? blackPlayer() : redPlayer();
+        const size_t from = other.host().lineCount();
+        ASSERT_TRUE(mover.play(kMate[i])) << mover.name() << " ply " << i << "\n"
+                                          << mover.host().log();
+        ASSERT_TRUE(other.waitFor("the opponent's move drawn", from))
+            << other.name() << " ply " << i << "\n"
+            << other.host().log();
+    }
+
+    std::string m_root, m_port;
+    pid_t m_server = -1;
+    int m_serverOut = -1;
+    std::unique_ptr<Player> a, b;
+};
+
+TEST_F(OnlineTableEndToEnd, TwoHostsPlayATimedGameToMateAndBothSeeTheirPanels) {
+    bothPlaying();
+    if (HasFatalFailure()) return;
+    Player& red = redPlayer();
+    Player& black = blackPlayer();
+
+    engine::PixelData start = red.shot("start");
+    ASSERT_FALSE(start.empty());
+    for (int c = 1; c <= 9; ++c) {
+        EXPECT_TRUE(manOn(start, {c, 1})) << c;
+        EXPECT_TRUE(manOn(start, {c, 10})) << c;
+    }
+    EXPECT_TRUE(woodOn(start, {5, 5}));
+    EXPECT_TRUE(focusIn(start, squareX(1) - 42, squareY(1) - 42, squareX(1) - 30, squareY(1) - 30))
+        << "the board cursor starts on the bottom left";
+
+    for (size_t i = 0; i < 3; ++i) {
+        play(i);
+        if (HasFatalFailure()) return;
+    }
+    // Both screens: the red cannon on its new square, the black advisor in the palace centre,
+    // each player's own men at the bottom.
+    engine::PixelData r = red.shotUntil("mid", [&](const auto& p) {
+        return manOn(p, red.screen({7, 6}));
+    });
+    engine::PixelData k = black.shotUntil("mid", [&](const auto& p) {
+        return manOn(p, black.screen({7, 6}));
+    });
+    ASSERT_FALSE(r.empty());
+    ASSERT_FALSE(k.empty());
+    EXPECT_TRUE(manOn(r, red.screen({7, 6})));
+    EXPECT_TRUE(woodOn(r, red.screen({2, 6})));
+    EXPECT_TRUE(woodOn(r, red.screen({2, 3})));
+    EXPECT_TRUE(manOn(r, red.screen({5, 9})));
+    EXPECT_TRUE(woodOn(r, red.screen({4, 10})));
+    EXPECT_TRUE(manOn(k, black.screen({7, 6})));
+    EXPECT_TRUE(woodOn(k, black.screen({2, 3})));
+    EXPECT_TRUE(manOn(k, black.screen({5, 9})));
+    EXPECT_TRUE(woodOn(k, black.screen({4, 10})));
+    EXPECT_TRUE(manOn(k, {5, 1})) << "black's king at the bottom of black's screen";
+
+    const size_t redFrom = red.host().lineCount(), blackFrom = black.host().lineCount();
+    for (size_t i = 3; i < std::size(kMate); ++i) {
+        play(i);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(red.waitFor("game-over panel shown: result 0, end code 9", redFrom))
+        << red.host().log();
+    ASSERT_TRUE(black.waitFor("game-over panel shown: result 1, end code 9", blackFrom))
+        << black.host().log();
+    for (Player* p : {&red, &black}) {
+        engine::PixelData panel = p->shot("over");
+        ASSERT_FALSE(panel.empty());
+        const Rgb parchment = at(panel, 1100, 200);
+        EXPECT_GT(parchment.r, 200) << p->name();
+        EXPECT_GT(parchment.b, 140) << p->name() << ": the panel over the board";
+        EXPECT_TRUE(focusIn(panel, 622, 180, 634, 200)) << p->name() << ": focus on close";
+    }
+    // Closing the panel by the remote seats the player again with the begin button.
+    red.keys({RemoteKey::Ok});
+    engine::PixelData closed = red.shotUntil("closed", [](const auto& p) {
+        return woodOn(p, {2, 2});
+    });
+    EXPECT_TRUE(woodOn(closed, {2, 2})) << "the panel is gone";
+
+    for (Player* p : {a.get(), b.get()}) EXPECT_EQ(p->host().finish(), 0) << p->host().log();
+    stopServer();
+    gameserver::Storage db;
+    ASSERT_TRUE(db.Open(m_root + "/server/gameserver.db"));
+    EXPECT_EQ(db.GameCount(), 1);
+    std::vector<gameserver::GameRecord> games = db.Games(10001, 10);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].zone, 1);
+    EXPECT_EQ(games[0].winner, 0) << "red, the first seat, won";
+    EXPECT_EQ(games[0].moves, 5);
+}
+
+TEST_F(OnlineTableEndToEnd, AHostKilledInTheGameComesBackToItAndTheGameGoesOnToMate) {
+    bothPlaying();
+    if (HasFatalFailure()) return;
+    play(0);
+    if (HasFatalFailure()) return;
+    Player& red = redPlayer();
+    Player& black = blackPlayer();
+    black.host().stop(SIGKILL);
+
+    // The same account on the same data folder: after the login it is seated at its table
+    // again with the game's board, without the lobby.
+    ASSERT_TRUE(black.start());
+    ASSERT_TRUE(black.waitFor("NetGameScene: seated")) << black.host().log();
+    ASSERT_TRUE(black.gameBegan(0)) << black.host().log();
+    EXPECT_EQ(black.host().waitFor("lobby drawn", 0), -1);
+    EXPECT_FALSE(black.red);
+    engine::PixelData back = black.shotUntil("back", [&](const auto& p) {
+        return manOn(p, black.screen({2, 6}));
+    });
+    ASSERT_FALSE(back.empty());
+    EXPECT_TRUE(manOn(back, black.screen({2, 6}))) << "the cannon's move is on the board again";
+    EXPECT_TRUE(woodOn(back, black.screen({2, 3})));
+
+    for (size_t i = 1; i < std::size(kMate); ++i) {
+        play(i);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(red.waitFor("game-over panel shown: result 0, end code 9")) << red.host().log();
+    EXPECT_TRUE(black.waitFor("game-over panel shown: result 1, end code 9")) << black.host().log();
+}
+
+}  // namespace
