@@ -89,7 +89,7 @@ children = [
     image("qishidian", "chess_gamebg_new/qishidian.png", 0, 0, 30, 30, anchorX=0.4,
           anchorY=0.9, zOrder=2, visible=False),
     image("image_touch", K + "touch_hint.png", board_x, board_y, 360, 56, zOrder=1),
-    image("image_river", K + "river.png", board_x, board_y, 360, 56, zOrder=1, visible=False),
+    image("image_river", K + "river.png", board_x, board_y, 360, 40, zOrder=1, visible=False),
     panel("panel_head", 0, 275, 1400, 525, children=head(1, 400) + head(2, 140)),
     button("btn_switch", K + "btn_switch", 1210, 545, 220, 76),
     focus("btn_switchFocus", 1210, 545, 236, 92, "btn_focus_220.png"),
@@ -154,8 +154,8 @@ state_all = button("btn_state", L + "shut_up_all", 240, 40, 180, 54)
 state_all["pressed"] = L + "shut_up_all_sel.png"
 state_all.pop("disabled")
 layout(K + "chess_lookscene_lookers_start.ExportJson",
-       [text("label_caption", "旁观人数", 70, 40, 120, 44, 26, align="left"),
-        text("label_num", "0", 150, 40, 60, 44, 28),
+       [text("label_caption", "旁观人数", 55, 40, 100, 44, 24, align="left"),
+        text("label_num", "0", 125, 40, 40, 44, 26),
         image("btn_state_bg", L + "lookers_btn_focus.png", 240, 40, 196, 70, zOrder=5,
               visible=False),
         state_all],

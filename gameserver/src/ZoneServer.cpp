@@ -216,7 +216,7 @@ LoginScript ZoneServer::DecideLogin(const ProtoRequest& req,
     for (auto& [id, t] : m_tables) {
         const int seat = SeatOfUin(*t, account->uin);
         if (seat < 0) continue;
-        s.gameState = t->playing ? 2 : 4;
+        s.gameState = seat >= 100 ? 3 : t->playing ? 2 : 4;
         s.replayZone = t->zone;
         s.replayTag8 = t->id;
         s.replayTag9 = 0;

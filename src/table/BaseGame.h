@@ -30,6 +30,9 @@ class XqPiece;
 class RadialProgress;
 class TimeNumCountDown;
 class FupanRecordStore;
+namespace tableclock {
+struct Stage;
+}
 
 class BaseGame : public BaseScene, public GameMsgScene, public board::BoardHost {
   public:
@@ -212,6 +215,10 @@ class BaseGame : public BaseScene, public GameMsgScene, public board::BoardHost 
     const SideClock& otherClock() const { return m_other; }
 
   protected:
+    // A started ring of those stages at a place of parent: it becomes the ring of the clocks.
+    void showRing(engine::Node* parent, const engine::Vec2& at, int z, int tag,
+                  const std::vector<tableclock::Stage>& stages);
+
     CXQGame* m_rules = nullptr;
     signed char m_squares[256] = {};
     int m_moves[128] = {};

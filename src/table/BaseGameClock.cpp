@@ -266,14 +266,19 @@ void BaseGame::startRadialProgress(bool mine, int seconds, bool countdown) {
     Widget* headOther = clockNodes().head[0];
     if (!headMe || !headOther) return;
     const SideClock& side = mine ? m_me : m_other;
-    std::vector<tableclock::Stage> stages = tableclock::ringStages(
-        tableclock::isGameTimeZone(zoneID), countdown, side.total, side.used, seconds);
+    showRing(this, (mine ? headMe : headOther)->getWorldPosition(), 10, 1,
+             tableclock::ringStages(tableclock::isGameTimeZone(zoneID), countdown, side.total,
+                                    side.used, seconds));
+}
+
+void BaseGame::showRing(engine::Node* parent, const engine::Vec2& at, int z, int tag,
+                        const std::vector<tableclock::Stage>& stages) {
     RadialProgress* ring = RadialProgress::create();
-    if (!ring) return;
+    if (!ring || !parent) return;
     ring->retain();
     m_ring = ring;
-    ring->setPosition((mine ? headMe : headOther)->getWorldPosition());
-    addChild(ring, 10, 1);
+    ring->setPosition(at);
+    parent->addChild(ring, z, tag);
     for (const tableclock::Stage& s : stages) {
         TProgressInfo info;
         info.fromPercent = s.fromPercent;

@@ -34,9 +34,10 @@ std::string cacheName(const std::string& url) {
     return Utils::getWritableDir("file") + out;
 }
 
-std::string levelText(int rankPoint) {
+std::string levelText(int rankPoint, bool asTitle) {
     std::string title;
-    return std::to_string(Utils::getLvIndex(rankPoint, title));
+    const int index = Utils::getLvIndex(rankPoint, title);
+    return asTitle ? title : std::to_string(index);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ void LookersList::buildRow(int index, Widget* item, TPlayerInfo& info) {
     }
     if (auto* name = dynamic_cast<Text*>(child(item, "label_name"))) name->setString(info.sName);
     if (auto* level = dynamic_cast<Text*>(child(item, "label_level")))
-        level->setString(levelText(info.iRankPoint));
+        level->setString(levelText(info.iRankPoint, m_style.levelTitle));
     if (Widget* state = child(item, "btn_state")) {
         state->setVisible(!m_muteAll);
         if (info.bMask)

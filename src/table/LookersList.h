@@ -29,6 +29,7 @@ class LookersList {
         const char* panel;       // the list's panel, placed at (515, 52)
         const char* panelPicture;
         const char* buttonFolder;  // where the mute pictures are
+        bool levelTitle;           // the level as its title, else as its number
     };
 
     // The list goes on owner; downloads report to handler; a touch or confirm on a looker's

@@ -25,6 +25,7 @@
 #include "session/GameMsg.h"
 #include "session/MsgSDK.h"
 #include "table/ChatScene.h"
+#include "table/TableConnection.h"
 #include "table/TableServices.h"
 #include "table/XqPiece.h"
 #include "table/timeRule10Scene.h"
@@ -73,9 +74,16 @@ NetGameScene* NetGameScene::create() {
     return createScene<NetGameScene>();
 }
 
-NetGameScene::NetGameScene() {
+NetGameScene::NetGameScene()
+    : m_lookers(
+          *this, this,
+          {"chess_gameui_common/lianwang/chess_gamelookers_lookers.ExportJson",
+           "chess_gameui_common/lianwang/chess_gamelookers_lookers_start.ExportJson",
+           "chess_gameui_common/lianwang/chess_gamelookers_lookers_item.ExportJson",
+           "panel_gamelookers_bk", "panel_gamelookers",
+           "chess_gameui_common/lianwang/lookers_bk.png", "chess_gameui_common/lianwang/", false},
+          [this](const ZorOdariCommProto::TPlayerInfo* p) { showPlayerInfoPanel(p); }) {
     isBeginGame = false;
-    m_pendingHeads.reserve(10);
     m_chat = std::make_unique<TableChatTraffic>(*this);
     m_drawnListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         engine::Director::EVENT_AFTER_VISIT, [this](engine::EventCustom* e) {
@@ -106,7 +114,7 @@ NetGameScene::~NetGameScene() {
         if (head) head->removeFromParent();
     m_myHead = m_otherHead = nullptr;
     m_chat.reset();
-    m_pendingHeads.clear();
+    m_lookers.hide();
     closeRuleCard();
     if (DownloadManger* dm = DownloadManger::peekDownloadManger()) dm->cancelTask(this);
     DownloadManger::destroyDownloadManger();
@@ -880,29 +888,8 @@ bool NetGameScene::checkGameReplay() {
 
 void NetGameScene::checkTovikAuth(int code) {
     std::string error;
-    if (code == 0) {
-        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-        return;
-    }
-    if (code == 3001 || code == -2) {
-        if (ManageTovik::Get()->getLoginType() != 0) {
-            LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-            if (ManageTovik::Get()->clickPimAuth()) return;
-        }
-        error = "登录失败，请重新登录!";
-    } else if (code == 1001 || code == 2002) {
-        error = "授权被取消，请重新登录！";
-    } else if (code == 2003) {
-        error = "您禁止了登陆授权，要授权才可以登录！";
-    } else {
-        error = "登录失败，请稍后重试！";
-    }
-    MsgSDK::Get()->requestLogout();
-    FrameServices* frame = FrameServices::get();
-    if (BaseScene* login = frame->createLoginScene()) {
-        frame->loginShowErrorTips(login, error);
-        engine::Director::getInstance()->replaceScene(login);
-    }
+    if (!tableconnection::platformLoginFailed(code, error)) return;
+    tableconnection::showLoginScreen(error);
     if (m_gameMsg) m_gameMsg->release();
     m_gameMsg = nullptr;
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);

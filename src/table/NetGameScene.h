@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "table/BaseGame.h"
+#include "table/LookersList.h"
 #include "table/TableChatTraffic.h"
 #include "util/DownloadManger.h"
 
@@ -154,11 +155,6 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     void showViews();
     void hideViews();
     void lookerViewsReceiveKeyCode(int key);
-    void onListViewBtnEventCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void onListViewHeaderEventCallBack(engine::Ref* sender,
-                                       engine::ui::Widget::TouchEventType type);
-    void addListViewBtnEventListener(engine::ui::Widget* widget);
-    void addListViewHeaderEventListener(engine::ui::Widget* widget);
     void showPlayerInfoPanel(const ZorOdariCommProto::TPlayerInfo* record);
     void showOtherPlayerInfoPanel(const ZorOdariCommProto::TPlayerInfo* record);
     void setTVFocus(int area, int item, bool show);
@@ -195,9 +191,9 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     engine::Node* boardLayer() const { return m_boardLayer; }
     engine::Node* controlLayer() const { return m_controlLayer; }
     GameMsg* gameMsg() const { return m_gameMsg; }
-    bool muteAll() const { return m_muteAll; }
-    int lookerIndex() const { return m_lookerIndex; }
-    bool lookerOnMute() const { return m_lookerOnMute; }
+    bool muteAll() const { return m_lookers.muteAll(); }
+    int lookerIndex() const { return m_lookers.row(); }
+    bool lookerOnMute() const { return m_lookers.onMuteColumn(); }
     int menuRow() const { return m_menuRow; }
     int menuColumn() const { return m_menuColumn; }
 
@@ -228,13 +224,10 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     engine::ui::Widget* cloneInto(const char* layoutName, int z, int tag = -1);
     void showClockLabels(bool mine);
     void setWidgetVisible(const char* name, bool visible);
-    void lookerFocus(bool show);
-    void refreshLookerButtons();
     bool changeTableUsable() const;
     bool chatUsable();
     void pressFocused();
     void pressMenuItem(int row, int column);
-    void buildLookerRow(int index, engine::ui::Widget* item, ZorOdariCommProto::TPlayerInfo& info);
     bool serverPointOk(const tagPOINT& p) const;
     // BaseGame's state under the names of the game.
     void setSecondSeatView(bool on) { m_secondSeatView = on ? 1 : 0; }
@@ -327,12 +320,8 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     NetDataLoader* m_myHeadLoader = nullptr;
     NetDataLoader* m_otherHeadLoader = nullptr;
 
-    // Pending head downloads of the lookers list.
-    struct PendingHead {
-        engine::ui::Widget* item;
-        int id;
-    };
-    std::vector<PendingHead> m_pendingHeads;
+    // The lookers list with its mute state and head downloads.
+    LookersList m_lookers;
     // Players' lines as bubbles, lookers' lines one after another.
     std::unique_ptr<TableChatTraffic> m_chat;
 
@@ -345,11 +334,6 @@ class NetGameScene : public BaseGame, public DownloadRespHandler, public TableCh
     engine::ui::Widget* m_menuFrames[3][3] = {};
     int m_menuRow = 1;
     int m_menuColumn = 1;
-
-    // Lookers list.
-    int m_lookerIndex = 0;
-    bool m_lookerOnMute = true;
-    bool m_muteAll = false;
 
     // The game on the board.
     int m_selectedSquare = -1;

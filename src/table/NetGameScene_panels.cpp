@@ -31,25 +31,12 @@ using ZorOdariCommProto::TPlayerInfo;
 namespace {
 
 const char* const kMenuLayout = "chess_gameui_common/gamemenu/gamemenu.ExportJson";
-const char* const kLookersLayout =
-    "chess_gameui_common/lianwang/chess_gamelookers_lookers.ExportJson";
-const char* const kLookersHeader =
-    "chess_gameui_common/lianwang/chess_gamelookers_lookers_start.ExportJson";
-const char* const kLookersItem =
-    "chess_gameui_common/lianwang/chess_gamelookers_lookers_item.ExportJson";
-const char* const kPics = "chess_gameui_common/lianwang/";
-
 bool gameTimeZone(int zone) {
     return zone == 1 || zone == 4 || zone == 6 || zone == 7;
 }
 
 Widget* child(Widget* root, const char* name) {
     return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-}
-
-void setPictures(Widget* w, const std::string& normal, const std::string& pressed) {
-    if (auto* b = dynamic_cast<engine::ui::Button*>(w))
-        b->loadTextures(kPics + normal, kPics + pressed, "");
 }
 
 bool usable(Widget* w) {
@@ -501,8 +488,8 @@ void NetGameScene::onBtnEventCallBack(engine::Ref* sender, Widget::TouchEventTyp
         else
             onMenuRegret();
     } else {
-        if (engine::Node* list = getChildByTag(TAG_LOOKERS)) list->removeFromParent();
-        m_pendingHeads.clear();
+        // A touch beside the list closes it.
+        m_lookers.hide();
     }
 }
 
@@ -638,250 +625,27 @@ void NetGameScene::touchedEvent(engine::Ref*, Widget::TouchEventType type) {
 
 // --- lookers list
 
-void NetGameScene::addListViewBtnEventListener(Widget* w) {
-    if (!w) return;
-    w->setTouchEnabled(true);
-    w->addTouchEventListener(
-        [this](engine::Ref* s, Widget::TouchEventType t) { onListViewBtnEventCallBack(s, t); });
-}
-
-void NetGameScene::addListViewHeaderEventListener(Widget* w) {
-    if (!w) return;
-    w->setTouchEnabled(true);
-    w->addTouchEventListener(
-        [this](engine::Ref* s, Widget::TouchEventType t) { onListViewHeaderEventCallBack(s, t); });
-}
-
-void NetGameScene::buildLookerRow(int index, Widget* item, TPlayerInfo& info) {
-    const bool muted = m_muteAll || info.bMask;
-    const std::string cache = Utils::getWritableDir("file") + md5Name(info.sHeadUrl);
-    Widget* headSlot = child(item, "image_head");
-    Vec2 at = headSlot ? headSlot->getPosition() : Vec2(50, 52);
-    engine::Sprite* picture = !info.sHeadUrl.empty() && Utils::isFileExist(cache, true)
-                                  ? engine::Sprite::create(cache)
-                                  : nullptr;
-    if (picture) {
-        if (engine::Sprite* round = Utils::getHeadSprite(picture)) {
-            round->setPosition(at);
-            item->addChild(round, 2);
-        }
-    } else if (engine::Sprite* plain = engine::Sprite::create("defaultHead.png")) {
-        engine::Sprite* head = engine::MaskedSprite::create(plain, "head_mask.png");
-        if (!head) head = plain;
-        head->setPosition(at);
-        item->addChild(head, 2, 100);
-        if (!info.sHeadUrl.empty()) {
-            if (DownloadRequestInfo* rq = DownloadRequestInfo::create()) {
-                rq->id = info.tUserID.uUin;
-                rq->url = info.sHeadUrl;
-                rq->handler = this;
-                DownloadManger::sharedDownloadManger()->addTask(rq);
-                m_pendingHeads.push_back({item, static_cast<int>(info.tUserID.uUin)});
-            }
-        }
-    }
-    if (auto* name = dynamic_cast<Text*>(child(item, "label_name"))) name->setString(info.sName);
-    if (auto* level = dynamic_cast<Text*>(child(item, "label_level"))) {
-        std::string title;
-        level->setString(std::to_string(Utils::getLvIndex(info.iRankPoint, title)));
-    }
-    Widget* state = child(item, "btn_state");
-    if (state && child(item, "image_bk")) {
-        state->setVisible(!m_muteAll);
-        if (muted)
-            setPictures(state, "no_shut_up.png", "no_shut_up_sel.png");
-        else
-            setPictures(state, "shut_up.png", "shut_up_sel.png");
-        state->setTag(index);
-        addListViewBtnEventListener(state);
-    }
-    if (Widget* button = child(item, "image_button")) {
-        button->setTag(index);
-        addListViewHeaderEventListener(button);
-    }
-}
-
 void NetGameScene::showViews() {
-    if (getChildByTag(TAG_LOOKERS)) return;
-    Widget* list = engine::ui::LayoutReader::widgetFromJsonFile(kLookersLayout);
-    if (!list) return;
+    if (m_lookers.isOpen()) return;
     setTVFocus(m_focusArea, m_focusItem, false);
-    m_lookerIndex = 0;
-    m_lookerOnMute = true;
-    list->setPosition(Vec2(0, 0));
-    addChild(list, 10, TAG_LOOKERS);
-    addBtnEventListener(child(list, "panel_gamelookers_bk"));
-    if (Widget* panel = child(list, "panel_gamelookers")) panel->setPosition(Vec2(515, 52));
-    if (auto* bk = dynamic_cast<engine::ui::ImageView*>(child(list, "image_bk")))
-        bk->loadTexture(std::string(kPics) + "lookers_bk.png");
-    auto* lv = dynamic_cast<engine::ui::ListView*>(child(list, "lv_lookers"));
-    std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
-    if (!viewers->empty() && lv) {
-        if (Widget* header = engine::ui::LayoutReader::widgetFromJsonFile(kLookersHeader)) {
-            if (auto* num = dynamic_cast<Text*>(child(header, "label_num")))
-                num->setString(std::to_string(static_cast<int>(viewers->size())));
-            if (Widget* state = child(header, "btn_state")) {
-                if (m_muteAll)
-                    setPictures(state, "no_shut_up_all.png", "no_shut_up_all_sel.png");
-                else
-                    setPictures(state, "shut_up_all.png", "shut_up_all_sel.png");
-                state->setTag(-1);
-                addListViewBtnEventListener(state);
-            }
-            if (Widget* bg = child(header, "btn_state_bg")) bg->setVisible(true);
-            lv->pushBackCustomItem(header);
-        }
-        for (size_t i = 0; i < viewers->size(); ++i)
-            if (Widget* item = engine::ui::LayoutReader::widgetFromJsonFile(kLookersItem)) {
-                buildLookerRow(static_cast<int>(i), item, (*viewers)[i]);
-                lv->pushBackCustomItem(item);
-            }
-    } else if (Widget* empty = child(list, "image_empty")) {
-        empty->setVisible(true);
-    }
+    m_lookers.show();
 }
 
 void NetGameScene::hideViews() {
-    const bool open = getChildByTag(TAG_LOOKERS) != nullptr;
-    if (engine::Node* list = getChildByTag(TAG_LOOKERS)) list->removeFromParent();
-    if (DownloadManger* dm = DownloadManger::peekDownloadManger()) dm->cancelTask(this);
-    m_pendingHeads.clear();
-    if (open) setTVFocus(m_focusArea, m_focusItem, true);
+    if (m_lookers.hide()) setTVFocus(m_focusArea, m_focusItem, true);
 }
 
 void NetGameScene::onDownloadFinish(unsigned int id, char* path) {
-    for (auto it = m_pendingHeads.begin(); it != m_pendingHeads.end(); ++it) {
-        if (static_cast<unsigned int>(it->id) != id) continue;
-        Widget* item = it->item;
-        m_pendingHeads.erase(it);
-        Vec2 at(50, 52);
-        if (engine::Node* old = item->getChildByTag(100)) {
-            at = old->getPosition();
-            old->removeFromParent();
-        }
-        if (engine::Sprite* picture = path ? engine::Sprite::create(path) : nullptr)
-            if (engine::Sprite* round = Utils::getHeadSprite(picture)) {
-                round->setPosition(at);
-                item->addChild(round, 2);
-            }
-        return;
-    }
-}
-
-void NetGameScene::refreshLookerButtons() {
-    engine::Node* list = getChildByTag(TAG_LOOKERS);
-    auto* lv =
-        list ? dynamic_cast<engine::ui::ListView*>(child(dynamic_cast<Widget*>(list), "lv_lookers"))
-             : nullptr;
-    if (!lv) return;
-    std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
-    for (size_t i = 0; i < lv->getItems().size(); ++i) {
-        Widget* state = child(lv->getItem(i), "btn_state");
-        if (!state) continue;
-        if (i == 0) {
-            if (m_muteAll)
-                setPictures(state, "no_shut_up_all.png", "no_shut_up_all_sel.png");
-            else
-                setPictures(state, "shut_up_all.png", "shut_up_all_sel.png");
-            continue;
-        }
-        const size_t v = i - 1;
-        const bool muted = v < viewers->size() && (*viewers)[v].bMask;
-        state->setVisible(!m_muteAll);
-        if (muted && !m_muteAll)
-            setPictures(state, "no_shut_up.png", "no_shut_up_sel.png");
-        else
-            setPictures(state, "shut_up.png", "shut_up_sel.png");
-    }
-}
-
-void NetGameScene::onListViewBtnEventCallBack(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
-    auto* w = dynamic_cast<Widget*>(sender);
-    if (!w) return;
-    std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
-    const int tag = w->getTag();
-    if (tag == -1) {
-        m_muteAll = !m_muteAll;
-        for (TPlayerInfo& v : *viewers) v.bMask = m_muteAll;
-    } else if (!m_muteAll && tag >= 0 && tag < static_cast<int>(viewers->size())) {
-        (*viewers)[tag].bMask = !(*viewers)[tag].bMask;
-    } else {
-        return;
-    }
-    refreshLookerButtons();
-}
-
-void NetGameScene::onListViewHeaderEventCallBack(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
-    auto* w = dynamic_cast<Widget*>(sender);
-    std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
-    if (w && w->getTag() >= 0 && w->getTag() < static_cast<int>(viewers->size()))
-        showPlayerInfoPanel(&(*viewers)[w->getTag()]);
-}
-
-void NetGameScene::lookerFocus(bool show) {
-    engine::Node* list = getChildByTag(TAG_LOOKERS);
-    auto* lv =
-        list ? dynamic_cast<engine::ui::ListView*>(child(dynamic_cast<Widget*>(list), "lv_lookers"))
-             : nullptr;
-    if (!lv || m_lookerIndex < 0 || m_lookerIndex >= static_cast<int>(lv->getItems().size()))
-        return;
-    Widget* item = lv->getItem(m_lookerIndex);
-    Widget* state = child(item, "btn_state");
-    const bool onMute = m_lookerIndex == 0 || (m_lookerOnMute && state && state->isVisible());
-    if (Widget* f = child(item, "btn_state_bg")) f->setVisible(show && onMute);
-    if (Widget* f = child(item, "image_head_bg")) f->setVisible(show && !onMute);
+    m_lookers.onDownloadFinish(id, path);
 }
 
 void NetGameScene::lookerViewsReceiveKeyCode(int key) {
-    std::vector<TPlayerInfo>* viewers = GameInfoModel::Get()->getViewerInfos();
-    const int count = static_cast<int>(viewers->size());
     if (key == RemoteKey::Back) {
         hideGameMenuUI();
         hideViews();
         return;
     }
-    if (count == 0) return;
-    switch (key) {
-        case RemoteKey::Up:
-        case RemoteKey::Down: {
-            const int next =
-                std::clamp(m_lookerIndex + (key == RemoteKey::Down ? 1 : -1), 0, count);
-            if (next == m_lookerIndex) return;
-            lookerFocus(false);
-            m_lookerIndex = next;
-            lookerFocus(true);
-            break;
-        }
-        case RemoteKey::Right:
-            lookerFocus(false);
-            m_lookerOnMute = true;
-            lookerFocus(true);
-            break;
-        case RemoteKey::Left:
-            if (m_lookerIndex == 0) return;
-            lookerFocus(false);
-            m_lookerOnMute = false;
-            lookerFocus(true);
-            break;
-        default:
-            if (!RemoteKey::isConfirm(key)) return;
-            if (m_lookerIndex == 0) {
-                m_muteAll = !m_muteAll;
-                for (TPlayerInfo& v : *viewers) v.bMask = m_muteAll;
-                refreshLookerButtons();
-            } else if (m_lookerOnMute) {
-                if (m_muteAll) return;
-                TPlayerInfo& v = (*viewers)[m_lookerIndex - 1];
-                v.bMask = !v.bMask;
-                refreshLookerButtons();
-            } else {
-                showPlayerInfoPanel(&(*viewers)[m_lookerIndex - 1]);
-            }
-            lookerFocus(true);
-            break;
-    }
+    m_lookers.receiveKeyCode(key);
 }
 
 // --- profile panels
@@ -1106,7 +870,7 @@ long long NetGameScene::chatOpponentUin() const {
 }
 
 bool NetGameScene::chatLookerMuted(long long uin) const {
-    if (m_muteAll) return true;
+    if (m_lookers.muteAll()) return true;
     const TPlayerInfo* viewer = GameInfoModel::Get()->getViewerInfo(static_cast<unsigned>(uin));
     return viewer && viewer->bMask;
 }

@@ -26,6 +26,7 @@
 #include "table/ChatScene.h"
 #include "table/PlayerInfoScene.h"
 #include "table/TableChatTraffic.h"
+#include "table/TableConnection.h"
 #include "table/TableServices.h"
 #include "table/XqPiece.h"
 #include "util/ChatStringAnalyze.h"
@@ -54,7 +55,8 @@ const LookersList::Style kLookersStyle{
     "panel_lookers_bk",
     "panel_lookers",
     "chess_lookscene_new/lookers_bk.png",
-    "chess_gameui_common/lianwang/"};
+    "chess_gameui_common/lianwang/",
+    true};
 const char* const kHeadLabels[2] = {"label_head_player1", "label_head_player2"};
 const char* const kHeadFrames[2] = {"image_head_player1_frame", "image_head_player2_frame"};
 const char* const kNameLabels[2] = {"label_name_player1", "label_name_player2"};
@@ -955,30 +957,9 @@ void WatchVSGameScene::checkLogined() {
 
 void WatchVSGameScene::checkTovikAuth(int code) {
     std::string error;
-    if (code == 0) {
-        LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-        return;
-    }
-    if (code == 3001 || code == -2) {
-        if (ManageTovik::Get()->getLoginType() != 0) {
-            LoginModel::Get()->setLoginStatus(LOGIN_STATUS_CONNECTING);
-            if (ManageTovik::Get()->clickPimAuth()) return;
-        }
-        error = "登录失败，请重新登录!";
-    } else if (code == 1001 || code == 2002) {
-        error = "授权被取消，请重新登录！";
-    } else if (code == 2003) {
-        error = "您禁止了登陆授权，要授权才可以登录！";
-    } else {
-        error = "登录失败，请稍后重试！";
-    }
-    MsgSDK::Get()->requestLogout();
+    if (!tableconnection::platformLoginFailed(code, error)) return;
     destroyCodec();
     MsgSDK::Get()->requestLeaveTable();
-    FrameServices* frame = FrameServices::get();
-    if (BaseScene* login = frame->createLoginScene()) {
-        frame->loginShowErrorTips(login, error);
-        engine::Director::getInstance()->replaceScene(login);
-    }
+    tableconnection::showLoginScreen(error);
     LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGOUT);
 }

@@ -293,24 +293,8 @@ void WatchVSGameScene::startRadialProgress(bool mine, int seconds, bool countdow
     Widget* panel = getNodeByName("panel_head");
     if (!head1 || !head2 || !panel) return;
     const SideClock& side = mine ? m_me : m_other;
-    RadialProgress* ring = RadialProgress::create();
-    if (!ring) return;
-    ring->retain();
-    m_ring = ring;
-    ring->setPosition((mine ? head1 : head2)->getPosition());
-    panel->addChild(ring, 0, TAG_RING);
-    for (const tableclock::Stage& s :
-         ringStages(zoneID, countdown, side.total, side.used, seconds)) {
-        TProgressInfo info;
-        info.fromPercent = s.fromPercent;
-        info.toPercent = s.toPercent;
-        info.seconds = s.seconds;
-        info.blink = s.blink;
-        info.imageFile = tableclock::picture(s.colour);
-        ring->setData(info);
-    }
-    ring->setVisible(true);
-    ring->start();
+    showRing(panel, (mine ? head1 : head2)->getPosition(), 0, TAG_RING,
+             ringStages(zoneID, countdown, side.total, side.used, seconds));
 }
 
 // --- game over

@@ -629,6 +629,40 @@ TEST_F(ZoneGame, AnOnlookerWhoSitsDownMidGameGetsTheGameResentAndWatchesTheFrien
     EXPECT_EQ(resent, 0) << "the switch sent the game as well";
 }
 
+TEST_F(ZoneGame, ALoginWhileWatchingAnnouncesTheWatchedGame) {
+    auto a = LoggedIn("open-a");
+    auto b = LoggedIn("open-b");
+    auto c = LoggedIn("open-c");
+    SitDown(*a, 1, 1);
+    auto sa = SitReply(*a);
+    SitDown(*b, 1, 1);
+    SitReply(*b);
+    Ready(*a);
+    Ready(*b);
+    ASSERT_FALSE(NextRecord(*b, 63).empty());
+    SitDown(*c, 4, 1, sa.shTableID, "", b->uin);
+    ASSERT_GE(SitReply(*c).shSeatID, 100);
+    // The same account logs in again (the old connection is still known): kind 3, watching.
+    std::vector<std::unique_ptr<WireClient>> kept;
+    auto loginAgain = [&](const std::string& id) {
+        kept.push_back(NewClient());
+        WireClient& w = *kept.back();
+        clients.push_back(&w);
+        w.SendLogin(id, gameserver::SdkToken(id, kSecret));
+        auto p = Await(w, 85001);
+        return p ? Decode<ZorOdariZoneProto::TResponseLogin>(p->body)
+                 : ZorOdariZoneProto::TResponseLogin();
+    };
+    auto reply = loginAgain("open-c");
+    EXPECT_EQ(reply.iGameState, 3);
+    EXPECT_EQ(reply.iReplayZoneID, 1);
+    EXPECT_EQ(reply.iReplayTag8, sa.shTableID);
+    // A seated player's login still says playing.
+    EXPECT_EQ(loginAgain("open-a").iGameState, 2);
+    Forget(a.get());
+    Forget(c.get());
+}
+
 // The promotion switch reaches the client in the login reply; off unless asked for.
 TEST_F(ZoneGame, LoginsShowThePromotionButtonOnlyWhenTheServerSaysSo) {
     for (bool promotion : {false, true}) {

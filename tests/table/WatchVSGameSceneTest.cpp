@@ -2,22 +2,7 @@
 // the table, logged in through the session facade, joins in the middle of their game, follows
 // every move on its own board, turns it with the watched seat and announces the end; then the
 // table's own rules (rings, clocks, the game-over record, chat and lookers, leaving).
-#include <gtest/gtest.h>
-
-#include <cstring>
-
-#include "NetTableFixture.h"
-#include "board/RemoteKey.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/ScrollView.h"
-#include "frame/DialogNewScene.h"
-#include "frame/RadialProgress.h"
-#include "table/TableServices.h"
-#include "table/WatchVSGameScene.h"
-#include "util/StringHelper.h"
-#include "wire/KroStream.h"
-#include "wire/ZorOdariZoneProto.h"
-#include "xqengine/constFunc.h"
+#include "WatchTestSupport.h"
 
 namespace nettest {
 namespace {
@@ -25,147 +10,6 @@ namespace {
 using engine::ui::Widget;
 using tableclock::Colour;
 using tableclock::Stage;
-
-struct Ply {
-    tagPOINT from, to;
-};
-// A mate in five plies, red (seat 0, who opens the first game) first.
-const Ply kMate[] = {
-    {{2, 3}, {2, 6}}, {{4, 10}, {5, 9}}, {{2, 6}, {7, 6}}, {{3, 10}, {1, 8}}, {{7, 6}, {7, 10}}};
-
-std::string dialogText(DialogNewScene* d) {
-    return d && d->m_label1 ? d->m_label1->getString() : "";
-}
-// The result row of the end-of-game dialog: winner, verb, loser.
-std::string watchRow(DialogNewScene* d) {
-    std::string s;
-    for (const char* name : {"win_label", "middle_label", "lose_label"})
-        if (auto* t = dynamic_cast<engine::ui::Text*>(d->getNodeByName(name))) s += t->getString();
-    return s;
-}
-std::string clip(DialogNewScene* d, const char* label, const std::string& name) {
-    return StringHelper::clipStringByHanziNumber(
-        name, dynamic_cast<engine::ui::Text*>(d->getNodeByName(label)), 5);
-}
-
-// The lobby the table leaves to, counted.
-class CountingServices : public TableServices {
-  public:
-    BaseScene* createLobbyScene() override {
-        ++lobbies;
-        return nullptr;
-    }
-    int lobbies = 0;
-};
-
-class WatchVSGameSceneTest : public NetTableFixture {
-  protected:
-    void SetUp() override {
-        NetTableFixture::SetUp();
-        TableServices::install(&services);
-        loginMe();
-        red = loginPlayer("open-red");
-        black = loginPlayer("open-black");
-        ASSERT_NE(red, nullptr);
-        ASSERT_NE(black, nullptr);
-    }
-    void TearDown() override {
-        TableServices::install(nullptr);
-        NetTableFixture::TearDown();
-    }
-
-    // Both players sit at one table of zone 1 and start; red (seat 0) opens.
-    void startGame() {
-        gstest::SitDown(*red, 1, 1);
-        ASSERT_TRUE(until([&] { return red->Has(86001); }));
-        gstest::SitDown(*black, 1, 1);
-        ASSERT_TRUE(until([&] { return black->Has(86001); }));
-        gstest::Ready(*red);
-        gstest::Ready(*black);
-        ASSERT_TRUE(until([&] {
-            auto t = zone->TableOf(red->uin);
-            return t && t->playing;
-        }));
-        table = zone->TableOf(red->uin)->id;
-        ASSERT_EQ(zone->TableOf(black->uin)->id, table);
-    }
-    void play(int ply) {
-        gstest::WireClient& who = ply % 2 == 0 ? *red : *black;
-        gstest::SendMove(who, table, ply % 2 == 0 ? 0 : 1, kMate[ply].from, kMate[ply].to);
-        ASSERT_TRUE(until([&] { return zone->TableOf(red->uin)->moves == ply + 1; }));
-        expected.Go(expected.m_manMap[kMate[ply].from.x][kMate[ply].from.y], kMate[ply].to,
-                    mateResult);
-    }
-    // The spectator table on screen, then my watch request for the player named.
-    WatchVSGameScene* watch(unsigned int friendUin) {
-        WatchVSGameScene* t = WatchVSGameScene::create();
-        if (!t) return nullptr;
-        director()->runWithScene(t);
-        run(0.1f);
-        MsgSDK::Get()->requestJoinTable(1, static_cast<short>(table), 0, 0, friendUin);
-        if (!until([&] { return isBeginGame(); })) return nullptr;
-        run(0.5f);
-        return t;
-    }
-    static bool isBeginGame() { return BaseGame::isBeginGame; }
-
-    // Every man of the expected game stands where the table shows it: the rules object's men
-    // the same, each view on the man's square as seen from below (turned with the board).
-    void expectBoard(WatchVSGameScene* t) {
-        for (int m = 0; m < 32; ++m) {
-            EXPECT_EQ(t->rules().m_men[m], expected.m_men[m]) << "man " << m;
-            const tagPOINT p = expected.m_men[m];
-            XqPiece* v = XqPiece::findXqPiecePc(m);
-            if (p.x == 0) {
-                EXPECT_TRUE(v == nullptr || !v->isPlaced()) << "man " << m << " was taken";
-                continue;
-            }
-            ASSERT_NE(v, nullptr) << "man " << m;
-            opoint in(p.x, p.y), view;
-            t->SysPoint(&view, &in);
-            if (t->boardTurned()) view = opoint(10 - view.x, 11 - view.y);
-            EXPECT_EQ(v->getFile(), view.x) << "man " << m;
-            EXPECT_EQ(v->getRank(), view.y) << "man " << m;
-        }
-    }
-    bool sameMen(WatchVSGameScene* t) {
-        for (int m = 0; m < 32; ++m)
-            if (!(t->rules().m_men[m] == expected.m_men[m])) return false;
-        return true;
-    }
-    std::vector<std::string> chatLines(WatchVSGameScene* t) {
-        std::vector<std::string> lines;
-        auto* lv = dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"));
-        if (!lv) return lines;
-        for (Widget* item : lv->getItems()) lines.push_back(richTextOf(item));
-        return lines;
-    }
-    static std::string richTextOf(engine::Node* n) {
-        std::string s;
-        if (auto* r = dynamic_cast<engine::ui::RichText*>(n))
-            for (int i = 0; i < r->getElementCount(); ++i)
-                if (auto* e = dynamic_cast<engine::ui::RichElementText*>(r->getElement(i)))
-                    s += e->getText();
-        for (engine::Node* c : n->getChildren()) s += richTextOf(c);
-        return s;
-    }
-    std::string nameOf(gstest::WireClient* c) {
-        for (const auto& p : *GameInfoModel::Get()->getPlayerInfos())
-            if (p.tUserID.uUin == c->uin) return p.sName;
-        return "";
-    }
-
-    CountingServices services;
-    gstest::WireClient* red = nullptr;
-    gstest::WireClient* black = nullptr;
-    int table = 0;
-    CXQGame expected = [] {
-        CXQGame g;
-        g.OnGameBegin();
-        return g;
-    }();
-    int mateResult = 0;
-};
 
 // --- following a game
 
@@ -293,6 +137,298 @@ TEST_F(WatchVSGameSceneTest, ASwitchWithoutTheSeatTakenAsksNothingAndTimesOut) {
         if (auto* d = dynamic_cast<DialogNewScene*>(c))
             failed = failed || dialogText(d) == "切换旁观视角失败，请稍后再试！";
     EXPECT_TRUE(failed);
+}
+
+// --- the rings and the clocks
+
+TEST(WatchRings, GameTimeHasFixedStagesAndTheOtherZonesTheStepRing) {
+    struct Case {
+        int zone;
+        bool countdown;
+        int64_t total, used, seconds;
+        std::vector<Stage> stages;
+    } cases[] = {
+        {1,
+         false,
+         600,
+         250,
+         0,
+         {{58, 50, 50, true, Colour::Green},
+          {50, 30, 120, false, Colour::Yellow},
+          {30, 0, 180, true, Colour::Red}}},
+        {1,
+         false,
+         600,
+         150,
+         0,
+         {{75, 50, 150, true, Colour::Green},
+          {50, 30, 120, false, Colour::Yellow},
+          {30, 0, 180, true, Colour::Red}}},
+        {6,
+         false,
+         600,
+         350,
+         0,
+         {{41, 30, 70, true, Colour::Yellow}, {30, 0, 180, true, Colour::Red}}},
+        {4, false, 600, 500, 0, {{16, 0, 100, true, Colour::Red}}},
+        // No share of nothing.
+        {1, false, 0, 0, 0, {}},
+        {1, false, -10, 0, 0, {}},
+        // Zone 7 counts step time here, as zones 2, 3 and 5 do.
+        {7,
+         false,
+         600,
+         100,
+         120,
+         {{66, 50, 30, true, Colour::Green},
+          {50, 6, 80, false, Colour::Yellow},
+          {6, 0, 10, true, Colour::Red}}},
+        {2,
+         true,
+         1200,
+         1200,
+         45,
+         {{75, 50, 15, true, Colour::Green},
+          {50, 17, 20, false, Colour::Yellow},
+          {17, 0, 10, true, Colour::Red}}},
+        {2, false, 1200, 0, -1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WatchVSGameScene::ringStages(c.zone, c.countdown, c.total, c.used, c.seconds),
+                  c.stages)
+            << "zone " << c.zone << " total " << c.total << " used " << c.used << " seconds "
+            << c.seconds;
+}
+
+TEST_F(WatchVSGameSceneTest, TheClockRecordGivesHeadOneSeatZerosUsedTimeWhateverTheView) {
+    startGame();
+    WatchVSGameScene* t = watch(red->uin);
+    ASSERT_NE(t, nullptr);
+    for (bool second : {false, true}) {
+        t->beginGame(second ? 1 : 0, 0);
+        t->upDateTime(100, 200, 30, 40, 0, 0, 1200, 0, 60, 0, 5, 7);
+        EXPECT_EQ(t->meClock().used, 100);
+        EXPECT_EQ(t->otherClock().used, 200);
+        EXPECT_EQ(t->meClock().stepLeft, second ? 140 : 150);
+        EXPECT_EQ(t->otherClock().stepLeft, second ? 150 : 140);
+        EXPECT_EQ(t->meClock().total, second ? 1207 : 1205);
+        EXPECT_EQ(t->otherClock().total, second ? 1205 : 1207);
+    }
+}
+
+// --- the end of the game
+
+TEST_F(WatchVSGameSceneTest, TheEndOfGameDialogReadsTheWinningSeatOfALongEnoughRecord) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        int winSeat;
+        int length;
+        bool redFirst;
+        const char* verb;  // null: no dialog and no line
+    } cases[] = {{0, 88, true, "战胜了"}, {1, 88, false, "战胜了"}, {2, 88, true, "战平了"},
+                 {7, 88, true, "战平了"}, {0, 65, true, "战胜了"},  {0, 64, true, nullptr},
+                 {1, 10, true, nullptr}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> record(static_cast<size_t>(c.length), 0);
+        record[0] = 65;
+        if (c.length > 64) record[64] = static_cast<unsigned char>(c.winSeat);
+        const size_t rows =
+            dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"))->getItems().size();
+        t->gameOver(c.length, record.data());
+        const size_t added =
+            dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"))->getItems().size() - rows;
+        if (!c.verb) {
+            EXPECT_EQ(t->gameDialog(), nullptr) << "length " << c.length;
+            EXPECT_EQ(added, 0u) << "length " << c.length;
+            continue;
+        }
+        ASSERT_NE(t->gameDialog(), nullptr) << c.winSeat;
+        const std::string first = nameOf(c.redFirst ? red : black);
+        const std::string second = nameOf(c.redFirst ? black : red);
+        EXPECT_EQ(watchRow(t->gameDialog()), clip(t->gameDialog(), "win_label", first) + c.verb +
+                                                 clip(t->gameDialog(), "lose_label", second) + " !")
+            << c.winSeat;
+        EXPECT_GE(added, 1u);
+        t->notifyEvent(t->gameDialog(), 417, DIALOG_FIRST_BUTTON);
+        EXPECT_EQ(t->gameDialog(), nullptr);
+    }
+}
+
+// --- chat and lookers
+
+TEST_F(WatchVSGameSceneTest, LinesOfPlayersAndLookersMutedLookersAndMuteAllForNewcomers) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    auto* lv = dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"));
+    ASSERT_NE(lv, nullptr);
+    auto say = [&](gstest::WireClient& who, const std::string& text) {
+        who.SendWith(86007, [&](nuv::KroOutput& out) {
+            out.write(text, 0);
+            out.write(std::string(), 1);
+        });
+    };
+    auto lastLine = [&] {
+        std::string line;
+        for (Widget* item : lv->getItems())
+            if (item->getTag() == lv->getItems().back()->getTag()) line += richTextOf(item);
+        return line;
+    };
+    // A player's line: name, colon, text.
+    say(*red, "好棋");
+    ASSERT_TRUE(until([&] { return t->chatHistory().size() == 1; }));
+    EXPECT_EQ(lastLine(), nameOf(red) + "：好棋");
+
+    // With mute all on, a newly joined onlooker is muted at once: its lines are not shown.
+    t->showViews();
+    ASSERT_TRUE(t->lookers().isOpen());
+    t->receiveKeyCode(RemoteKey::Ok);  // the header's mute-all button
+    EXPECT_TRUE(t->muteAll());
+    gstest::WireClient* third = loginPlayer("open-third");
+    ASSERT_NE(third, nullptr);
+    gstest::SitDown(*third, 4, 1, static_cast<short>(table), "", red->uin);
+    ASSERT_TRUE(until([] { return GameInfoModel::Get()->getViewerInfos()->size() == 2; }));
+    run(0.2f);
+    const ZorOdariCommProto::TPlayerInfo* newcomer =
+        GameInfoModel::Get()->getViewerInfo(third->uin);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_TRUE(newcomer->bMask);
+    // Its arrival is a system line; the open list was built again with both onlookers.
+    EXPECT_NE(lastLine().find("进入旁观!"), std::string::npos) << lastLine();
+    EXPECT_TRUE(t->lookers().isOpen());
+    say(*third, "我来看看");
+    run(1.0f);
+    EXPECT_EQ(t->chatHistory().size(), 1u);
+    // Mute all off again: every onlooker may speak.
+    t->receiveKeyCode(RemoteKey::Ok);
+    EXPECT_FALSE(t->muteAll());
+    t->receiveKeyCode(RemoteKey::Back);
+    EXPECT_FALSE(t->lookers().isOpen());
+    say(*third, "我来看看");
+    ASSERT_TRUE(until([&] { return t->chatHistory().size() == 2; }));
+    EXPECT_NE(lastLine().find("我来看看"), std::string::npos);
+
+    // A tap on a line copies its text into the line to send; a drag first does not.
+    auto* edit = dynamic_cast<engine::ui::Text*>(t->widget("label_chat"));
+    ASSERT_NE(edit, nullptr);
+    ssize_t firstRow = -1;
+    for (size_t i = 0; i < lv->getItems().size(); ++i)
+        if (lv->getItem(static_cast<ssize_t>(i))->getTag() == 0) {
+            firstRow = static_cast<ssize_t>(i);
+            break;
+        }
+    ASSERT_GE(firstRow, 0);
+    lv->setCurSelectedIndex(firstRow);
+    t->onListViewItemEvent(lv, 0);
+    t->onListViewItemEvent(lv, 2);
+    t->onListViewItemEvent(lv, 1);
+    EXPECT_EQ(edit->getString(), "");
+    t->onListViewItemEvent(lv, 0);
+    t->onListViewItemEvent(lv, 1);
+    EXPECT_EQ(edit->getString(), "好棋");
+
+    // A chat body that does not decode is dropped by the table.
+    unsigned char junk[] = {0xff, 0x13, 0x00, 0x7f};
+    Msg bad;
+    bad.id = MSG_TABLE_CHAT;
+    bad.data = junk;
+    bad.len = sizeof junk;
+    EXPECT_NO_THROW(t->execute(&bad));
+    EXPECT_EQ(t->chatHistory().size(), 2u);
+}
+
+TEST_F(WatchVSGameSceneTest, SystemLinesTakeTheNameOfExactlyTheMessagesBytes) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    auto* lv = dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"));
+    unsigned char name[] = {'a', 'b', 'c', 'd'};
+    Msg enter;
+    enter.id = MSG_PLAYER_ENTER;
+    enter.data = name;
+    enter.len = 2;
+    const size_t rows = lv->getItems().size();
+    t->execute(&enter);
+    ASSERT_EQ(lv->getItems().size(), rows + 1);
+    EXPECT_EQ(richTextOf(lv->getItems().back()), "系统提示：ab进入游戏!");
+    EXPECT_EQ(lv->getItems().back()->getTag(), -1);
+    enter.data = nullptr;
+    enter.len = 0;
+    t->execute(&enter);
+    EXPECT_EQ(lv->getItems().size(), rows + 1);
+}
+
+// --- a board that went wrong
+
+TEST_F(WatchVSGameSceneTest, AMoveTheLocalBoardRefusesAsksForTheGameAgain) {
+    startGame();
+    play(0);
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(sameMen(t));
+    // The local board loses a man the next move needs.
+    const tagPOINT from = kMate[1].from;
+    const int man = t->rules().m_manMap[from.x][from.y];
+    ASSERT_GE(man, 0);
+    t->rules().m_men[man] = tagPOINT{0, 0};
+    t->rules().FixManMap(t->rules().m_manMap, t->rules().m_men);
+    play(1);
+    // Refused here, so the table asks for the game and sets its board up again.
+    ASSERT_TRUE(until([&] { return sameMen(t); }));
+    run(0.3f);
+    expectBoard(t);
+}
+
+// --- leaving, the big board and the busy flag
+
+TEST_F(WatchVSGameSceneTest, LeavingTwiceLeavesOnceAndTheBackKeyFirstClosesTheBigBoard) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    t->onBtnEventCallBack(t->widget("image_chessboard"), Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(t->bigBoardShown());
+    EXPECT_EQ(t->boardRoot()->getScale(), 1.0f);
+    t->receiveKeyCode(RemoteKey::Back);
+    EXPECT_FALSE(t->bigBoardShown());
+    EXPECT_FLOAT_EQ(t->boardRoot()->getScale(), 0.6915630f);
+    EXPECT_EQ(services.lobbies, 0);
+    EXPECT_FALSE(t->isBusy());
+
+    t->receiveKeyCode(RemoteKey::Back);
+    EXPECT_TRUE(t->isBusy());
+    EXPECT_EQ(services.lobbies, 1);
+    t->onBtnEventCallBack(t->widget("btn_return"), Widget::TouchEventType::ENDED);
+    t->receiveKeyCode(RemoteKey::Back);
+    EXPECT_EQ(services.lobbies, 1);
+    ASSERT_TRUE(until([&] { return zone->TableOf(LoginModel::Get()->getUin()) == std::nullopt; }));
+}
+
+TEST_F(WatchVSGameSceneTest, AnInvitationThatNeverLeavesTheAppFreesTheScreenAgain) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    for (int freeing : {MSG_MESSENGER_NOT_INSTALLED, MSG_SHARE_RESULT, MSG_ENTER_FOREGROUND}) {
+        ManageTovik::Get()->setLoginType(100);
+        t->onBtnEventCallBack(t->widget("btn_invite"), Widget::TouchEventType::ENDED);
+        ASSERT_NE(t->gameDialog(), nullptr);
+        EXPECT_EQ(t->gameDialog()->getDialogId(), 413);
+        t->notifyEvent(t->gameDialog(), 413, DIALOG_SECOND_BUTTON);
+        EXPECT_TRUE(t->isBusy());
+        // Buttons are dead while busy.
+        t->onBtnEventCallBack(t->widget("image_chessboard"), Widget::TouchEventType::ENDED);
+        EXPECT_FALSE(t->bigBoardShown());
+        Msg m;
+        m.id = freeing;
+        t->execute(&m);
+        EXPECT_FALSE(t->isBusy()) << freeing;
+    }
+    // A guest is told why there is nothing to invite with.
+    ManageTovik::Get()->setLoginType(102);
+    t->onBtnEventCallBack(t->widget("btn_invite"), Widget::TouchEventType::ENDED);
+    ASSERT_NE(t->gameDialog(), nullptr);
+    EXPECT_EQ(t->gameDialog()->getDialogId(), 407);
 }
 
 }  // namespace
