@@ -192,33 +192,34 @@ layout(O + "piecesgameover.ExportJson", children,
         "label_reason", "btn_share", "btn_help", "btn_share1", "btn_share2",
         "btn_close3_select"])
 
-# --- result of an ordinary campaign level: the hero on the left, title, stars and buttons
+# --- result of an ordinary campaign level: the hero on the left, title and stars on the
+# right, the buttons in a row below both
 R = "chess_singlegameover_new/"
 children = [
     image("dim", G + "dim.png", 700, 400, 1400, 800, touchEnabled=True),
     image("panel", O + "panel.png", 700, 400, 1000, 600),
-    panel("role_bg_mid", 250, 170, 300, 420, zOrder=2),
-    panel("title", 820, 560, 600, 70, zOrder=2, children=[
+    panel("role_bg_mid", 250, 300, 300, 350, zOrder=2),
+    panel("title", 560, 530, 600, 70, zOrder=2, children=[
         text("label_title", "", 300, 35, 600, 70, 40, "#B3141B")]),
-    image("light", "chess_gameover_common/light.png", 820, 430, 360, 360, zOrder=1),
-    image("star1", "gameover_stars/star_empty.png", 700, 440, 100, 100, zOrder=3,
+    image("light", "chess_gameover_common/light.png", 860, 400, 360, 360, zOrder=1),
+    image("star1", "gameover_stars/star_empty.png", 740, 400, 100, 100, zOrder=3,
           visible=False),
-    image("star2", "gameover_stars/star_empty.png", 820, 460, 100, 100, zOrder=3,
+    image("star2", "gameover_stars/star_empty.png", 860, 420, 100, 100, zOrder=3,
           visible=False),
-    image("star3", "gameover_stars/star_empty.png", 940, 440, 100, 100, zOrder=3,
+    image("star3", "gameover_stars/star_empty.png", 980, 400, 100, 100, zOrder=3,
           visible=False),
-    image("failedBg", "chess_gameover_common/light.png", 820, 430, 300, 300, zOrder=1,
+    image("failedBg", "chess_gameover_common/light.png", 860, 400, 300, 300, zOrder=1,
           visible=False),
-    image("failed", "chess_gameover_common/result_text_lose.png", 820, 440, 200, 90,
+    image("failed", "chess_gameover_common/result_text_lose.png", 860, 410, 200, 90,
           zOrder=3, visible=False),
-    button("close", O + "close", 620, 230, 220, 84, zOrder=2),
-    button("close2", O + "close", 620, 230, 220, 84, zOrder=2),
-    button("rechallenge", O + "again", 860, 230, 220, 84, zOrder=2),
-    button("save", O + "save", 860, 230, 220, 84, zOrder=2),
-    button("save2", O + "save", 860, 230, 220, 84, zOrder=2),
-    button("save3", O + "save", 1100, 230, 220, 84, zOrder=2),
-    button("share", R + "share", 1100, 230, 220, 84, zOrder=2),
-    image("focus_frame", O + "close_focus.png", 620, 230, 236, 100, zOrder=4, visible=False),
+    button("close", O + "close", 460, 170, 220, 84, zOrder=2),
+    button("close2", O + "close", 460, 170, 220, 84, zOrder=2),
+    button("rechallenge", O + "again", 700, 170, 220, 84, zOrder=2),
+    button("save", O + "save", 700, 170, 220, 84, zOrder=2),
+    button("save2", O + "save", 700, 170, 220, 84, zOrder=2),
+    button("save3", O + "save", 940, 170, 220, 84, zOrder=2),
+    button("share", R + "share", 940, 170, 220, 84, zOrder=2),
+    image("focus_frame", O + "close_focus.png", 460, 170, 236, 100, zOrder=4, visible=False),
 ]
 layout(R + "singlegameover.ExportJson", children,
        ["share", "save", "save2", "save3", "close", "close2", "rechallenge", "light", "star1",

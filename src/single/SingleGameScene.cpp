@@ -127,6 +127,8 @@ void SingleGameScene::loadLevel() {
 bool SingleGameScene::init() {
     loadLevel();
     if (!initTable()) return false;
+    __android_log_print(ANDROID_LOG_INFO, kLog, "level %d, my current level %d", m_level,
+                        currentLevel());
     m_keysEnabled = false;
     m_responseMove.store(false);
     isBeginGame = false;

@@ -7,3 +7,14 @@ target_compile_definitions(game_e2e_tests PRIVATE
   ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
 target_include_directories(game_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
+
+# The campaign end to end: a level won by keys, its stars, the pass kept by the local game
+# server across restarts (read back through the server's own storage).
+zoro_add_test(campaign_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CampaignEndToEndTest.cpp
+  DEPS zoro_engine zoro_gameserver)
+target_compile_definitions(campaign_e2e_tests PRIVATE
+  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
+  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+target_include_directories(campaign_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
+  ${CMAKE_SOURCE_DIR}/gameserver/include)
+add_dependencies(campaign_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)

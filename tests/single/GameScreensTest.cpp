@@ -11,10 +11,13 @@
 #include "lobby/LogoScene.h"
 #include "models/LoginModel.h"
 #include "models/PVEInfoModel.h"
+#include "models/PlayerInfoModel.h"
 #include "single/DanjiGameOverScene.h"
 #include "single/PiecesGameOverScene.h"
 #include "single/PiecesNoticeScene.h"
 #include "single/PveEnergyScenes.h"
+#include "single/SingleGameOverScene.h"
+#include "single/SingleGameScene.h"
 #include "single/SingleSelectScene.h"
 
 namespace {
@@ -210,6 +213,39 @@ TEST_F(GameScreens, EnergyNotices) {
         shot(state == GAMEOVER_WIN ? "puzzle_passed" : "puzzle_failed");
         result->removeFromParent();
     }
+}
+
+// The campaign table: an ordinary level and a puzzle under way, and the level's result screen
+// won (its stars all shown) and lost.
+TEST_F(GameScreens, CampaignTableAndItsResult) {
+    PVEInfoModel::Get()->clearPVEConfig();
+    PVEInfoModel::Get()->setCurEnergyValue(24);
+    LoginModel::Get()->setUin(4242);
+    ZorOdariCommProto::TPlayerInfo me;
+    me.tUserID.uUin = 4242;
+    me.sName = "me";
+    me.stPVEInfo.iCurrentPVELevel = 9;
+    PlayerInfoModel::Get()->setPlayerInfoData(&me);
+    for (int level : {5, 1}) {
+        ASSERT_TRUE(SingleGameScene::prepareLevel(level));
+        SingleGameScene* t = SingleGameScene::create();
+        ASSERT_NE(t, nullptr);
+        show(t);
+        run(0.3f);
+        shot(level == 5 ? "campaign_table" : "campaign_puzzle");
+    }
+    for (GAMEOVERSTATE state : {GAMEOVER_WIN, GAMEOVER_LOSE}) {
+        SingleGameOverScene* result = SingleGameOverScene::create();
+        ASSERT_NE(result, nullptr);
+        director()->getRunningScene()->addChild(result, 10, DanjiGameScene::kPanelTag);
+        result->setGameOverResult(state, 5, 42, true);
+        run(3.5f);
+        shot(state == GAMEOVER_WIN ? "campaign_won" : "campaign_lost");
+        result->removeFromParent();
+    }
+    PlayerInfoModel::Get()->clearPlayerInfoData();
+    LoginModel::Get()->setUin(0);
+    PVEInfoModel::Get()->clearPVEConfig();
 }
 
 }  // namespace
