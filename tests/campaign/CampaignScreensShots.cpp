@@ -80,7 +80,7 @@ TEST_F(CampaignShots, ChapterListMapBossPopupAndRankUp) {
     ASSERT_NE(map->friendsPopup(), nullptr);
     RankInfoModel::Rank answer;
     answer.vecFilters.resize(1);
-    answer.vecFilters[0].iValue1 = 8;
+    answer.vecFilters[0].iValue2 = 8;
     answer.vecRankInfo = {friendOn(12, 8, "阿杰"), friendOn(13, 8, "老王"),
                           friendOn(14, 8, "一二三四五六七"), friendOn(15, 8, "")};
     map->friendsPopup()->setScrollViewContent(answer);
