@@ -1,5 +1,7 @@
 #include "ladder/MatchMapScene.h"
 
+#include <android/log.h>
+
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "frame/PanelPictures.h"
 #include "frame/Zhan.h"
 #include "ladder/LadderPanels.h"
+#include "ladder/MatchGameScene.h"
 #include "ladder/MatchRankScene.h"
 #include "models/PlayerInfoModel.h"
 #include "models/RankInfoModel.h"
@@ -55,7 +58,11 @@ void dropBatch(engine::SpriteBatchNode*& batch) {
 
 }  // namespace
 
-std::function<BaseScene*()> MatchMapScene::s_createTable;
+// The ladder table of this build from the start: the map is opened from the lobby before
+// anything asks for the ladder's services, which would set it too.
+std::function<BaseScene*()> MatchMapScene::s_createTable = []() -> BaseScene* {
+    return MatchGameScene::create();
+};
 
 MatchFriendInfo* MatchFriendInfo::create(const LadderRules::LadderFriend& f) {
     auto* info = new MatchFriendInfo();
@@ -138,6 +145,7 @@ bool MatchMapScene::init() {
     initMapPath();
     initMapLevel();
     scaleToFitScene(false);
+    __android_log_print(ANDROID_LOG_INFO, "MatchMapScene", "ladder map shown: level %d", m_level);
     return true;
 }
 

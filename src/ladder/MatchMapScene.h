@@ -35,8 +35,8 @@ class MatchMapScene : public BaseScene, public PopPlayerInfoPanelHandle {
     static constexpr int kRankTag = 4096;
     static constexpr int kPanelClosed = 309;
     static constexpr const char* kNobodyUp = "暂无人上山";
-    // The ladder table (autoreleased) that the station opens; set by the ladder table's
-    // folder part of this build, null until then.
+    // The ladder table (autoreleased) that the station opens: MatchGameScene, unless a test
+    // puts another maker in its place.
     static std::function<BaseScene*()> s_createTable;
 
     static MatchMapScene* create();

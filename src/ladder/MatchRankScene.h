@@ -52,8 +52,10 @@ class MatchRankScene : public BaseGame, public DownloadRespHandler {
     const std::vector<DownloadInfo*>& downloads() const { return m_downloadList; }
     bool closing() const { return m_closing; }
 
-  private:
+    // The previous and next page buttons' touches.
     void onPageButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+  private:
     engine::ui::Widget* makeRow(engine::ui::Widget* model,
                                 const ZorOdariZoneProto::TUserRankInfo& entry);
     void TvsetFocus(int row, bool show);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "frame/BaseScene.h"
 #include "frame/ManageMsg.h"
 #include "frame/Msg.h"
@@ -111,6 +112,8 @@ class FrameTest : public ::testing::Test {
         MsgDispatcher::getInstance()->setGlobalHandler(&handle);
     }
     void TearDown() override {
+        // The HTTP client's thread posts its answers to the director: it ends first.
+        engine::HttpClient::destroyInstance();
         engine::Director::destroyInstance();
         ManageMsg::Get()->removeMsgAll();
         MsgDispatcher::getInstance()->setGlobalHandler(nullptr);

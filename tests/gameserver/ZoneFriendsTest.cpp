@@ -72,6 +72,7 @@ TEST_F(ZoneFriends, TenGiftsADayGivenOrReceived) {
     for (int i = 0; i < 10; ++i) {
         auto g = LoggedIn("open-g" + std::to_string(i));
         EXPECT_EQ(Gift(*g, c->uin), 0) << i;
+        Forget(g.get());  // the fixture must not pump a client that is gone
     }
     auto last = LoggedIn("open-last");
     EXPECT_EQ(Gift(*last, c->uin), 4002);

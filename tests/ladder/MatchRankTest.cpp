@@ -95,13 +95,10 @@ TEST_F(MatchRank, PagesOneRequestAtATimeAndTheNextRoomOnce) {
     // The button is pressed twice before the answer: one request, one step.
     r->list()->getParent();  // the overlay stays where it is
     next->getParent();
-    auto press = [](Widget* w) {
+    // The page buttons answer touch-ended.
+    auto press = [&](Widget* w) {
         w->setTouchEnabled(true);
-        // The page buttons answer touch-ended.
-        struct Access : Widget {
-            static void end(Widget* b) { static_cast<Access*>(b)->emit(TouchEventType::ENDED); }
-        };
-        Access::end(w);
+        r->onPageButton(w, Widget::TouchEventType::ENDED);
     };
     press(next);
     press(next);
