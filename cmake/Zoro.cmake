@@ -146,23 +146,16 @@ function(zoro_add_test_target)
   endif()
 endfunction()
 
-# zoro_add_test(<name> SOURCES ... [DEPS ...] [TIMEOUT seconds, 120 unless given]
-#               [NO_LEAK_CHECK])
-# NO_LEAK_CHECK: the sanitizer trees run the program without the leak checker (memory that the
-# JDK's own natives keep under stacks the checker cannot unwind); the test script's options
-# would otherwise turn it on whatever the program asks.
+# zoro_add_test(<name> SOURCES ... [DEPS ...] [TIMEOUT seconds, 120 unless given])
 # A GoogleTest executable registered with CTest, one CTest test per test case, each labelled
 # with the executable's name (so that a build of a few executables can run just theirs). The
 # cases are registered at the end of the folder, once the folder's files have added what the
 # executable links and runs (whether it starts a Java VM).
 function(zoro_add_test name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_TIMEOUT)
     set_property(TARGET ${name} PROPERTY ZORO_TEST_TIMEOUT ${ARG_TIMEOUT})
-  endif()
-  if(ARG_NO_LEAK_CHECK)
-    set_property(TARGET ${name} PROPERTY ZORO_TEST_NO_LEAK_CHECK ON)
   endif()
   zoro_test_needs(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -182,14 +175,10 @@ function(zoro_discover_tests name)
   if(NOT timeout)
     set(timeout 120)
   endif()
-  # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
-  set(environment "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-  get_target_property(noLeakCheck ${name} ZORO_TEST_NO_LEAK_CHECK)
-  if(noLeakCheck)
-    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
-  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout} LABELS ${name} ENVIRONMENT "${environment}")
+    PROPERTIES TIMEOUT ${timeout} LABELS ${name}
+    # Headless: no display, no sound device (SDL draws off screen and plays to its dummy driver).
+    ENVIRONMENT "ZORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # zoro_add_fuzzer(<name> SOURCES ... [DEPS ...])

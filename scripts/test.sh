@@ -26,7 +26,9 @@ echo "== layering and format checks"
 timed "layering check" python3 scripts/check_layers.py
 timed "format check" ./scripts/check_format.sh
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak checker is on by default; left out here so that a program that must run without
+# it (the JDK's font natives keep memory under stacks it cannot unwind) can say so itself.
+export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 

@@ -61,7 +61,10 @@ class LadderEndToEnd : public ::testing::Test {
     // The lobby's notice, down to the ladder button, the map, and OK on its station.
     static bool climb(Player& p) {
         if (!p.waitFor("lobby drawn")) return false;
-        p.keys({RemoteKey::Ok, RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
+        // The remote-control notice first, and a drawn frame once it is gone.
+        p.keys({RemoteKey::Ok});
+        if (p.shot("lobby").empty()) return false;
+        p.keys({RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
         if (!p.waitFor("ladder map shown: level 0")) return false;
         // A drawn frame first: the map is made before it replaces the lobby.
         if (p.shot("map").empty()) return false;
@@ -102,12 +105,12 @@ TEST_F(LadderEndToEnd, TwoPlayersArePairedPlayToMateAndTheWinnerClimbsALevel) {
     stopServer();
     gameserver::Storage db;
     ASSERT_TRUE(db.Open(m_root + "/server/gameserver.db"));
-    const unsigned int winner = red.name() == "a" ? 10001u : 10002u;
-    const unsigned int loser = winner == 10001u ? 10002u : 10001u;
-    ASSERT_TRUE(db.GetAccount(winner));
-    ASSERT_TRUE(db.GetAccount(loser));
-    EXPECT_EQ(db.GetAccount(winner)->ladderLevel, 1) << "the winner climbed one level";
-    EXPECT_EQ(db.GetAccount(loser)->ladderLevel, 0) << "the loser stays at the foot";
+    // Accounts by open id: which host logged in first is not fixed.
+    const auto winner = db.LoginAccount("open-" + red.name(), 10001, 0);
+    const auto loser = db.LoginAccount("open-" + black.name(), 10001, 0);
+    ASSERT_TRUE(winner && loser);
+    EXPECT_EQ(winner->ladderLevel, 1) << "the winner climbed one level";
+    EXPECT_EQ(loser->ladderLevel, 0) << "the loser stays at the foot";
 }
 
 }  // namespace
