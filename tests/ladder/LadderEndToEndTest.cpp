@@ -61,9 +61,11 @@ class LadderEndToEnd : public ::testing::Test {
     // The lobby's notice, down to the ladder button, the map, and OK on its station.
     static bool climb(Player& p) {
         if (!p.waitFor("lobby drawn")) return false;
-        // The remote-control notice first, and a drawn frame once it is gone.
-        p.keys({RemoteKey::Ok});
+        // The remote-control notice comes a moment after the lobby's first frame: a drawn
+        // frame before it is closed, and one after, before the arrows go.
         if (p.shot("lobby").empty()) return false;
+        p.keys({RemoteKey::Ok});
+        if (p.shot("notice-closed").empty()) return false;
         p.keys({RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
         if (!p.waitFor("ladder map shown: level 0")) return false;
         // A drawn frame first: the map is made before it replaces the lobby.
