@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "../gameserver/ZoneHelpers.h"
 #include "ServerSpawn.h"
@@ -115,8 +114,8 @@ TEST_F(LobbyEndToEnd, AnInvitationWakingTheGameUpAsksBeforeSeating) {
     auto pumpUntil = [&](auto done) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < until) {
+            friendClient.WaitReadable(100);
             friendClient.Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
     };
@@ -136,10 +135,12 @@ TEST_F(LobbyEndToEnd, AnInvitationWakingTheGameUpAsksBeforeSeating) {
     ASSERT_GE(asked, 0) << p.host().log();
     EXPECT_NE(p.host().line(static_cast<size_t>(asked)).find("邀请你到十分钟场"), std::string::npos)
         << p.host().line(static_cast<size_t>(asked));
-    // Nothing is taken before the answer: no seat, and the friend sees nobody arrive.
-    for (int i = 0; i < 100; ++i) {
+    // Nothing is taken before the answer: no seat, and the friend sees nobody arrive (whatever
+    // the server sends the friend meanwhile is read as it comes, for half a second at most).
+    const auto window = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < window && !friendClient.Has(86006)) {
+        friendClient.WaitReadable(50);
         friendClient.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(p.host().waitFor("NetGameScene: seated", 0.1, before), -1);
     EXPECT_FALSE(friendClient.Has(86006));

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +117,13 @@ class WireClient {
             out.write(27, 0);
             out.write(token, 1);
         });
+    }
+
+    // Waits up to ms for bytes from the server (or its hang-up); true when there are some.
+    bool WaitReadable(int ms) const {
+        if (m_fd < 0) return false;
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
     }
 
     // Reads what arrived; keeps the packets and takes the key of a successful login.
