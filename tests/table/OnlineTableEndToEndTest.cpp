@@ -4,72 +4,32 @@
 // database holds the result. A host killed in the middle of a game comes back to it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ServerSpawn.h"
 #include "TablePlayer.h"
 #include "TableShots.h"
+#include "TwoHostsTest.h"
 #include "board/RemoteKey.h"
 #include "gameserver/Storage.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using zorotest::at;
 using zorotest::focusIn;
 using zorotest::manOn;
 using zorotest::Player;
-using zorotest::Ply;
 using zorotest::Point;
 using zorotest::Rgb;
 using zorotest::squareX;
 using zorotest::squareY;
 using zorotest::woodOn;
 
-// Red mates in three with the cannon, black helping.
-const Ply kMate[] = {
-    {{2, 3}, {2, 6}}, {{4, 10}, {5, 9}}, {{2, 6}, {7, 6}}, {{3, 10}, {1, 8}}, {{7, 6}, {7, 10}}};
+const auto& kMate = zorotest::kCannonMate;
 
-class OnlineTableEndToEnd : public ::testing::Test {
+class OnlineTableEndToEnd : public zorotest::TwoHostsTest {
   protected:
-    void SetUp() override {
-        char dir[] = "/tmp/zoro_table_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_root = dir;
-        fs::create_directories(m_root + "/server");
-        const int port =
-            zorotest::spawnLocalServer(ZORO_LOCAL_GAMESERVER,
-                                       {"--port", "0", "--http-port", "0", "--data",
-                                        m_root + "/server", "--no-bots", "--log-level", "error"},
-                                       m_server, m_serverOut);
-        ASSERT_GT(port, 0) << "the local game server did not start";
-        m_port = std::to_string(port);
-        a = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "a", m_root, m_port);
-        b = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "b", m_root, m_port);
-        ASSERT_TRUE(a->start());
-        ASSERT_TRUE(b->start());
-    }
-    void TearDown() override {
-        a.reset();
-        b.reset();
-        stopServer();
-        fs::remove_all(m_root);
-    }
-    void stopServer() {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-            m_server = -1;
-        }
-        if (m_serverOut >= 0) close(m_serverOut);
-        m_serverOut = -1;
-    }
     // Both seated at one table and the game begun (the logs in a failure).
     void bothPlaying() {
         const size_t fromA = a->host().lineCount(), fromB = b->host().lineCount();
@@ -79,24 +39,6 @@ class OnlineTableEndToEnd : public ::testing::Test {
         ASSERT_TRUE(b->gameBegan(fromB)) << b->host().log();
         ASSERT_NE(a->red, b->red);
     }
-    Player& redPlayer() { return a->red ? *a : *b; }
-    Player& blackPlayer() { return a->red ? *b : *a; }
-    // Ply i of the mate by its side; the other host draws it.
-    void play(size_t i) {
-        Player& mover = i % 2 == 0 ? redPlayer() : blackPlayer();
-        Player& other = i % 2 == 0 ? blackPlayer() : redPlayer();
-        const size_t from = other.host().lineCount();
-        ASSERT_TRUE(mover.play(kMate[i])) << mover.name() << " ply " << i << "\n"
-                                          << mover.host().log();
-        ASSERT_TRUE(other.waitFor("the opponent's move drawn", from))
-            << other.name() << " ply " << i << "\n"
-            << other.host().log();
-    }
-
-    std::string m_root, m_port;
-    pid_t m_server = -1;
-    int m_serverOut = -1;
-    std::unique_ptr<Player> a, b;
 };
 
 TEST_F(OnlineTableEndToEnd, TwoHostsPlayATimedGameToMateAndBothSeeTheirPanels) {
