@@ -4,6 +4,8 @@
 
 #include <android/log.h>
 
+#include <algorithm>
+
 #include "board/RemoteKey.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -198,15 +200,14 @@ void WatchVSGameScene::resetData() {
 }
 
 void WatchVSGameScene::layoutAfterVisit(engine::EventCustom*) {
-    {
-        GameInfoModel* table = GameInfoModel::Get();
-        int watched = -1;
-        for (int i = 0; i < 2; ++i)
-            if (const TPlayerInfo* p = seated(i); p && p->tUserID.uUin == table->getMyViewerUin())
-                watched = i;
-        LOGD("spectator table drawn: zone %d, table %d, watching seat %d", zoneID,
-             table->getTableID(), watched);
-    }
+    // The first frame: scripted runs send their keys from here on.
+    GameInfoModel* table = GameInfoModel::Get();
+    int watched = -1;
+    for (int i = 0; i < 2; ++i)
+        if (const TPlayerInfo* p = seated(i); p && p->tUserID.uUin == table->getMyViewerUin())
+            watched = i;
+    LOGD("spectator table drawn: zone %d, table %d, watching seat %d", zoneID, table->getTableID(),
+         watched);
     if (m_boardRoot) {
         for (int tag : {10138, 10169, 10170, 10310})
             if (engine::Armature* a = getArmatureByID(tag)) a->setPosition(320, 360);
@@ -522,6 +523,11 @@ void WatchVSGameScene::AddChatMsg(const std::string& text, const engine::Color3B
             rich->setLayoutParameter(p);
         }
         ChatStringAnalyze::showStringLine(rich, lines[i], colour);
+        // The lines are already cut to the list's width; where the font's own advances make
+        // one a little wider than the cut measured, the widget must not wrap it again (the
+        // wrapped rest would be drawn over the next row).
+        rich->setContentSize(engine::Size(0, 30));
+        rich->setContentSize(engine::Size(std::max(390.0f, rich->getLaidOutSize().width), 30));
         if (i > 0) item->setContentSize(engine::Size(item->getContentSize().width, 45));
         if (Widget* holder = engine::ui::Helper::seekWidgetByName(item, "label_chat_msg")) {
             rich->setPosition(Vec2(0, 0));

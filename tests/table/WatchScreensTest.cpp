@@ -33,6 +33,12 @@ TEST_F(WatchScreens, FollowingLookersBigBoardAndTheEnd) {
     ASSERT_TRUE(until([&] { return sameMen(t) && t->inputEnabled(); }));
     run(6.0f);
     shot("following");
+    // Lines of a player and the system, long enough to take three list rows each.
+    t->AddChatMsg("玩家10001：你好，很高兴认识你！你好，很高兴认识你！你好，很高兴认识你！",
+                  engine::Color3B(163, 55, 1), 0);
+    t->AddChatMsg("系统提示：玩家10002战胜了玩家10001", engine::Color3B(0, 0, 0), -1);
+    run(0.5f);
+    shot("chat");
     t->onBtnEventCallBack(t->widget("btn_look"), Widget::TouchEventType::ENDED);
     run(0.2f);
     shot("lookers");

@@ -2,6 +2,8 @@
 // the table, logged in through the session facade, joins in the middle of their game, follows
 // every move on its own board, turns it with the watched seat and announces the end; then the
 // table's own rules (rings, clocks, the game-over record, chat and lookers, leaving).
+#include <functional>
+
 #include "WatchTestSupport.h"
 
 namespace nettest {
@@ -337,6 +339,35 @@ TEST_F(WatchVSGameSceneTest, LinesOfPlayersAndLookersMutedLookersAndMuteAllForNe
     bad.len = sizeof junk;
     EXPECT_NO_THROW(t->execute(&bad));
     EXPECT_EQ(t->chatHistory().size(), 2u);
+}
+
+// A long line is cut into list rows; each row draws as one line of text, never wrapped again
+// over the row below it (the cut's measure and the font's advances differ by a few pixels).
+TEST_F(WatchVSGameSceneTest, EachChatRowIsDrawnOnOneLine) {
+    startGame();
+    WatchVSGameScene* t = watch(black->uin);
+    ASSERT_NE(t, nullptr);
+    auto* lv = dynamic_cast<engine::ui::ListView*>(t->widget("lv_chat"));
+    ASSERT_NE(lv, nullptr);
+    const size_t before = lv->getItems().size();
+    const std::string text =
+        "玩家10001：你好，很高兴认识你！你好，很高兴认识你！你好，很高兴认识你！";
+    t->AddChatMsg(text, engine::Color3B(163, 55, 1), 0);
+    ASSERT_GE(lv->getItems().size(), before + 2);
+    std::string all;
+    std::function<void(engine::Node*)> rows = [&](engine::Node* n) {
+        if (auto* r = dynamic_cast<engine::ui::RichText*>(n)) {
+            const engine::Size laid = r->getLaidOutSize();
+            EXPECT_LE(laid.height, 40) << richTextOf(r) << ": drawn on more than one line";
+            EXPECT_LE(laid.width, r->getContentSize().width) << richTextOf(r);
+        }
+        for (engine::Node* c : n->getChildren()) rows(c);
+    };
+    for (size_t i = before; i < lv->getItems().size(); ++i) {
+        rows(lv->getItems()[i]);
+        all += richTextOf(lv->getItems()[i]);
+    }
+    EXPECT_EQ(all, text);
 }
 
 TEST_F(WatchVSGameSceneTest, SystemLinesTakeTheNameOfExactlyTheMessagesBytes) {
