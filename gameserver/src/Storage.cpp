@@ -102,7 +102,7 @@ bool Storage::Open(const std::string& path) {
         " head_url TEXT NOT NULL DEFAULT '', points INTEGER NOT NULL DEFAULT 1000,"
         " win INTEGER NOT NULL DEFAULT 0, lose INTEGER NOT NULL DEFAULT 0,"
         " draw INTEGER NOT NULL DEFAULT 0, esc INTEGER NOT NULL DEFAULT 0,"
-        " pve_level INTEGER NOT NULL DEFAULT 1, energy INTEGER NOT NULL DEFAULT 30,"
+        " pve_level INTEGER NOT NULL DEFAULT 0, energy INTEGER NOT NULL DEFAULT 30,"
         " energy_time INTEGER NOT NULL DEFAULT 0, banned_until INTEGER NOT NULL DEFAULT 0,"
         " refuse_code INTEGER NOT NULL DEFAULT 0, continuous_win INTEGER NOT NULL DEFAULT 0,"
         " created INTEGER NOT NULL DEFAULT 0, ladder_level INTEGER NOT NULL DEFAULT 0,"
@@ -355,7 +355,7 @@ int Storage::RankOf(unsigned int uin) {
 }
 
 bool Storage::ReportPve(unsigned int uin, int level, int steps, int64_t when) {
-    if (!m_db || level < 1 || level > 10000) return false;
+    if (!m_db || level < 0 || level > 10000) return false;
     if (!Exec("BEGIN IMMEDIATE")) return false;
     Stmt best(m_db,
               "INSERT INTO pve (uin, level, steps, at) VALUES (?1, ?2, ?3, ?4) ON CONFLICT(uin, "

@@ -636,7 +636,7 @@ void ZoneServer::OnReportPve(const ProtoRequest& req) {
     int reached = before ? before->pveLevel : 0;
     for (size_t i = 0; i < results.size() && i < 200; ++i) {
         const auto& r = results[i];
-        if (r.iTag0 == 0 && r.iTag1 >= 1 && r.iTag1 <= reached &&
+        if (r.iTag0 == 0 && r.iTag1 >= 0 && r.iTag1 <= reached &&
             m_storage.ReportPve(me->uin, r.iTag1, std::max(r.iTag2, 0),
                                 r.lTime > 0 ? r.lTime : WallSeconds()) &&
             r.iTag1 == reached)
@@ -682,7 +682,7 @@ void ZoneServer::OnEnterPve(const ProtoRequest& req) {
     const int energy = EnergyNow(me->uin, &pass);
     auto a = m_storage.GetAccount(me->uin);
     int result = 0;
-    if (!a || level < 1 || level > a->pveLevel)
+    if (!a || level < 0 || level > a->pveLevel)
         result = 1;  // a level not reached yet
     else if (energy <= 0)
         result = 2;  // no energy left

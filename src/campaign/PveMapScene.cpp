@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "android/log.h"
 #include "board/RemoteKey.h"
 #include "campaign/CampaignServices.h"
 #include "campaign/LevelFriendsRankScene.h"
@@ -37,6 +38,7 @@ using engine::ui::Widget;
 using ZorOdariZoneProto::TUserRankInfo;
 
 namespace {
+constexpr const char* kLogTag = "PveMapScene";
 constexpr const char* kMainLayout = "chess_pvemap_new/chess_pvemap_main.json";
 constexpr const char* kMapLayout = "chess_pvemap_new/chess_pvemap_new.json";
 constexpr const char* kBossLayout = "chess_pvemap_new/chess_pvemap_boss_layout.json";
@@ -596,10 +598,14 @@ void PveMapScene::redFlagMoveToFinish() {
         m_redFlag = nullptr;
     }
     playAnimationInIconLayout(m_flagWave, "qizhi", m_current, 102, false);
-    if (!m_flagWave) {
-        m_buttonsEnabled = true;
-        playAnimationInIconLayout(m_flagStand, "qizhi_zhan", m_current, 102, true);
-    }
+    if (!m_flagWave) flagRaised();
+}
+
+void PveMapScene::flagRaised() {
+    m_buttonsEnabled = true;
+    playAnimationInIconLayout(m_flagStand, "qizhi_zhan", m_current, 102, true);
+    __android_log_print(ANDROID_LOG_INFO, kLogTag, "campaign map: flag raised on level %d",
+                        m_current);
 }
 
 void PveMapScene::armatureActionCallBack(engine::Armature* armature, engine::MovementEventType type,
@@ -618,8 +624,7 @@ void PveMapScene::armatureActionCallBack(engine::Armature* armature, engine::Mov
         scheduleOnce(
             [this](float) {
                 cleanupArmatureNode(m_flagWave);
-                m_buttonsEnabled = true;
-                playAnimationInIconLayout(m_flagStand, "qizhi_zhan", m_current, 102, true);
+                flagRaised();
             },
             0, "flagWaved");
     } else if (name == "JY_guangxiao") {
@@ -762,6 +767,9 @@ void PveMapScene::openEnergyDialog(const char* text) {
 void PveMapScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
     if (!LoginModel::Get()->isLogined()) checkNetworkError();
+    __android_log_print(ANDROID_LOG_INFO, kLogTag,
+                        "campaign map shown: chapter %d, current level %d, focus on level %d",
+                        m_chapter, m_current, m_first + focusPosition());
     if (!m_map || !m_mask) return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float width = m_map->getContentSize().width;

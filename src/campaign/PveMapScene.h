@@ -108,6 +108,8 @@ class PveMapScene : public BaseScene, public DownloadRespHandler, public PopPlay
                                    int tag, bool loop);
     void playImageMoveTo(int level, int tag);
     void redFlagMoveToFinish();
+    // The end of the flag's chain: the standing flag on my level, the buttons back.
+    void flagRaised();
     void armatureActionCallBack(engine::Armature* armature, engine::MovementEventType type,
                                 const std::string& movement);
     void cleanupArmatureNode(engine::Armature*& slot);

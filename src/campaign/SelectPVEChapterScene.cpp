@@ -177,6 +177,7 @@ void SelectPVEChapterScene::relayoutControls() {
 
 void SelectPVEChapterScene::layoutAfterVisit(engine::EventCustom*) {
     if (m_back) m_back->setPosition(engine::Vec2(58, 64));
+    __android_log_print(ANDROID_LOG_INFO, kLogTag, "chapter list drawn");
 }
 
 void SelectPVEChapterScene::scrollPosition() {

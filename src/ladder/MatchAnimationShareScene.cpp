@@ -1,5 +1,7 @@
 #include "ladder/MatchAnimationShareScene.h"
 
+#include <android/log.h>
+
 #include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/ui/Widget.h"
@@ -138,6 +140,8 @@ void MatchAnimationShareScene::PaiMingAnimationFinish() {
     if (m_backFocus) m_backFocus->setVisible(true);
     GameInfoModel::Get()->friendShared = 0;
     GameInfoModel::Get()->circleShared = 0;
+    __android_log_print(ANDROID_LOG_INFO, "MatchAnimationShareScene",
+                        "ladder level change played: back shown");
 }
 
 void MatchAnimationShareScene::toMap() {

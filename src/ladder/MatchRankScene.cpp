@@ -1,5 +1,7 @@
 #include "ladder/MatchRankScene.h"
 
+#include <android/log.h>
+
 #include "board/RemoteKey.h"
 #include "engine/Director.h"
 #include "engine/MaskedSprite.h"
@@ -230,6 +232,12 @@ void MatchRankScene::updateTodayMatchRank() {
     const int rows = static_cast<int>(m_list->getItems().size());
     m_focusRow = std::clamp(m_focusRow, 1, std::max(rows, 1));
     TvsetFocus(m_focusRow, true);
+    std::string names;
+    for (const ZorOdariZoneProto::TUserRankInfo& e : m_shown.vecRankInfo)
+        names += (names.empty() ? "" : ", ") + e.stProfile.sNick;
+    __android_log_print(ANDROID_LOG_INFO, "MatchRankScene",
+                        "today's ladder ranking drawn: %d rows, of %d players: %s (mine: %s)", rows,
+                        m_shown.iTag8, names.c_str(), m_shown.stMyRankInfo.stProfile.sNick.c_str());
 }
 
 void MatchRankScene::onDownloadFinish(unsigned int id, char* path) {

@@ -555,6 +555,7 @@ int GameSvrManager::HandleFriendsRankRespData(nuv::KroInput& in) {
         post(MSG_FRIEND_PVE_LEVEL_INFO, type - 1000);
     } else if (type == 10000) {
         std::swap(*ranks->getTodayMatchRank(), reply);
+        LOGD("today's ladder ranking: %d players", ranks->getTodayMatchRank()->iTag8);
         post(MSG_TODAY_MATCH_RANK, 0);
     } else if (type == 10001) {
         if (filter && filter->eFilterType == 2 && filter->iValue1 == 0) {

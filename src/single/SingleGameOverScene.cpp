@@ -1,5 +1,7 @@
 #include "single/SingleGameOverScene.h"
 
+#include <android/log.h>
+
 #include "board/RemoteKey.h"
 #include "engine/Action.h"
 #include "engine/Armature.h"
@@ -165,7 +167,10 @@ void SingleGameOverScene::setGameOverResult(GAMEOVERSTATE state, int levelId, in
 void SingleGameOverScene::starAnimationFinish(float) {
     ++m_starStep;
     const int s = m_starStep;
-    if (s - 2 >= 0 && s - 2 < 3 && m_star[s - 2]) m_star[s - 2]->setVisible(true);
+    if (s - 2 >= 0 && s - 2 < 3 && m_star[s - 2]) {
+        m_star[s - 2]->setVisible(true);
+        __android_log_print(ANDROID_LOG_INFO, "SingleGameOverScene", "result star %d shown", s - 1);
+    }
     if (s > m_stars) {
         unschedule(kStarTimer);
         JieSuanStar::delJieSuanStar();

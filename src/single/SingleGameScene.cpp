@@ -293,6 +293,7 @@ void SingleGameScene::startPlayGame() {
     GameInfoModel::Get()->circleShared = 0;
     if (menuOpen) showGameMenuUI();
     showSynopsis();
+    __android_log_print(ANDROID_LOG_INFO, kLog, "level %d begins", m_level);
 }
 
 void SingleGameScene::showSynopsis() {
@@ -406,6 +407,7 @@ void SingleGameScene::ayncGameOver() {
             panel->m_notifyTarget = this;
             panel->setGameOverResult(m_gameOverState, m_level, m_playerMoveCount, true);
             addChild(panel, 10, kPanelTag);
+            logResultShown();
         } else {
             resetUI(m_gameOverState);
             m_keysEnabled = true;
@@ -437,6 +439,13 @@ void SingleGameScene::screenShotCallBack(SingleBaseGame* table, const std::strin
     panel->m_notifyTarget = this;
     panel->setGameOverResult(m_gameOverState, path, startPicturePath(), m_level, m_playerMoveCount);
     addChild(panel, 10, kPanelTag);
+    logResultShown();
+}
+
+void SingleGameScene::logResultShown() const {
+    __android_log_print(ANDROID_LOG_INFO, kLog, "level result shown: level %d, %s in %d moves",
+                        m_level, m_gameOverState == GAMEOVER_WIN ? "won" : "not won",
+                        m_playerMoveCount);
 }
 
 bool SingleGameScene::keepRecord() {

@@ -50,6 +50,8 @@ class SingleGameScene : public DanjiGameScene {
     void setTVFocus(int group, bool on) override;
     void initUI() override;
     void screenShotCallBack(SingleBaseGame* table, const std::string& path) override;
+    // One log line per result screen, for scripted runs.
+    void logResultShown() const;
     void loadAIHeader(const char* widgetName, const std::string& picture);
 
     // A puzzle's start position; false (and the board empty) when its layout is no position

@@ -8,8 +8,10 @@ target_compile_definitions(game_e2e_tests PRIVATE
 target_include_directories(game_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
 
-# The campaign end to end: a level won by keys, its stars, the pass kept by the local game
-# server across restarts (read back through the server's own storage).
+# The campaign end to end by remote keys on the host's standard input: lobby, chapter list,
+# map, a level won, its result, back on the map with the level passed; the pass kept by the
+# local game server across restarts (read back through the server's own storage); the stars
+# of an ordinary level's result.
 zoro_add_test(campaign_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CampaignEndToEndTest.cpp
   DEPS zoro_engine zoro_gameserver)
 target_compile_definitions(campaign_e2e_tests PRIVATE

@@ -238,15 +238,17 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
         in.read(result, 0, true);
         return result;
     };
-    EXPECT_EQ(enter(2), 1);  // not reached yet
-    EXPECT_EQ(enter(1), 0);
+    // Levels count from 0: a new account stands on the first.
+    EXPECT_EQ(enter(1), 1);  // not reached yet
+    EXPECT_EQ(enter(-1), 1);
+    EXPECT_EQ(enter(0), 0);
     auto change = Await(*a, 89001);
     ASSERT_TRUE(change);
     EXPECT_EQ(Decode<ZorOdariZoneProto::TNotifyEnergyValueChange>(change->body).iEnergyValue, 29);
 
     ZorOdariZoneProto::TPVEGameResult won;
     won.iTag0 = 0;
-    won.iTag1 = 1;
+    won.iTag1 = 0;
     won.iTag2 = 23;
     won.lTag3 = 60;
     std::vector<ZorOdariZoneProto::TPVEGameResult> results{won};
@@ -255,9 +257,10 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
     ASSERT_TRUE(rep);
     auto rr = Decode<ZorOdariZoneProto::TResponseReportPVEResult>(rep->body);
     EXPECT_EQ(rr.iResult, 0);
-    EXPECT_EQ(rr.iTag3, 2);
-    EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 2);
-    EXPECT_EQ(enter(2), 0);
+    EXPECT_EQ(rr.iTag2, 0);
+    EXPECT_EQ(rr.iTag3, 1);
+    EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 1);
+    EXPECT_EQ(enter(1), 0);
     // A win of a level not reached yet changes nothing; a replay keeps the smaller steps.
     auto report = [&](int level, int steps) {
         ZorOdariZoneProto::TPVEGameResult r;
@@ -268,12 +271,13 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
         EXPECT_TRUE(Await(*a, 85013));
     };
     report(9, 5);
-    EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 2);
-    report(1, 40);
-    report(1, 17);
+    report(-1, 5);
+    EXPECT_EQ(storage->GetAccount(a->uin)->pveLevel, 1);
+    report(0, 40);
+    report(0, 17);
     auto bests = storage->PveBests(a->uin);
     ASSERT_EQ(bests.size(), 1u);
-    EXPECT_EQ(bests[0].level, 1);
+    EXPECT_EQ(bests[0].level, 0);
     EXPECT_EQ(bests[0].steps, 17);
 
     std::map<std::string, int> counters{{"open_lobby", 3}};

@@ -116,7 +116,8 @@ TEST_F(CampaignModelTest, PackedConfigurationIsEncipheredAndLoads) {
     for (int index : {-1, 5, 31, 89}) EXPECT_FALSE(m->isChapterFirstLevel(index)) << index;
     EXPECT_EQ(m->getChapterIdxByLevelId(65), 2);
     EXPECT_EQ(m->getChapterIdxByLevelId(90), 3);
-    EXPECT_EQ(m->getLevelIDByIndex(89), 90);
+    // A level's id is its place in the campaign: the maps and the server count from 0.
+    for (int index = 0; index < 90; ++index) EXPECT_EQ(m->getLevelIDByIndex(index), index);
     EXPECT_EQ(m->getLevelIDByIndex(90), 0);
     ZorOdariClientConfig::TPVELevel level = m->getPVEConfigById(12);
     EXPECT_EQ(level.iID, 12);

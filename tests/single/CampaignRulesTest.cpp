@@ -149,13 +149,13 @@ TEST_F(CampaignLevels, EveryChapterIsPlayableAndEveryPuzzleIsAForcedMate) {
         ASSERT_TRUE(m->getChapterByIndex(c, chapter));
         ASSERT_GT(chapter.iLevelSum, 0) << chapter.iID;
         EXPECT_EQ(chapter.iLevelSum % 30, 0) << "the map holds levels in thirties";
-        for (int i = 0; i < chapter.iLevelSum; ++i) {
-            ++levelId;
+        // Ids count from 0 across the campaign, as the maps and the server do.
+        for (int i = 0; i < chapter.iLevelSum; ++i, ++levelId) {
             ZorOdariClientConfig::TPVELevel level = m->getPVEConfigById(levelId);
             ASSERT_EQ(level.iID, levelId);
             EXPECT_GE(level.iAILevel, 1);
             EXPECT_GE(level.iPhysicalVal, 1);
-            EXPECT_FALSE(level.sLvlName.empty());
+            EXPECT_EQ(level.sLvlName, "第" + std::to_string(levelId + 1) + "关");
             // The pictures a level names: its role (also the engine's head) and, for every
             // fifth level, its point on the map.
             EXPECT_EQ(level.sResName,

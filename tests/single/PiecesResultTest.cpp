@@ -88,13 +88,13 @@ TEST_F(PiecesResultTest, TheTitleNamesTheChapterOrCountsIt) {
     m->setLastChooseLevel(0);
     ZorOdariClientConfig::TPVEChapter first;
     ASSERT_TRUE(m->getChapterByIndex(0, first));
-    // Level 4 is the fourth of the configuration (ids count from 1).
-    EXPECT_EQ(PiecesGameOverScene::levelTitle(4), first.sChapterName + "-第4关");
+    // Level id 3 is the fourth of the configuration (ids count from 0).
+    EXPECT_EQ(PiecesGameOverScene::levelTitle(3), first.sChapterName + "-第4关");
     ZorOdariClientConfig::TPVEConfig config = m->getPVEConfig();
     config.vecPVEChapter[0].sChapterName.clear();
     m->setPVEConfig(config);
-    EXPECT_EQ(PiecesGameOverScene::levelTitle(4), "残局第1章第4关");
-    PiecesGameOverScene* p = panel(GAMEOVER_WIN, 4);
+    EXPECT_EQ(PiecesGameOverScene::levelTitle(3), "残局第1章第4关");
+    PiecesGameOverScene* p = panel(GAMEOVER_WIN, 3);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(p->getNodeByName("label_levelname"))->getString(),
               "残局第1章第4关");

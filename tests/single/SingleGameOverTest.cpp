@@ -164,16 +164,17 @@ TEST_F(SingleGameOverTest, KeepingTheRecordAndPlayingAgain) {
 }
 
 TEST_F(SingleGameOverTest, TheTitleTakesTheNameAfterItsFirstBlank) {
-    EXPECT_EQ(SingleGameOverScene::titleFor(5, "第五关 小试牛刀"), "第5关：小试牛刀");
-    EXPECT_EQ(SingleGameOverScene::titleFor(5, "一二 三 四"), "第5关：三 四");
-    EXPECT_EQ(SingleGameOverScene::titleFor(31, "无空格"), "第31关：无空格");
-    SingleGameOverScene* p = panel(GAMEOVER_WIN, 20, 5);
+    // Level id 4 is the fifth level.
+    EXPECT_EQ(SingleGameOverScene::titleFor(4, "第五关 小试牛刀"), "第5关：小试牛刀");
+    EXPECT_EQ(SingleGameOverScene::titleFor(4, "一二 三 四"), "第5关：三 四");
+    EXPECT_EQ(SingleGameOverScene::titleFor(30, "无空格"), "第31关：无空格");
+    SingleGameOverScene* p = panel(GAMEOVER_WIN, 20, 4);
     ASSERT_NE(p, nullptr);
-    const auto record = PVEInfoModel::Get()->getPVEConfigById(5);
+    const auto record = PVEInfoModel::Get()->getPVEConfigById(4);
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(p->getNodeByName("label_title"))->getString(),
-              SingleGameOverScene::titleFor(5, record.sLvlName));
-    EXPECT_EQ(p->rolePicture(), "chess_gameover_common/RO_lv6.png") << "the level's hero";
-    SingleGameOverScene* lost = panel(GAMEOVER_LOSE, 20, 5);
+              SingleGameOverScene::titleFor(4, record.sLvlName));
+    EXPECT_EQ(p->rolePicture(), "chess_gameover_common/RO_lv5.png") << "the level's hero";
+    SingleGameOverScene* lost = panel(GAMEOVER_LOSE, 20, 4);
     EXPECT_EQ(lost->rolePicture(), "chess_gameover_common/RO_lv0.png");
 }
 

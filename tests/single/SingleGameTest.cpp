@@ -23,6 +23,11 @@
 namespace {
 
 constexpr unsigned kUin = 777;
+// Level ids count from 0: the first puzzle, the first whole game (the fifth level) and the
+// puzzle after it.
+constexpr int kPuzzle = 0;
+constexpr int kGame = 4;
+constexpr int kNext = 5;
 
 class SingleGameTest : public SingleFixture {
   protected:
@@ -32,7 +37,7 @@ class SingleGameTest : public SingleFixture {
         PVEInfoModel::Get()->clearPVEConfig();
         LoginModel::Get()->setUin(kUin);
         LoginModel::Get()->setLoginStatus(LOGIN_STATUS_LOGINED);
-        setMe(5, {});
+        setMe(kGame, {});
         SingleServices& s = SingleServices::get();
         s.requestEnterPVE = [this](unsigned level) { entries.push_back(static_cast<int>(level)); };
         s.requestLeavePVE = [this] { ++leaves; };
@@ -119,10 +124,10 @@ class SingleGameTest : public SingleFixture {
 
 TEST_F(SingleGameTest, AnOrdinaryLevelSetsUpFromItsRecordAndStartsAtOnce) {
     PVEInfoModel::Get()->setCurEnergyValue(17);
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     const auto& record = t->levelRecord();
-    ASSERT_EQ(record.iID, 5);
+    ASSERT_EQ(record.iID, kGame);
     EXPECT_FALSE(t->isPuzzle());
     EXPECT_TRUE(SingleBaseGame::isBeginGame) << "the game starts after the first frame";
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(t->getNodeByName("guannum"))->getString(),
@@ -154,11 +159,27 @@ TEST_F(SingleGameTest, EndOfGameBookkeeping) {
         int scoreChange, reportResult, currentAfter, stepsAfter;
         bool flag;
     } cases[] = {
-        {"win at my current level", 5, {}, GAMEOVER_WIN, 5, 0, 6, 1, true},
-        {"win on a passed level, fewer steps", 6, {{5, 3}}, GAMEOVER_WIN, 5, 0, 6, 1, false},
-        {"win on a passed level, more steps", 6, {{5, 0}}, GAMEOVER_WIN, 5, 0, 6, 0, false},
-        {"loss", 5, {}, GAMEOVER_LOSE, -5, 1, 5, -1, false},
-        {"draw", 5, {}, GAMEOVER_DRAW, 0, 1, 5, -1, false},
+        {"win at my current level", kGame, {}, GAMEOVER_WIN, 5, 0, kNext, 1, true},
+        {"win on a passed level, fewer steps",
+         kNext,
+         {{kGame, 3}},
+         GAMEOVER_WIN,
+         5,
+         0,
+         kNext,
+         1,
+         false},
+        {"win on a passed level, more steps",
+         kNext,
+         {{kGame, 0}},
+         GAMEOVER_WIN,
+         5,
+         0,
+         kNext,
+         0,
+         false},
+        {"loss", kGame, {}, GAMEOVER_LOSE, -5, 1, kGame, -1, false},
+        {"draw", kGame, {}, GAMEOVER_DRAW, 0, 1, kGame, -1, false},
     };
     const std::string flagKey = std::to_string(kUin) + "|0|PVE_SHOW_FLAG_ANIMATION";
     for (const Case& c : cases) {
@@ -166,7 +187,7 @@ TEST_F(SingleGameTest, EndOfGameBookkeeping) {
         engine::UserDefault::getInstance()->setIntegerForKey(flagKey.c_str(), 0);
         setMe(c.current, c.passed);
         reports.clear();
-        SingleGameScene* t = level(5);
+        SingleGameScene* t = level(kGame);
         ASSERT_NE(t, nullptr);
         const int score = t->score(), games = t->games(), wins = t->wins();
         if (c.state == GAMEOVER_WIN)
@@ -179,10 +200,10 @@ TEST_F(SingleGameTest, EndOfGameBookkeeping) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reportUin, kUin);
         EXPECT_EQ(reports[0].iTag0, c.reportResult);
-        EXPECT_EQ(reports[0].iTag1, 5);
+        EXPECT_EQ(reports[0].iTag1, kGame);
         EXPECT_EQ(reports[0].iTag2, c.state == GAMEOVER_WIN ? 1 : 0);
         EXPECT_EQ(PlayerInfoModel::Get()->getMyInfo()->stPVEInfo.iCurrentPVELevel, c.currentAfter);
-        EXPECT_EQ(storedSteps(5), c.stepsAfter);
+        EXPECT_EQ(storedSteps(kGame), c.stepsAfter);
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(flagKey.c_str(), 0),
                   c.flag ? 1 : 0);
         EXPECT_FALSE(SingleBaseGame::isBeginGame);
@@ -192,7 +213,7 @@ TEST_F(SingleGameTest, EndOfGameBookkeeping) {
 }
 
 TEST_F(SingleGameTest, AWonLevelShowsItsStarsAndKeepsItsRecord) {
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     playMate(t);
     EXPECT_EQ(child<SingleGameOverScene>(t, DanjiGameScene::kPanelTag), nullptr);
@@ -211,7 +232,7 @@ TEST_F(SingleGameTest, AWonLevelShowsItsStarsAndKeepsItsRecord) {
 }
 
 TEST_F(SingleGameTest, AfterALossTheRemotePlaysAgainAndTheServerIsAsked) {
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     t->gameOver(GAMEOVER_LOSE);
     run(0.6f);
@@ -225,7 +246,7 @@ TEST_F(SingleGameTest, AfterALossTheRemotePlaysAgainAndTheServerIsAsked) {
     EXPECT_FALSE(t->newCopy()->isVisible());
     EXPECT_TRUE(t->startFocus()->isVisible()) << "the frame on the play-again copy";
     t->receiveKeyCode(23);
-    ASSERT_EQ(entries, std::vector<int>{5}) << "a level that costs energy is asked for again";
+    ASSERT_EQ(entries, std::vector<int>{kGame}) << "a level that costs energy is asked for again";
     EXPECT_TRUE(t->entryPending());
     EXPECT_FALSE(SingleBaseGame::isBeginGame) << "the game waits for the answer";
     answer(t, MSG_ENTER_PVE_RESULT, 0);
@@ -240,7 +261,7 @@ TEST_F(SingleGameTest, AfterALossTheRemotePlaysAgainAndTheServerIsAsked) {
 }
 
 TEST_F(SingleGameTest, ARefusedOrSilentEntry) {
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     t->gameOver(GAMEOVER_LOSE);
     run(0.6f);
@@ -271,7 +292,7 @@ TEST_F(SingleGameTest, ARefusedOrSilentEntry) {
 }
 
 TEST_F(SingleGameTest, ThePuzzleLevelPlacesItsMenAndEndsOnThePuzzleResult) {
-    SingleGameScene* t = level(1);
+    SingleGameScene* t = level(kPuzzle);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->isPuzzle());
     ASSERT_TRUE(SingleBaseGame::isBeginGame);
@@ -298,8 +319,8 @@ TEST_F(SingleGameTest, ThePuzzleLevelPlacesItsMenAndEndsOnThePuzzleResult) {
 
     // Played again, the record button shows; up from my head reaches it, left leaves it for
     // the board group.
-    setMe(5, {{1, 1}});
-    SingleGameScene* again = level(1);
+    setMe(kGame, {{kPuzzle, 1}});
+    SingleGameScene* again = level(kPuzzle);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->recordButton(), nullptr);
     EXPECT_TRUE(again->recordButton()->isVisible());
@@ -316,7 +337,7 @@ TEST_F(SingleGameTest, ThePuzzleLevelPlacesItsMenAndEndsOnThePuzzleResult) {
 }
 
 TEST_F(SingleGameTest, AFailedBoardPictureStillOpensThePuzzleResult) {
-    SingleGameScene* t = level(1);
+    SingleGameScene* t = level(kPuzzle);
     ASSERT_NE(t, nullptr);
     t->gameOver(GAMEOVER_LOSE);
     run(0.5f);
@@ -347,7 +368,7 @@ TEST_F(SingleGameTest, APuzzleThatIsNoPositionIsRefused) {
         m->clearPVEConfig();
         ZorOdariClientConfig::TPVEConfig config = m->getPVEConfig();
         for (auto& l : config.vecPVELevel)
-            if (l.iID == 1) l.iPiecesID = 999;
+            if (l.iID == kPuzzle) l.iPiecesID = 999;
         m->setPVEConfig(config);
         ZorOdariClientConfig::TPiecesConfig pieces = m->getPiecesConfig();
         if (!c.men.empty()) {
@@ -357,7 +378,7 @@ TEST_F(SingleGameTest, APuzzleThatIsNoPositionIsRefused) {
             pieces.vecPiecesInfo.push_back(layout);
         }
         m->setPiecesConfig(pieces);
-        SingleGameScene* t = level(1);
+        SingleGameScene* t = level(kPuzzle);
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->refused());
         EXPECT_FALSE(SingleBaseGame::isBeginGame);
@@ -368,7 +389,7 @@ TEST_F(SingleGameTest, APuzzleThatIsNoPositionIsRefused) {
 }
 
 TEST_F(SingleGameTest, BackAndTheQuitDialog) {
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     t->receiveKeyCode(4);
     ASSERT_NE(t->dialog(), nullptr);
@@ -387,8 +408,8 @@ TEST_F(SingleGameTest, BackAndTheQuitDialog) {
 }
 
 TEST_F(SingleGameTest, AfterAWinTheRemoteReachesReplayAndNext) {
-    setMe(6, {{5, 9}});
-    SingleGameScene* t = level(5);
+    setMe(kNext, {{kGame, 9}});
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     playMate(t);
     run(0.6f);
@@ -403,13 +424,13 @@ TEST_F(SingleGameTest, AfterAWinTheRemoteReachesReplayAndNext) {
     EXPECT_EQ(t->resultFocus(), 1);
     EXPECT_EQ(t->startFocus()->getPosition(), t->nextCopy()->getPosition());
     t->receiveKeyCode(23);
-    ASSERT_EQ(entries, std::vector<int>{6}) << "the next level is asked for";
-    EXPECT_EQ(t->level(), 6);
-    EXPECT_EQ(PVEInfoModel::Get()->enterLevelId, 6);
+    ASSERT_EQ(entries, std::vector<int>{kNext}) << "the next level is asked for";
+    EXPECT_EQ(t->level(), kNext);
+    EXPECT_EQ(PVEInfoModel::Get()->enterLevelId, kNext);
     EXPECT_EQ(CXQAI::GetDiffculty(), t->levelRecord().iAILevel);
     answer(t, MSG_ENTER_PVE_RESULT, 0);
     EXPECT_TRUE(SingleBaseGame::isBeginGame);
-    EXPECT_TRUE(t->isPuzzle()) << "level 6 is a puzzle";
+    EXPECT_TRUE(t->isPuzzle()) << "the level after the game is a puzzle";
 }
 
 TEST_F(SingleGameTest, TheLastLevelHasNoNext) {
@@ -428,7 +449,7 @@ TEST_F(SingleGameTest, TheLastLevelHasNoNext) {
 }
 
 TEST_F(SingleGameTest, HeadPicturesFillTheFrameWhateverTheirSize) {
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     for (const char* picture : {"chess_gameover_common/light.png", "defaultHead.png"}) {
         SCOPED_TRACE(picture);
@@ -443,14 +464,14 @@ TEST_F(SingleGameTest, HeadPicturesFillTheFrameWhateverTheirSize) {
 TEST_F(SingleGameTest, TheScoreFileAndItsLegacyFolder) {
     std::filesystem::create_directories(m_root + "/legacy");
     std::ofstream(m_root + "/legacy/singleInfo.dat") << "40\n3\n7\n";
-    SingleGameScene* t = level(5);
+    SingleGameScene* t = level(kGame);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->score(), 40);
     EXPECT_EQ(t->games(), 7);
     EXPECT_TRUE(std::filesystem::exists(SingleGameScene::campaignScoreFilePath()))
         << "the legacy values are written at once";
     std::ofstream(SingleGameScene::campaignScoreFilePath()) << "10000001\n1\n1\n";
-    SingleGameScene* again = level(5);
+    SingleGameScene* again = level(kGame);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->score(), 0);
     EXPECT_EQ(again->wins(), 0);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostProcess.h"
 #include "board/RemoteKey.h"
@@ -25,23 +26,29 @@ struct Ply {
 // One player: a host, the board cursor it was sent to, and its colour in the running game.
 class Player {
   public:
-    // program: the desktop host; the host's data folder and shots go under root/name.
-    Player(std::string program, std::string name, std::string root, std::string port)
+    // program: the desktop host; the host's data folder and shots go under root/name. The
+    // platform account is "open-" + name unless openId names another (one account on two
+    // boxes).
+    Player(std::string program, std::string name, std::string root, std::string port,
+           std::string openId = {})
         : m_program(std::move(program)),
           m_name(std::move(name)),
           m_root(std::move(root)),
-          m_port(std::move(port)) {}
+          m_port(std::move(port)),
+          m_openId(openId.empty() ? "open-" + m_name : std::move(openId)) {}
 
     // The host, logged in through the first messenger's button (timed keys of the splash and
-    // the login screen); the rest comes from the test.
-    bool start() {
+    // the login screen); the rest comes from the test. env: more variables for the host.
+    bool start(std::vector<std::string> env = {}) {
         m_host = std::make_unique<HostProcess>();
-        return m_host->start(m_program,
-                             {"--headless", "--stdin", "--keys", "20@3.0,23@3.3", "--seconds",
-                              "1200", "--host", "127.0.0.1", "--port", m_port, "--data",
-                              m_root + "/" + m_name, "--open-id", "open-" + m_name},
-                             {"ZORO_LOG=1", "ZORO_CHECK_JNI=1"});
+        env.insert(env.end(), {"ZORO_LOG=1", "ZORO_CHECK_JNI=1"});
+        return m_host->start(
+            m_program,
+            {"--headless", "--stdin", "--keys", "20@3.0,23@3.3", "--seconds", "1200", "--host",
+             "127.0.0.1", "--port", m_port, "--data", m_root + "/" + m_name, "--open-id", m_openId},
+            env);
     }
+    const std::string& openId() const { return m_openId; }
     HostProcess& host() { return *m_host; }
     const std::string& name() const { return m_name; }
 
@@ -126,7 +133,7 @@ class Player {
         while (m_cursor.y > to.y) keys({RemoteKey::Down}), --m_cursor.y;
     }
 
-    std::string m_program, m_name, m_root, m_port;
+    std::string m_program, m_name, m_root, m_port, m_openId;
     std::unique_ptr<HostProcess> m_host;
     Point m_cursor{1, 1};
     size_t m_turnFrom = 0;

@@ -109,11 +109,12 @@ int main(int argc, char** argv) {
         std::string levels = "{\n \"pvelvlConfig\": [\n";
         std::string pieces = "{\n";
         const int moves = c == 0 ? 1 : 2;
-        for (int i = 1; i <= kLevelsPerChapter; ++i) {
-            ++levelId;
+        // Level ids are the levels' places in the campaign, from 0 (the maps' points, the
+        // server's current level); a player reads the id + 1.
+        for (int i = 1; i <= kLevelsPerChapter; ++i, ++levelId) {
             // Every fifth level is a whole game from the standard start.
             const bool game = i % 5 == 0;
-            const int hero = (levelId - 1) % 10;
+            const int hero = levelId % 10;
             std::string info, synopsis, details, prompt;
             int ai = 1 + c * 2 + (i > 15 ? 1 : 0), pid = 0;
             if (game) {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
             }
             levels +=
                 "  {\"iID\": " + std::to_string(levelId) +
-                ", \"sLvlName\": " + quote("第" + std::to_string(levelId) + "关") +
+                ", \"sLvlName\": " + quote("第" + std::to_string(levelId + 1) + "关") +
                 ", \"sHeroName\": " + quote(kHeroes[hero]) + ", \"sResName\": " +
                 quote("chess_gameover_common/RO_lv" + std::to_string(levelId + 1) + ".png") +
                 ", \"iAILevel\": " + std::to_string(ai) +

@@ -18,8 +18,8 @@ struct Account {
     std::string headUrl;
     int64_t points = 0;  // rating points
     int win = 0, lose = 0, draw = 0, esc = 0;
-    int level = 1;  // rank level, from the points
-    int pveLevel = 1;
+    int level = 1;     // rank level, from the points
+    int pveLevel = 0;  // the first campaign level not passed, 0-based
     int energy = 0;
     int64_t energyTime = 0;  // seconds; when energy last changed
     int64_t bannedUntil = 0;

@@ -161,7 +161,8 @@ artlib.write(OUT, "game_actions/land_glow", 90, 90,
              '<circle cx="45" cy="45" r="40" fill="none" stroke="%s" stroke-width="6" '
              'opacity="0.8"/>' % P["gold_light"])
 
-# --- campaign roles: RO_lv<n> stands for level n - 1 (levels 1..90), RO_lv0 for no role;
+# --- campaign roles: RO_lv<n> stands for level id n - 1 (ids 0..89, read as levels 1..90),
+# RO_lv0 for no role;
 # every fifth level is a boss level, whose map point is guanqia<n>
 HERO_MARKS = ["卒", "兵", "书", "侠", "镖", "军", "将", "隐", "圣", "宗"]
 ROBES = [P["piece_red"], "#2f5d8a", "#3d6b3a"]
@@ -183,9 +184,8 @@ def role(name, mark, robe, number):
 
 
 role("RO_lv0", "?", "#6b625a", "")
-for level in range(1, 91):
-    role("RO_lv%d" % (level + 1), HERO_MARKS[(level - 1) % 10], ROBES[(level - 1) // 30],
-         str(level))
+for level in range(90):
+    role("RO_lv%d" % (level + 1), HERO_MARKS[level % 10], ROBES[level // 30], str(level + 1))
 for level in range(5, 91, 5):
     artlib.write(OUT, "pvemap_points/guanqia%d" % level, 90, 90,
                  '<circle cx="45" cy="45" r="40" fill="%s" stroke="%s" stroke-width="5"/>'
