@@ -780,9 +780,11 @@ void ZoneServer::OnTalk(const ProtoRequest& req) {
     n.sChatText = rq.sChatText;
     n.sVoiceFile = rq.sVoiceFile;
     const Bytes body = Encode(n);
+    // The sender hears its own line too: a client shows its own message when the notice
+    // comes back, never on the reply.
     auto send = [&](unsigned int uin) {
-        if (!uin || uin == p->uin || uin == kBotUin) return;
-        if (m_storage.HasRelation(uin, p->uin, kBlock)) return;  // it blocked the sender
+        if (!uin || uin == kBotUin) return;
+        if (uin != p->uin && m_storage.HasRelation(uin, p->uin, kBlock)) return;  // blocked
         if (Player* o = PlayerByUin(uin)) m_proto.Push(o->peer, kCmdTalk, body, true, 0, 2);
     };
     for (const auto& s : t->seats) send(s.uin);

@@ -2,6 +2,8 @@
 // friends' campaign ranking and their chess ranking of the week, each in pages of 20 with
 // head pictures, a loading overlay while a request runs and a failure text when an answer
 // left the list empty. Engine thread only.
+#include <android/log.h>
+
 #include <algorithm>
 
 #include "engine/Action.h"
@@ -370,6 +372,8 @@ void StartScene::updateFriendsListInfo(bool deferHeads) {
         if (Widget* row = pageRow(kNextRow, 1)) list->pushBackCustomItem(row);
     list->scrollToTop(1.0f, true);
     refocusList(1);
+    __android_log_print(ANDROID_LOG_INFO, "StartScene", "friends list filled: %d rows",
+                        listItemCount(1));
 }
 
 void StartScene::refocusList(int tab) {

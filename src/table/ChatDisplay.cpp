@@ -1,5 +1,7 @@
 #include "table/ChatDisplay.h"
 
+#include <android/log.h>
+
 #include <algorithm>
 
 #include "engine/ui/LayoutReader.h"
@@ -140,6 +142,11 @@ void ChatDisplay::setString(const std::string& text, int side) {
         ChatStringAnalyze::showStringLine(line, lines[i], kTextColour);
         m_bubble->addChild(line);
     }
+    // Scripted runs wait on this line and look for the bubble at its place.
+    __android_log_print(ANDROID_LOG_INFO, "ChatDisplay",
+                        "chat bubble shown: side %d, %d lines, at (%d, %d), %d x %d", side, m_lines,
+                        static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(width),
+                        static_cast<int>(height));
     scheduleOnce([this](float) { timeOut(); }, SECONDS_PER_LINE * m_lines, kTimeOutKey);
 }
 

@@ -1,5 +1,7 @@
 #include "table/ChatScene.h"
 
+#include <android/log.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -224,6 +226,7 @@ void ChatScene::changePanelPosY(bool keyboardUp) {
 }
 
 void ChatScene::finishSlideOut() {
+    __android_log_print(ANDROID_LOG_INFO, "ChatScene", "chat panel closed");
     if (s_open == this) s_open = nullptr;
     ManageMsg::Get()->appendMsg(MSG_CHAT_PANEL_CLOSED, 0, nullptr, 0);
     if (m_textField) m_textField->detachWithIME();

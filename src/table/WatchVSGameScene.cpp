@@ -198,6 +198,15 @@ void WatchVSGameScene::resetData() {
 }
 
 void WatchVSGameScene::layoutAfterVisit(engine::EventCustom*) {
+    {
+        GameInfoModel* table = GameInfoModel::Get();
+        int watched = -1;
+        for (int i = 0; i < 2; ++i)
+            if (const TPlayerInfo* p = seated(i); p && p->tUserID.uUin == table->getMyViewerUin())
+                watched = i;
+        LOGD("spectator table drawn: zone %d, table %d, watching seat %d", zoneID,
+             table->getTableID(), watched);
+    }
     if (m_boardRoot) {
         for (int tag : {10138, 10169, 10170, 10310})
             if (engine::Armature* a = getArmatureByID(tag)) a->setPosition(320, 360);
@@ -492,6 +501,7 @@ void WatchVSGameScene::onTableChat(const Msg* msg) {
     }
     AddChatMsg(prefix + note.sChatText, colour, static_cast<int>(m_history.size()));
     m_history.push_back(note.sChatText);
+    LOGD("chat line listed: sender %u", sender);
 }
 
 void WatchVSGameScene::AddChatMsg(const std::string& text, const engine::Color3B& colour, int tag) {

@@ -149,6 +149,7 @@ void WatchVSGameScene::otherPlyPlayer(int move, int side) {
         }
         const int captured = XqPiece::moveXqPiece(viewMove, code);
         makeRecordMove(captured, from, to);
+        LOGD("the watched move shown: (%d, %d) to (%d, %d)", from.x, from.y, to.x, to.y);
     }
     if (side == 1)
         startPlayerCountTime();
@@ -231,6 +232,7 @@ void WatchVSGameScene::gameReplay(int side, int manMap[11][12], tagPOINT points[
         turnViews();
         setShadowRotate(m_lastMove);
     }
+    LOGD("the watched game resent: %d moves, board turned %d", moveNumber, m_boardTurned ? 1 : 0);
     if (m_reconnecting) {
         removeGameDlg();
         addDialog(103, 214, 2, "重新连接成功！");
@@ -317,6 +319,7 @@ void WatchVSGameScene::gameOver(int length, const unsigned char* record) {
         addChild(d, 15, kDialogTag);
         m_gameDlg = d;
     }
+    LOGD("the watched game is over: winning seat %d", win);
     auto cut = [](const std::string& n) {
         return StringHelper::strWidthFix_UTF8(n, 130, "...", 26, "");
     };

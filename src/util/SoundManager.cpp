@@ -1,6 +1,7 @@
 #include "util/SoundManager.h"
 
 #include <android/JniHelper.h>
+#include <android/log.h>
 
 #include <string>
 
@@ -93,6 +94,8 @@ void SoundManager::playAlarm() {
     playEffect("alarm.wav");
 }
 void SoundManager::playNormalText(const char* file) {
+    if (!SettingValues::effectSound || !file) return;
+    __android_log_print(ANDROID_LOG_INFO, "SoundManager", "clip played: %s", file);
     playEffect(file);
 }
 

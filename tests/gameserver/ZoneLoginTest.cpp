@@ -285,7 +285,8 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
     a->SendWith(85025, [&](nuv::KroOutput& out) { out.write(counters, 0); });
     ASSERT_TRUE(Pump([&] { return storage->ReportValue("open_lobby") == 6; }));
 
-    // Chat at a table reaches the other player, within its length.
+    // Chat at a table reaches the other player and comes back to the sender as the same
+    // notice (its client shows its own line then), within its length.
     auto b = LoggedIn("open-b");
     SitDown(*a, 1, 1);
     ASSERT_TRUE(Await(*a, 86001));
@@ -295,20 +296,25 @@ TEST_F(ZoneLogin, CampaignEnergyReportsAndChat) {
         ZorOdariZoneProto::TRequestTalkOnTable t;
         t.sChatText = text;
         a->Send(86007, Encode(t));
+        // The reply comes first, before any notice.
         auto r = Await(*a, 86007);
         EXPECT_TRUE(r);
+        EXPECT_NE(r->msgType, 2);
         return Decode<ZorOdariZoneProto::TResponseTalkOnTable>(r->body).iResult;
     };
     EXPECT_EQ(talk("你好"), 0);
-    auto heard = Await(*b, 86007);
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->msgType, 2);
-    auto n = Decode<ZorOdariZoneProto::TNotifyTalkOnTable>(heard->body);
-    EXPECT_EQ(n.lSenderUin, static_cast<long long>(a->uin));
-    EXPECT_EQ(n.sChatText, "你好");
+    for (WireClient* c : {b.get(), a.get()}) {
+        auto heard = Await(*c, 86007);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->msgType, 2);
+        auto n = Decode<ZorOdariZoneProto::TNotifyTalkOnTable>(heard->body);
+        EXPECT_EQ(n.lSenderUin, static_cast<long long>(a->uin));
+        EXPECT_EQ(n.sChatText, "你好");
+    }
     EXPECT_EQ(talk(std::string(241, 'x')), 1);
     Settle();
     EXPECT_FALSE(b->Has(86007));
+    EXPECT_FALSE(a->Has(86007)) << "a refused line comes back to nobody";
 }
 
 TEST_F(ZoneLogin, ChatAndUsageReportsHaveTheirQuotas) {
@@ -326,9 +332,14 @@ TEST_F(ZoneLogin, ChatAndUsageReportsHaveTheirQuotas) {
     line.sChatText = "hi";
     // A burst of 200 lines: the first ten within the window are relayed, the rest refused.
     for (int i = 0; i < 200; ++i) a->Send(86007, Encode(line));
-    int refused = 0, answered = 0;
+    // The sender's own notices (message type 2) are told from the replies.
+    int refused = 0, answered = 0, echoed = 0;
     ASSERT_TRUE(Pump([&] {
         while (auto r = a->Pop(86007)) {
+            if (r->msgType == 2) {
+                ++echoed;
+                continue;
+            }
             ++answered;
             refused += Decode<ZorOdariZoneProto::TResponseTalkOnTable>(r->body).iResult != 0;
         }
@@ -338,11 +349,14 @@ TEST_F(ZoneLogin, ChatAndUsageReportsHaveTheirQuotas) {
     Settle();
     int heard = 0;
     while (b->Pop(86007)) ++heard;
+    while (a->Pop(86007)) ++echoed;
     EXPECT_EQ(heard, 10);
+    EXPECT_EQ(echoed, 10);
     now += 10001;  // the window has passed
     a->Send(86007, Encode(line));
     auto again = Await(*a, 86007);
     ASSERT_TRUE(again);
+    EXPECT_NE(again->msgType, 2);
     EXPECT_EQ(Decode<ZorOdariZoneProto::TResponseTalkOnTable>(again->body).iResult, 0);
     EXPECT_TRUE(Await(*b, 86007));
 

@@ -99,6 +99,38 @@ class Player {
         }
         return false;
     }
+    // Common phrase `index` (0-based) through the chat panel, while the game runs and the board
+    // has the focus: the cursor goes to the left file, one more Left reaches the chat button,
+    // and the board has the focus again (the cursor where it was) once the panel is gone.
+    bool sendPhrase(int index) {
+        walkTo({1, m_cursor.y});
+        keys({RemoteKey::Left, RemoteKey::Ok});
+        // The panel takes the keys once it is drawn.
+        if (shot("chat-open").empty()) return false;
+        const size_t from = m_host->lineCount();
+        for (int i = 0; i < index; ++i) keys({RemoteKey::Down});
+        keys({RemoteKey::Ok});
+        if (!waitFor("chat panel closed", from)) return false;
+        keys({RemoteKey::Right});
+        return true;
+    }
+
+    // From the lobby, the watch button of friend row `row` (1-based) of the friends list: the
+    // host is seated as a spectator and its table is drawn.
+    bool watchFriend(int row) {
+        if (!waitFor("lobby drawn")) return false;
+        // The remote-control notice comes a frame after the lobby: OK closes it.
+        if (shot("lobby").empty()) return false;
+        keys({RemoteKey::Ok});
+        if (!waitFor("friends list filled")) return false;
+        if (shot("friends").empty()) return false;
+        // Left from the online button: the first row's watch button.
+        keys({RemoteKey::Left});
+        for (int i = 1; i < row; ++i) keys({RemoteKey::Down});
+        keys({RemoteKey::Ok});
+        return waitFor("spectator table drawn");
+    }
+
     // Shots until one shows what done looks for (a move's slide has ended), at most ten.
     template <typename Pred>
     engine::PixelData shotUntil(const std::string& label, Pred done) {

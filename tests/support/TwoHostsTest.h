@@ -1,19 +1,23 @@
 #pragma once
 // Two desktop hosts (two data folders, two platform accounts "open-a" and "open-b") against
 // the local game server program with its database in the test's folder, and the cannon mate
-// they play by remote keys. The tests of the online table and the ladder stand on it.
+// they play by remote keys; a third host "open-c" may come to watch them. The tests of the
+// online table, the spectator table and the ladder stand on it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ServerSpawn.h"
 #include "TablePlayer.h"
+#include "gameserver/WireClient.h"
+#include "gameserver/ZoneServer.h"
 
 namespace zorotest {
 
@@ -42,6 +46,7 @@ class TwoHostsTest : public ::testing::Test {
     void TearDown() override {
         a.reset();
         b.reset();
+        c.reset();
         stopServer();
         std::filesystem::remove_all(m_root);
     }
@@ -54,6 +59,61 @@ class TwoHostsTest : public ::testing::Test {
         if (m_serverOut >= 0) close(m_serverOut);
         m_serverOut = -1;
     }
+    // Both seated at one table and the game begun (the logs in a failure).
+    void bothPlaying() {
+        const size_t fromA = a->host().lineCount(), fromB = b->host().lineCount();
+        ASSERT_TRUE(a->sitAndBegin()) << a->host().log();
+        ASSERT_TRUE(b->sitAndBegin()) << b->host().log();
+        ASSERT_TRUE(a->gameBegan(fromA)) << a->host().log();
+        ASSERT_TRUE(b->gameBegan(fromB)) << b->host().log();
+        ASSERT_NE(a->red, b->red);
+    }
+
+    // The spectator's account follows both players (the only other accounts, 10001 and 10002),
+    // so that both are in its friends list; the 1-based row of the player in `seat` there, or
+    // 0. Then the spectator host "c" starts and logs in. Call it once the game runs.
+    int befriendPlayersAndStartSpectator(int seat) {
+        gameserver::WireClient w;
+        if (!w.Connect(static_cast<uint16_t>(std::stoi(m_port)))) return 0;
+        w.SendLogin("open-c", gameserver::SdkToken("open-c", "zorodari-local-sdk"));
+        auto await = [&w](int cmd) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!w.Has(cmd) && std::chrono::steady_clock::now() < until) {
+                w.WaitReadable(100);
+                w.Pump();
+            }
+            return w.Pop(cmd);
+        };
+        if (!await(85001) || w.loginResult != 0) return 0;
+        for (unsigned int uin : {10001u, 10002u}) {
+            ZorOdariCommProto::TUserID who;
+            who.uUin = uin;
+            w.SendWith(85011, [&](nuv::KroOutput& out) { out.write(who, 0); });
+            const auto followed = await(85011);
+            if (!followed) return 0;
+            nuv::KroInput in(followed->body.data(), static_cast<unsigned>(followed->body.size()));
+            int result = -1;
+            in.read(result, 0, true);
+            if (result != 0) return 0;
+        }
+        w.SendWith(85008, [](nuv::KroOutput& out) {
+            out.write(0, 0);
+            out.write(20, 1);
+            out.write(0, 2);
+        });
+        const auto list = await(85008);
+        if (!list) return 0;
+        const auto friends = gameserver::Decode<ZorOdariZoneProto::TResponseFriends>(list->body);
+        int row = 0;
+        for (size_t i = 0; i < friends.vecFriends.size(); ++i) {
+            const auto& game = friends.vecFriends[i].stState.stUserGameState;
+            if (game.iGameState == 2 && game.iTag3 == seat) row = static_cast<int>(i) + 1;
+        }
+        w.Close();
+        c = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "c", m_root, m_port);
+        return c->start() ? row : 0;
+    }
+
     Player& redPlayer() { return a->red ? *a : *b; }
     Player& blackPlayer() { return a->red ? *b : *a; }
     // Ply i of the mate by its side; the other host draws it.
@@ -72,6 +132,7 @@ class TwoHostsTest : public ::testing::Test {
     pid_t m_server = -1;
     int m_serverOut = -1;
     std::unique_ptr<Player> a, b;
+    std::unique_ptr<Player> c;  // the spectator, once started
 };
 
 }  // namespace zorotest

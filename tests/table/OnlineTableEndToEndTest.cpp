@@ -28,18 +28,7 @@ using zorotest::woodOn;
 
 const auto& kMate = zorotest::kCannonMate;
 
-class OnlineTableEndToEnd : public zorotest::TwoHostsTest {
-  protected:
-    // Both seated at one table and the game begun (the logs in a failure).
-    void bothPlaying() {
-        const size_t fromA = a->host().lineCount(), fromB = b->host().lineCount();
-        ASSERT_TRUE(a->sitAndBegin()) << a->host().log();
-        ASSERT_TRUE(b->sitAndBegin()) << b->host().log();
-        ASSERT_TRUE(a->gameBegan(fromA)) << a->host().log();
-        ASSERT_TRUE(b->gameBegan(fromB)) << b->host().log();
-        ASSERT_NE(a->red, b->red);
-    }
-};
+using OnlineTableEndToEnd = zorotest::TwoHostsTest;
 
 TEST_F(OnlineTableEndToEnd, TwoHostsPlayATimedGameToMateAndBothSeeTheirPanels) {
     bothPlaying();

@@ -415,7 +415,8 @@ void Director::mainLoop(float dt) {
                 render(m_renderer.get());
             else
                 m_runningScene->visit();
-            m_eventDispatcher.dispatchCustomEvent(EVENT_AFTER_VISIT, m_runningScene);
+            static const std::string afterVisit(EVENT_AFTER_VISIT);  // made once, not per frame
+            m_eventDispatcher.dispatchCustomEvent(afterVisit, m_runningScene);
             m_runningScene->release();
         } else if (m_renderer) {
             // A window without a scene shows the clear colour.

@@ -213,6 +213,12 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    // Sent every frame (after the visit) mostly to nobody: no event is made then.
+    const bool heard = std::any_of(m_listeners.begin(), m_listeners.end(), [&](EventListener* l) {
+        return l->m_type == EventListener::Type::CUSTOM && l->m_registered &&
+               static_cast<EventListenerCustom*>(l)->getEventName() == name;
+    });
+    if (!heard) return;
     EventCustom ev(name);
     ev.setUserData(userData);
     dispatchEvent(&ev);

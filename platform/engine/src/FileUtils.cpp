@@ -16,6 +16,7 @@ FileUtils::FileUtils() = default;
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths = paths;
+    ++m_searchPathsSerial;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -23,6 +24,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.insert(m_searchPaths.begin(), path);
     else
         m_searchPaths.push_back(path);
+    ++m_searchPathsSerial;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

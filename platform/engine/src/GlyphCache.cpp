@@ -5,10 +5,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <tuple>
 
+#include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture2D.h"
@@ -18,6 +20,7 @@ namespace engine {
 namespace {
 constexpr int kPageSize = 512;
 constexpr size_t kPageBytes = static_cast<size_t>(kPageSize) * kPageSize * 4;
+std::atomic<uint64_t> generations{0};
 std::unique_ptr<GlyphCache>& slot() {
     static std::unique_ptr<GlyphCache> instance;
     return instance;
@@ -31,6 +34,26 @@ GlyphCache* GlyphCache::getInstance() {
 
 void GlyphCache::destroyInstance() {
     slot().reset();
+}
+
+GlyphCache::GlyphCache()
+    : m_searchPathsSerial(FileUtils::getInstance()->getSearchPathsSerial()),
+      m_systemFontSerial(TextRenderer::getSystemFontSerial()),
+      m_generation(++generations) {}
+
+void GlyphCache::checkFontNames() {
+    const uint64_t paths = FileUtils::getInstance()->getSearchPathsSerial();
+    const uint64_t system = TextRenderer::getSystemFontSerial();
+    if (paths == m_searchPathsSerial && system == m_systemFontSerial) return;
+    m_searchPathsSerial = paths;
+    m_systemFontSerial = system;
+    m_byName.clear();
+    m_generation = ++generations;
+}
+
+uint64_t GlyphCache::getGeneration() {
+    checkFontNames();
+    return m_generation;
 }
 
 GlyphCache::~GlyphCache() {
@@ -50,7 +73,16 @@ size_t GlyphCache::getMemoryBytes() const {
 FontAtlas* GlyphCache::atlasFor(const std::string& fontName, float fontSize) {
     if (!(fontSize > 0) || fontSize > 1024) return nullptr;
     const long size26 = std::lround(fontSize * 64);
-    return atlasFor(TextRenderer::fontFileFor(fontName), size26, size26, fontName);
+    checkFontNames();
+    auto named = m_byName.find(fontName);
+    if (named != m_byName.end()) {
+        auto sized = named->second.find(size26);
+        if (sized != named->second.end()) return sized->second;
+    }
+    // A font that does not load is looked for again next time (its file may come).
+    FontAtlas* atlas = atlasFor(TextRenderer::fontFileFor(fontName), size26, size26, fontName);
+    if (atlas) m_byName[fontName][size26] = atlas;
+    return atlas;
 }
 
 FontAtlas* GlyphCache::atlasAtScale(FontAtlas* design, float sx, float sy) {
@@ -60,8 +92,12 @@ FontAtlas* GlyphCache::atlasAtScale(FontAtlas* design, float sx, float sy) {
     if (w26 == design->m_width26 && h26 == design->m_height26) return design;
     // Far too large or too small to rasterise: the design size stands in.
     if (w26 <= 0 || h26 <= 0 || w26 > 1024 * 64 || h26 > 1024 * 64) return design;
+    auto known = design->m_scaled.find({w26, h26});
+    if (known != design->m_scaled.end()) return known->second;
     FontAtlas* scaled = atlasFor(design->m_path, w26, h26, design->m_path);
-    return scaled ? scaled : design;
+    if (!scaled) scaled = design;
+    design->m_scaled.emplace(std::make_pair(w26, h26), scaled);
+    return scaled;
 }
 
 FontAtlas* GlyphCache::atlasFor(const std::string& path, long w26, long h26,

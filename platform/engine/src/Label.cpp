@@ -85,9 +85,8 @@ void Label::setDimensions(float width, float height) {
 
 int Label::getStringNumLines() const {
     if (m_charMap) return m_text.empty() ? 0 : 1;
-    text::Laid laid;
-    text::layout(m_text, GlyphCache::getInstance()->atlasFor(m_font, m_fontSize),
-                 m_dimensions.width, laid);
+    const text::Laid& laid =
+        text::cached(m_laid).get(m_text, m_font, m_fontSize, m_dimensions.width);
     return static_cast<int>(laid.lines.size());
 }
 
@@ -97,9 +96,8 @@ void Label::updateContent() {
                             m_text.empty() ? 0.0f : static_cast<float>(m_itemHeight)));
         return;
     }
-    text::Laid laid;
-    text::layout(m_text, GlyphCache::getInstance()->atlasFor(m_font, m_fontSize),
-                 m_dimensions.width, laid);
+    const text::Laid& laid =
+        text::cached(m_laid).get(m_text, m_font, m_fontSize, m_dimensions.width);
     Size size(static_cast<float>(laid.width()),
               m_text.empty() ? 0.0f : static_cast<float>(laid.height()));
     if (m_dimensions.width > 0) size.width = m_dimensions.width;
@@ -127,9 +125,8 @@ void Label::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) 
         }
         return;
     }
-    text::Laid laid;
-    text::layout(m_text, GlyphCache::getInstance()->atlasFor(m_font, m_fontSize),
-                 m_dimensions.width, laid);
+    const text::Laid& laid =
+        text::cached(m_laid).get(m_text, m_font, m_fontSize, m_dimensions.width);
     const Color4B color(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
                         static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
                         static_cast<uint8_t>(m_textColor.b * m_color.b / 255),

@@ -29,14 +29,11 @@ RichText* RichText::create() {
     return createWithInit<RichText>();
 }
 
-RichText::~RichText() {
-    removeAllElements();
-}
-
 void RichText::pushBackElement(RichElement* element) {
     if (!element) return;
     element->retain();
     m_elements.push_back(element);
+    elementsChanged();
 }
 
 void RichText::insertElement(RichElement* element, int index) {
@@ -44,12 +41,14 @@ void RichText::insertElement(RichElement* element, int index) {
     index = std::clamp(index, 0, getElementCount());
     element->retain();
     m_elements.insert(m_elements.begin() + index, element);
+    elementsChanged();
 }
 
 void RichText::removeElement(int index) {
     if (index < 0 || index >= getElementCount()) return;
     RichElement* e = m_elements[static_cast<size_t>(index)];
     m_elements.erase(m_elements.begin() + index);
+    elementsChanged();
     e->release();
 }
 
@@ -61,6 +60,7 @@ void RichText::removeElement(RichElement* element) {
 void RichText::removeAllElements() {
     std::vector<RichElement*> old;
     old.swap(m_elements);
+    elementsChanged();
     for (RichElement* e : old) e->release();
 }
 
@@ -74,7 +74,7 @@ RichElement* RichText::getElement(int index) const {
 // Drawing: elements flow in rows; text wraps inside an element, pictures move whole.
 namespace engine::ui {
 
-namespace {
+namespace richtext {
 
 struct Item {
     // A run of glyphs of one text element, or one picture.
@@ -91,8 +91,9 @@ struct Row {
     float width = 0, height = 0;
 };
 
-std::vector<Row> flow(const std::vector<RichElement*>& elements, float maxWidth) {
+std::vector<Row> flow(const std::vector<RichElement*>& elements, float maxWidth, bool& missing) {
     std::vector<Row> rows(1);
+    missing = false;
     auto place = [&](Item item) {
         Row* row = &rows.back();
         if (maxWidth > 0 && row->width + item.width > maxWidth && !row->items.empty()) {
@@ -108,8 +109,11 @@ std::vector<Row> flow(const std::vector<RichElement*>& elements, float maxWidth)
         if (e->getType() == RichElement::Type::IMAGE) {
             Item item;
             item.element = e;
-            if (!findPicture(static_cast<const RichElementImage*>(e)->getFilePath(), item.picture))
+            if (!findPicture(static_cast<const RichElementImage*>(e)->getFilePath(),
+                             item.picture)) {
+                missing = true;
                 continue;
+            }
             item.width = item.picture.size.width;
             item.height = item.picture.size.height;
             place(std::move(item));
@@ -164,11 +168,58 @@ std::vector<Row> flow(const std::vector<RichElement*>& elements, float maxWidth)
     return rows;
 }
 
-}  // namespace
+}  // namespace richtext
+
+struct RichText::Flow {
+    std::vector<richtext::Row> rows;
+    float width = 0;
+    uint64_t generation = 0;
+    bool valid = false;
+    bool missingPicture = false;
+};
+
+RichText::RichText() = default;
+
+RichText::~RichText() {
+    removeAllElements();
+}
+
+void RichText::elementsChanged() {
+    if (m_flow) m_flow->valid = false;
+}
+
+const RichText::Flow& RichText::flowed() const {
+    if (!m_flow) m_flow = std::make_unique<Flow>();
+    Flow& f = *m_flow;
+    const uint64_t generation = GlyphCache::getInstance()->getGeneration();
+    // Pictures are looked up again: the texture may have been dropped and loaded anew.
+    auto picturesHold = [&f] {
+        for (richtext::Row& row : f.rows)
+            for (richtext::Item& item : row.items) {
+                if (item.text || !item.element) continue;
+                Picture p;
+                const auto* image = static_cast<const RichElementImage*>(item.element);
+                if (!findPicture(image->getFilePath(), p) ||
+                    p.size.width != item.picture.size.width ||
+                    p.size.height != item.picture.size.height)
+                    return false;
+                item.picture = p;
+            }
+        return true;
+    };
+    const bool fresh = f.valid && !f.missingPicture && f.width == m_contentSize.width &&
+                       f.generation == generation && picturesHold();
+    if (fresh) return f;
+    f.rows = richtext::flow(m_elements, m_contentSize.width, f.missingPicture);
+    f.width = m_contentSize.width;
+    f.generation = generation;
+    f.valid = true;
+    return f;
+}
 
 Size RichText::getLaidOutSize() const {
     float w = 0, h = 0;
-    for (const Row& r : flow(m_elements, m_contentSize.width)) {
+    for (const richtext::Row& r : flowed().rows) {
         w = std::max(w, r.width);
         h += r.height;
     }
@@ -181,13 +232,13 @@ void RichText::formatText() {
 
 void RichText::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     if (!renderer || m_elements.empty()) return;
-    std::vector<Row> rows = flow(m_elements, m_contentSize.width);
+    const std::vector<richtext::Row>& rows = flowed().rows;
     float total = 0;
-    for (const Row& r : rows) total += r.height;
+    for (const richtext::Row& r : rows) total += r.height;
     float top = m_contentSize.height > 0 ? m_contentSize.height : total;
-    for (const Row& row : rows) {
+    for (const richtext::Row& row : rows) {
         const float bottom = top - row.height;
-        for (const Item& item : row.items) {
+        for (const richtext::Item& item : row.items) {
             const RichElement* e = item.element;
             const Color4B color(e->getColor(),
                                 static_cast<uint8_t>((e->getOpacity() * opacity + 127) / 255));

@@ -116,11 +116,13 @@ void Scheduler::purge() {
     m_timers.remove_if([](const TimerEntry& t) { return t.removed; });
     // Sorting during a pass would move entries under the loop: one would run twice, another
     // not at all.
-    std::stable_sort(m_updates.begin(), m_updates.end(),
-                     [](const UpdateEntry& a, const UpdateEntry& b) {
-                         if (a.priority != b.priority) return a.priority < b.priority;
-                         return a.seq < b.seq;
-                     });
+    auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        return a.seq < b.seq;
+    };
+    // Mostly in order already; a stable sort would take a buffer from the heap every frame.
+    if (!std::is_sorted(m_updates.begin(), m_updates.end(), before))
+        std::stable_sort(m_updates.begin(), m_updates.end(), before);
 }
 
 void Scheduler::update(float rawDt) {

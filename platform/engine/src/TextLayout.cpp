@@ -79,6 +79,21 @@ void layout(const std::string& s, FontAtlas* atlas, float maxWidth, Laid& out) {
     }
 }
 
+const Laid& CachedLayout::get(const std::string& text, const std::string& fontName, float fontSize,
+                              float maxWidth) {
+    const uint64_t generation = GlyphCache::getInstance()->getGeneration();
+    if (generation == m_generation && (m_laid.atlas || text.empty()) && fontSize == m_fontSize &&
+        maxWidth == m_maxWidth && text == m_text && fontName == m_fontName)
+        return m_laid;
+    layout(text, GlyphCache::getInstance()->atlasFor(fontName, fontSize), maxWidth, m_laid);
+    m_text = text;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    m_maxWidth = maxWidth;
+    m_generation = generation;
+    return m_laid;
+}
+
 void drawGlyphs(Renderer* renderer, const AffineTransform& t, FontAtlas* atlas,
                 const std::vector<Placed>& glyphs, float x, float baseline, const Color4B& color) {
     if (!renderer || !atlas || glyphs.empty()) return;

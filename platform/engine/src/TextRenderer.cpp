@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@ struct FontCache {
     std::mutex mutex;
     FT_Library library = nullptr;
     std::string systemFont = kDefaultSystemFont;
+    std::atomic<uint64_t> systemFontSerial{0};
     // Null entries remember files that did not load.
     std::map<std::string, std::unique_ptr<FT_FaceRec_, FaceDeleter>> faces;
 
@@ -79,6 +81,11 @@ std::string TextRenderer::fontFileFor(const std::string& fontName) {
 void TextRenderer::setSystemFontFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(cache().mutex);
     cache().systemFont = path;
+    ++cache().systemFontSerial;
+}
+
+uint64_t TextRenderer::getSystemFontSerial() {
+    return cache().systemFontSerial.load();
 }
 
 const std::string& TextRenderer::getSystemFontFile() {

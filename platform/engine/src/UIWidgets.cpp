@@ -1,3 +1,4 @@
+#include "TextLayout.h"
 // The smaller widget kinds: check box, text field, numeral atlas text.
 #include "engine/Utf8.h"
 #include "engine/ui/CheckBox.h"
@@ -98,6 +99,8 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
     }
     return t;
 }
+
+TextField::TextField() = default;
 
 TextField::~TextField() {
     if (s_attached == this) s_attached = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "TextLayout.h"
 #include "engine/Director.h"
 #include "engine/Picture.h"
 #include "engine/Utf8.h"
@@ -472,7 +473,6 @@ void Text::copySpecialProperties(Widget* model) {
 // ---------------------------------------------------------------- Button
 
 Button::Button() = default;
-Button::~Button() = default;
 
 Button* Button::create() {
     return createWithInit<Button>();

@@ -107,10 +107,12 @@ void ImageView::draw(Renderer* r, const AffineTransform& t, uint8_t opacity) {
         drawNamed(r, t, m_texture, m_contentSize, tint(this, opacity, !m_bright));
 }
 
+Text::Text() = default;
+Text::~Text() = default;
+
 Size Text::getTextSize() const {
-    text::Laid laid;
-    text::layout(m_text, GlyphCache::getInstance()->atlasFor(m_fontName, m_fontSize),
-                 m_areaSize.width, laid);
+    const text::Laid& laid =
+        text::cached(m_laid).get(m_text, m_fontName, m_fontSize, m_areaSize.width);
     if (m_areaSize.width > 0)
         return Size(m_areaSize.width, m_areaSize.height > 0 ? m_areaSize.height : laid.height());
     return Size(static_cast<float>(laid.width()), static_cast<float>(laid.height()));
@@ -118,9 +120,8 @@ Size Text::getTextSize() const {
 
 void Text::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     if (m_text.empty()) return;
-    text::Laid laid;
-    text::layout(m_text, GlyphCache::getInstance()->atlasFor(m_fontName, m_fontSize),
-                 m_areaSize.width, laid);
+    const text::Laid& laid =
+        text::cached(m_laid).get(m_text, m_fontName, m_fontSize, m_areaSize.width);
     Size size =
         m_areaSize.width > 0
             ? Size(m_areaSize.width,
@@ -133,6 +134,8 @@ void Text::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     text::draw(renderer, t, laid, area, m_hAlign, m_vAlign,
                textColor(m_textColor, m_color, opacity));
 }
+
+Button::~Button() = default;
 
 void Button::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     // Without a disabled picture a dim button is drawn greyed.
@@ -150,9 +153,8 @@ void Button::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity)
     else if (findPicture(getCurrentTexture(), p))
         drawPicture(renderer, t, p, m_contentSize.width > 0 ? quad : box(m_contentSize, p), c);
     if (m_title.empty()) return;
-    text::Laid laid;
-    text::layout(m_title, GlyphCache::getInstance()->atlasFor(m_titleFontName, m_titleFontSize), 0,
-                 laid);
+    const text::Laid& laid =
+        text::cached(m_titleLaid).get(m_title, m_titleFontName, m_titleFontSize, 0);
     text::draw(renderer, t, laid, whole(m_contentSize), TextHAlignment::CENTER,
                TextVAlignment::CENTER, textColor(m_titleColor, m_color, opacity));
 }
@@ -170,13 +172,14 @@ void CheckBox::draw(Renderer* r, const AffineTransform& t, uint8_t opacity) {
 void TextField::draw(Renderer* renderer, const AffineTransform& t, uint8_t opacity) {
     // The place holder, lighter, while empty; a password as dots.
     const bool empty = m_text.empty();
-    std::string shown = empty ? m_placeHolder : m_text;
-    if (!empty && m_password) shown = std::string(static_cast<size_t>(getStringLength()), '*');
-    if (shown.empty()) return;
+    // Assigned, not made anew: the string keeps its room from frame to frame.
+    if (!empty && m_password)
+        m_shown.assign(static_cast<size_t>(getStringLength()), '*');
+    else
+        m_shown.assign(empty ? m_placeHolder : m_text);
+    if (m_shown.empty()) return;
     const Size area = m_areaSize.width > 0 ? m_areaSize : m_contentSize;
-    text::Laid laid;
-    text::layout(shown, GlyphCache::getInstance()->atlasFor(m_fontName, m_fontSize), area.width,
-                 laid);
+    const text::Laid& laid = text::cached(m_laid).get(m_shown, m_fontName, m_fontSize, area.width);
     Color4B c = textColor(m_textColor, m_color, opacity);
     if (empty) c.a = static_cast<uint8_t>(c.a / 2);
     text::draw(renderer, t, laid, whole(area), m_hAlign, m_vAlign, c);

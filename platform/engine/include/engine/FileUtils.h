@@ -17,6 +17,8 @@ class FileUtils {
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // Changes whenever the search paths do (names found earlier may stand for other files).
+    uint64_t getSearchPathsSerial() const { return m_searchPathsSerial; }
     // Absolute paths are returned as they are when the file exists; "" when nothing is found.
     std::string fullPathForFilename(const std::string& filename) const;
 
@@ -58,6 +60,7 @@ class FileUtils {
   private:
     FileUtils();
     std::vector<std::string> m_searchPaths;
+    uint64_t m_searchPathsSerial = 0;
     std::string m_writablePath;
     std::string m_sdCardPath;
     std::string m_previousVersionPath;

@@ -58,6 +58,8 @@ class FontAtlas {
     int m_ascender = 0;
     std::map<uint32_t, Glyph> m_glyphs;
     std::map<uint32_t, GlyphInk> m_inks;  // no entry: not rasterised yet
+    // The atlas this one shows at for a pixel size in 26.6 (atlasAtScale).
+    std::map<std::pair<long, long>, FontAtlas*> m_scaled;
 };
 
 class GlyphCache {
@@ -78,6 +80,10 @@ class GlyphCache {
     size_t getMemoryCap() const { return m_cap; }
     void setMemoryCap(size_t bytes) { m_cap = bytes; }
     size_t getPageCount() const { return m_pages.size(); }
+    // Changes whenever a layout made earlier may no longer hold: the cache is another one (the
+    // atlases and glyphs a layout points to are gone), or a font name may stand for another
+    // file now (search paths or the system font changed). Never the same for two caches.
+    uint64_t getGeneration();
 
   private:
     friend class FontAtlas;
@@ -86,7 +92,9 @@ class GlyphCache {
         uint64_t lastUse = 0;  // renderer frame serial
         int penX = 0, penY = 0, rowHeight = 0;
     };
-    GlyphCache() = default;
+    GlyphCache();
+    // Forgets which atlas a font name stands for when names may resolve otherwise now.
+    void checkFontNames();
     FontAtlas* atlasFor(const std::string& path, long width26, long height26,
                         const std::string& fontName);
     // Room for a w x h bitmap: its page and place; null when there is none.
@@ -96,6 +104,11 @@ class GlyphCache {
 
     void* m_library = nullptr;  // FT_Library
     std::map<std::tuple<std::string, long, long>, std::unique_ptr<FontAtlas>> m_atlases;
+    // Font name and size in 26.6 to the atlas they loaded (found fonts only), so that asking
+    // again neither resolves the file nor makes a key.
+    std::map<std::string, std::map<long, FontAtlas*>> m_byName;
+    uint64_t m_searchPathsSerial = 0, m_systemFontSerial = 0;
+    uint64_t m_generation = 0;
     std::vector<Page> m_pages;
     uint64_t m_pagesSerial = 0;  // the renderer the pages belong to
     size_t m_cap = 16u << 20;

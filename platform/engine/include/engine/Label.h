@@ -3,11 +3,16 @@
 // vertical alignment inside fixed dimensions (lines wrapped to the width), or without
 // dimensions the text's own measured size. Also the character-map form: the characters of
 // the string are cells of a picture of equal items, from a start character on.
+#include <memory>
 #include <string>
 
 #include "engine/Node.h"
 
 namespace engine {
+
+namespace text {
+class CachedLayout;
+}
 
 class Texture2D;
 
@@ -70,6 +75,7 @@ class Label : public Node {
     // Character map.
     Texture2D* m_charMap = nullptr;
     int m_itemWidth = 0, m_itemHeight = 0, m_startChar = 0;
+    mutable std::unique_ptr<text::CachedLayout> m_laid;  // made on first use
 };
 
 // The numeral atlas label: a character map made from its string at once.

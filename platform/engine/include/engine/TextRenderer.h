@@ -27,6 +27,8 @@ class TextRenderer {
     // The file behind the system font names (default: the WenQuanYi Micro Hei of Debian).
     static void setSystemFontFile(const std::string& path);
     static const std::string& getSystemFontFile();
+    // Changes whenever the system font file is set.
+    static uint64_t getSystemFontSerial();
     // Drops the loaded faces (tests switching font files).
     static void purgeCache();
 };

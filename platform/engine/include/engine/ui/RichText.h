@@ -1,5 +1,6 @@
 #pragma once
 // A widget that draws a row of elements: text runs and pictures.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,17 @@ class RichText : public Widget {
     void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
-    RichText() = default;
+    RichText();
 
   private:
+    struct Flow;
+    // The rows, flowed again only when the elements, the width or the glyph cache changed, or
+    // a picture's size did (or one that was missing is there now).
+    const Flow& flowed() const;
+    void elementsChanged();
+
     std::vector<RichElement*> m_elements;
+    mutable std::unique_ptr<Flow> m_flow;
 };
 
 }  // namespace engine::ui

@@ -63,7 +63,7 @@ class TextField : public Widget {
     void deleteBackward();
 
   public:
-    TextField() = default;
+    TextField();
 
   protected:
     void onTouchEnded(Touch* touch, Event* event) override;
@@ -82,6 +82,8 @@ class TextField : public Widget {
     TextHAlignment m_hAlign = TextHAlignment::LEFT;
     TextVAlignment m_vAlign = TextVAlignment::TOP;
     Callback m_callback;
+    std::string m_shown;  // what the last frame showed: the text, the place holder or dots
+    std::unique_ptr<text::CachedLayout> m_laid;  // made on first use
 };
 
 }  // namespace engine::ui

@@ -3,11 +3,16 @@
 // also handed up to the widgets above it (interceptTouchEvent), so that a scroll view scrolls
 // while the finger is on a button inside it, and a list learns which item was picked.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+
+namespace engine::text {
+class CachedLayout;
+}
 
 namespace engine::ui {
 
@@ -313,7 +318,8 @@ class Text : public Widget {
     void draw(Renderer* renderer, const AffineTransform& nodeToTarget, uint8_t opacity) override;
 
   public:
-    Text() = default;
+    Text();
+    ~Text() override;
 
   protected:
     Widget* createCloneInstance() override;
@@ -331,6 +337,7 @@ class Text : public Widget {
     bool m_shadow = false;
     bool m_adaptSize = true;
     bool m_adapting = false;
+    mutable std::unique_ptr<text::CachedLayout> m_laid;  // made on first use
 
   public:
     void setContentSize(const Size& size) override;
@@ -393,6 +400,7 @@ class Button : public Widget {
     bool m_pressedAction = false;
     bool m_scale9 = false;
     Rect m_capInsets;
+    std::unique_ptr<text::CachedLayout> m_titleLaid;  // made on first use
 };
 
 // Finds the widget of that name in root's tree (root included), depth first; null if none.
