@@ -12,11 +12,14 @@ add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_games
 # map, a level won, its result, back on the map with the level passed; the pass kept by the
 # local game server across restarts (read back through the server's own storage); the stars
 # of an ordinary level's result.
+# Two hosts one after the other, each event waited for with a generous bound: a loaded
+# sanitizer build needs minutes.
 zoro_add_test(campaign_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CampaignEndToEndTest.cpp
-  DEPS zoro_engine zoro_gameserver)
+  DEPS zoro_engine zoro_gameserver
+  TIMEOUT 600)
 target_compile_definitions(campaign_e2e_tests PRIVATE
   ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
   ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
 target_include_directories(campaign_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
   ${CMAKE_SOURCE_DIR}/gameserver/include)
-add_dependencies(campaign_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
+add_dependencies(campaign_e2e_tests zorodari-desktop zoro_resources zoro_conf zoro_local_gameserver)

@@ -48,7 +48,6 @@ class Player {
              "127.0.0.1", "--port", m_port, "--data", m_root + "/" + m_name, "--open-id", m_openId},
             env);
     }
-    const std::string& openId() const { return m_openId; }
     HostProcess& host() { return *m_host; }
     const std::string& name() const { return m_name; }
 
