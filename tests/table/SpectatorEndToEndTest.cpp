@@ -73,7 +73,7 @@ class SpectatorEndToEnd : public zorotest::TwoHostsTest {
                               &r.y, &r.w, &r.h),
                   4)
             << bubble;
-        EXPECT_EQ(bubble.find("1 lines") != std::string::npos, true) << bubble;
+        EXPECT_NE(bubble.find("1 lines"), std::string::npos) << bubble;
         ASSERT_FALSE(shown.empty());
         EXPECT_GT(changedShare(quiet, shown, {r.x + 10, r.y + 10, r.w - 20, r.h - 20}), 0.5)
             << "the bubble is drawn where " << bubble;
@@ -103,14 +103,15 @@ TEST_F(SpectatorEndToEnd, ChatReachesPlayerAndSpectatorWhoFollowsEveryPlyToTheEn
     Player& red = redPlayer();
     Player& black = blackPlayer();
 
-    // Watching red, seat 0: the board is turned for the watched player.
+    // Watching red, seat 0, who opened: the server's onlooker board of such a game comes
+    // turned, and the spectator turns it back for the watched player.
     const int row = befriendPlayersAndStartSpectator(0);
     ASSERT_GT(row, 0) << "red is not a playing friend of the spectator";
     Player& s = *c;
     ASSERT_TRUE(s.watchFriend(row)) << s.host().log();
     ASSERT_TRUE(s.waitFor("watching seat 0")) << s.host().log();
     ASSERT_TRUE(s.waitFor("the watched game resent: 0 moves, board turned 1")) << s.host().log();
-    // The watched player's men at the bottom.
+    // The watched player's men at the bottom: red's, the game's own frame.
     auto view = [](Point p) { return p; };
     const engine::PixelData start = s.shotUntil("start", [&](const auto& p) {
         return manOn(p, view({5, 1}), kWatchBoard) && manOn(p, view({5, 10}), kWatchBoard);
