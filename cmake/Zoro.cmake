@@ -163,6 +163,19 @@ function(zoro_add_test name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL zoro_discover_tests [[${name}]])")
 endfunction()
 
+# zoro_add_host_test(<name> SOURCES ... [DEPS ...] [TIMEOUT seconds])
+# A test that runs the desktop host (ZORO_DESKTOP_PROGRAM) against the local game server
+# program (ZORO_LOCAL_GAMESERVER) with the helpers of tests/support; both programs and the
+# packed resources are built before it.
+function(zoro_add_host_test name)
+  zoro_add_test(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE
+    ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
+    ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
+  add_dependencies(${name} zorodari-desktop zoro_resources zoro_local_gameserver)
+endfunction()
+
 function(zoro_discover_tests name)
   zoro_uses_jvm(${name} jvm)
   if(jvm)

@@ -21,11 +21,6 @@ if(ZORO_XVFB_RUN AND NOT ZORO_TSAN)
     ENVIRONMENT "ZORO_LOG=1;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=detect_leaks=0")
 endif()
 # The help panel's web view drawn by the host, over the local game server's lobby.
-zoro_add_test(desktop_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesktopPagesTest.cpp
+zoro_add_host_test(desktop_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesktopPagesTest.cpp
   DEPS zoro_engine)
-target_compile_definitions(desktop_pages_tests PRIVATE
-  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
-  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
-target_include_directories(desktop_pages_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
-  ${CMAKE_SOURCE_DIR}/tests)
-add_dependencies(desktop_pages_tests zorodari-desktop zoro_resources zoro_local_gameserver)
+target_include_directories(desktop_pages_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -1,12 +1,7 @@
 # The first playable game end to end: the desktop host over its Java VM, keys through the
 # activity's native, screenshots decoded and looked at.
-zoro_add_test(game_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FreePlayEndToEndTest.cpp
+zoro_add_host_test(game_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FreePlayEndToEndTest.cpp
   DEPS zoro_engine)
-target_compile_definitions(game_e2e_tests PRIVATE
-  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
-  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
-target_include_directories(game_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
 
 # The campaign end to end by remote keys on the host's standard input: lobby, chapter list,
 # map, a level won, its result, back on the map with the level passed; the pass kept by the
@@ -14,12 +9,8 @@ add_dependencies(game_e2e_tests zorodari-desktop zoro_resources zoro_local_games
 # of an ordinary level's result.
 # Two hosts one after the other, each event waited for with a generous bound: a loaded
 # sanitizer build needs minutes.
-zoro_add_test(campaign_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CampaignEndToEndTest.cpp
+zoro_add_host_test(campaign_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CampaignEndToEndTest.cpp
   DEPS zoro_engine zoro_gameserver
   TIMEOUT 600)
-target_compile_definitions(campaign_e2e_tests PRIVATE
-  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
-  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
-target_include_directories(campaign_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
-  ${CMAKE_SOURCE_DIR}/gameserver/include)
-add_dependencies(campaign_e2e_tests zorodari-desktop zoro_resources zoro_conf zoro_local_gameserver)
+target_include_directories(campaign_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/gameserver/include)
+add_dependencies(campaign_e2e_tests zoro_conf)

@@ -29,26 +29,16 @@ target_compile_definitions(watch_screens PRIVATE
 add_dependencies(watch_screens zoro_resources)
 
 # Two desktop hosts over their Java VMs play each other through the local game server program.
-zoro_add_test(table_net_e2e_tests
+zoro_add_host_test(table_net_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/OnlineTableEndToEndTest.cpp
   DEPS zoro_engine zoro_board zoro_gameserver
   TIMEOUT 600)
-target_include_directories(table_net_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-target_compile_definitions(table_net_e2e_tests PRIVATE
-  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
-  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
-add_dependencies(table_net_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
 
 # Two players and a spectator host: the chat between the tables and the spectator's board.
-zoro_add_test(table_watch_e2e_tests
+zoro_add_host_test(table_watch_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectatorEndToEndTest.cpp
   DEPS zoro_engine zoro_board zoro_gameserver
   TIMEOUT 600)
-target_include_directories(table_watch_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-target_compile_definitions(table_watch_e2e_tests PRIVATE
-  ZORO_DESKTOP_PROGRAM="$<TARGET_FILE:zorodari-desktop>"
-  ZORO_LOCAL_GAMESERVER="$<TARGET_FILE:zoro_local_gameserver>")
-add_dependencies(table_watch_e2e_tests zorodari-desktop zoro_resources zoro_local_gameserver)
 
 # The table's main states (scripts/screens.sh saves them).
 zoro_add_test(table_net_screens
