@@ -151,6 +151,7 @@ void LoginScene::initLoginButton() {
 
 void LoginScene::layoutAfterVisit(engine::EventCustom*) {
     initLoginButton();
+    __android_log_print(ANDROID_LOG_INFO, "LoginScene", "login screen drawn");
     if (LoginModel::Get()->getLoginStatus() == LOGIN_STATUS_CONNECTING) showLogining();
     if (!m_notice.empty()) {
         showNotice(100, 200, m_notice);

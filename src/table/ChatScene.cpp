@@ -212,7 +212,12 @@ void ChatScene::slideTo(float y) {
         runAction(
             engine::Sequence::create(move, engine::CallFunc::create([this] { finishSlideOut(); })));
     } else {
-        runAction(move);
+        // Scripted runs touch the panel's widgets only once it stands still.
+        runAction(engine::Sequence::create(move, engine::CallFunc::create([y] {
+                                               __android_log_print(ANDROID_LOG_INFO, "ChatScene",
+                                                                   "chat panel in place: y %d",
+                                                                   static_cast<int>(y));
+                                           })));
     }
 }
 

@@ -22,6 +22,15 @@ struct Point {
 struct Ply {
     Point from, to;
 };
+// A point of the 1400 x 800 design, y up from the bottom left: where a finger taps.
+struct DesignPoint {
+    int x, y;
+};
+// The chat panel's text field, and its send button once the panel has risen for the keyboard
+// (the chat layout's panel stands at 250, -480 in its scene, which is at y 499 when shown and
+// at y 600 with the keyboard up; both widgets are centred on their points).
+constexpr DesignPoint kChatField{615, 439};
+constexpr DesignPoint kChatSendRaised{1050, 540};
 
 // One player: a host, the board cursor it was sent to, and its colour in the running game.
 class Player {
@@ -113,6 +122,32 @@ class Player {
         if (!waitFor("chat panel closed", from)) return false;
         keys({RemoteKey::Right});
         return true;
+    }
+
+    // A line typed through the chat panel, as a finger and the box's keyboard do it: the panel
+    // opened as for a phrase, a tap on its text field (the panel rises for the keyboard), the
+    // text, and a tap on the send button; the board has the focus again once the panel is gone.
+    bool sendText(const std::string& text) {
+        walkTo({1, m_cursor.y});
+        const size_t opened = m_host->lineCount();
+        keys({RemoteKey::Left, RemoteKey::Ok});
+        // Touched only once it has slid in and is drawn there.
+        if (!waitFor("chat panel in place: y 499", opened)) return false;
+        if (shot("chat-text-open").empty()) return false;
+        const size_t tapped = m_host->lineCount();
+        tap(kChatField);
+        if (!waitFor("chat panel in place: y 600", tapped)) return false;
+        if (shot("chat-text-raised").empty()) return false;
+        const size_t from = m_host->lineCount();
+        m_host->send("text " + text);
+        tap(kChatSendRaised);
+        if (!waitFor("chat panel closed", from)) return false;
+        keys({RemoteKey::Right});
+        return true;
+    }
+    // A finger's tap at a design point (y up, from the bottom left).
+    void tap(DesignPoint design) {
+        m_host->send("tap " + std::to_string(design.x) + " " + std::to_string(design.y));
     }
 
     // From the lobby, the watch button of friend row `row` (1-based) of the friends list: the

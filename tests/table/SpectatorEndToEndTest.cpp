@@ -1,8 +1,9 @@
 // Two desktop hosts play at one table of the local game server program and a third host, a
 // friend of both, watches them from its lobby's friends list. A common phrase sent through one
 // player's chat panel shows as a bubble on the other player's table and in the spectator's chat
-// list, with its voice clip; the spectator's board follows every ply of the mate (decoded
-// screenshots at known squares) and shows the end of the game.
+// list, with its voice clip, and so does a line typed into the panel's text field (taps and
+// typed text, as a finger and the box's keyboard give them); the spectator's board follows
+// every ply of the mate (decoded screenshots at known squares) and shows the end of the game.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,22 +53,26 @@ class SpectatorEndToEnd : public zorotest::TwoHostsTest {
         return i < 0 ? std::string() : p.host().line(static_cast<size_t>(i));
     }
 
-    // Phrase `index` sent by `from`'s chat panel: a bubble on `to`'s table where the log says,
-    // the phrase's clip played there and on the spectator, and a line in the spectator's list.
-    void phraseReaches(Player& from, Player& to, int index) {
+    // A chat line sent by `from` through its chat panel (send() true once it went): a bubble on
+    // `to`'s table where the log says, the sender's own bubble, a line in the spectator's list,
+    // and when clip is not empty (a phrase's voice file) the clip played on `to` and on the
+    // spectator.
+    template <typename Send>
+    void chatReaches(Player& from, Player& to, const std::string& label, Send send,
+                     const std::string& clip) {
         Player& s = *c;
-        const engine::PixelData quiet = to.shot("quiet" + std::to_string(index));
-        const engine::PixelData listBefore = s.shot("list-before" + std::to_string(index));
+        const engine::PixelData quiet = to.shot("quiet-" + label);
+        const engine::PixelData listBefore = s.shot("list-before-" + label);
         ASSERT_FALSE(quiet.empty());
         ASSERT_FALSE(listBefore.empty());
         const size_t toFrom = to.host().lineCount(), sFrom = s.host().lineCount(),
                      fromFrom = from.host().lineCount();
-        ASSERT_TRUE(from.sendPhrase(index)) << from.host().log();
+        ASSERT_TRUE(send()) << from.host().log();
 
         const std::string bubble = lineOf(to, "chat bubble shown: side 1", toFrom);
         ASSERT_FALSE(bubble.empty()) << to.host().log();
         // Taken at once: a one-line bubble stays two seconds.
-        const engine::PixelData shown = to.shot("bubble" + std::to_string(index));
+        const engine::PixelData shown = to.shot("bubble-" + label);
         Rect r{};
         ASSERT_EQ(std::sscanf(bubble.c_str() + bubble.find("at ("), "at (%d, %d), %d x %d", &r.x,
                               &r.y, &r.w, &r.h),
@@ -81,8 +86,8 @@ class SpectatorEndToEnd : public zorotest::TwoHostsTest {
             << "the sender's own bubble\n"
             << from.host().log();
 
-        const std::string clip = "_00" + std::to_string(index + 1) + ".mp3";
         for (Player* p : {&to, c.get()}) {
+            if (clip.empty()) break;
             const std::string played = lineOf(*p, "clip played: ", p == &to ? toFrom : sFrom);
             EXPECT_NE(played.find(clip), std::string::npos) << p->name() << ": " << played;
             EXPECT_TRUE(played.find("Male_00") != std::string::npos ||
@@ -90,10 +95,23 @@ class SpectatorEndToEnd : public zorotest::TwoHostsTest {
                 << played;
         }
         ASSERT_FALSE(lineOf(s, "chat line listed", sFrom).empty()) << s.host().log();
-        const engine::PixelData listed = s.shot("list" + std::to_string(index));
+        const engine::PixelData listed = s.shot("list-" + label);
         ASSERT_FALSE(listed.empty());
         EXPECT_GT(changedShare(listBefore, listed, {395, 15, 450, 245}), 0.01)
             << "the line is drawn in the chat list";
+    }
+
+    // Common phrase `index`, with its voice clip.
+    void phraseReaches(Player& from, Player& to, int index) {
+        chatReaches(
+            from, to, "phrase" + std::to_string(index), [&] { return from.sendPhrase(index); },
+            "_00" + std::to_string(index + 1) + ".mp3");
+    }
+
+    // A line typed on the sender's keyboard: no clip.
+    void textReaches(Player& from, Player& to, const std::string& text) {
+        chatReaches(
+            from, to, "text", [&] { return from.sendText(text); }, "");
     }
 };
 
@@ -154,6 +172,9 @@ TEST_F(SpectatorEndToEnd, ChatReachesPlayerAndSpectatorWhoFollowsEveryPlyToTheEn
         if (i == 1) {
             // Black answers while red thinks.
             phraseReaches(black, red, 0);
+            if (HasFatalFailure()) return;
+            // Red, thinking, types a line (touches on the panel, text from the keyboard).
+            textReaches(red, black, "你好，再来一局");
             if (HasFatalFailure()) return;
         }
     }

@@ -1,16 +1,20 @@
 // The desktop host's display, as the engine's Java glue reaches it (zoro/engine/EngineBridge):
 // a window with an accelerated renderer, or an off-screen target when headless; window events
-// become the host's key codes, touches and lifecycle notices; screenshots of drawn frames.
+// become the host's key codes, touches, typed text and lifecycle notices; scripted taps and
+// typed text; screenshots of drawn frames.
 #include <SDL.h>
 #include <android/JniHelper.h>
+#include <android/log.h>
 #include <jni.h>
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/ui/TextField.h"
 
 using engine::Director;
 
@@ -62,6 +66,18 @@ void touch(engine::EventTouch::EventCode code, int x, int y) {
     engine::Vec2 design = view->convertFramePointToDesign(
         engine::Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy));
     view->handleTouch(code, 0, design);
+}
+
+// Typed text for the field the input method is attached to, in the next frame (after the keys
+// and touches handed over before it), as the box's input method delivers it.
+void typeText(std::string text, bool logDropped) {
+    Director::getInstance()->runOnEngineThread([text = std::move(text), logDropped] {
+        if (engine::ui::TextField* field = engine::ui::TextField::getAttachedField()) {
+            field->insertText(text);
+        } else if (logDropped) {
+            __android_log_print(ANDROID_LOG_WARN, "host", "text dropped: no field attached");
+        }
+    });
 }
 
 }  // namespace
@@ -123,6 +139,10 @@ JNIEXPORT jint JNICALL Java_zoro_engine_EngineBridge_nativePollEvents(JNIEnv* en
                     }
                 }
                 break;
+            case SDL_TEXTINPUT:
+                // Keys typed into the attached field; without one they are only keys.
+                typeText(e.text.text, false);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     g_mouseDown = true;
@@ -146,6 +166,25 @@ JNIEXPORT jint JNICALL Java_zoro_engine_EngineBridge_nativePollEvents(JNIEnv* en
     if (!events.empty())
         env->SetIntArrayRegion(out, 0, static_cast<jsize>(events.size()), events.data());
     return static_cast<jint>(events.size());
+}
+
+// A finger's tap at a design point (y up, from the bottom left): a touch began and ended in the
+// next frame, after the keys handed over before it.
+JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeTap(JNIEnv*, jclass, jfloat x,
+                                                               jfloat y) {
+    const engine::Vec2 at(x, y);
+    Director::getInstance()->runOnEngineThread([at] {
+        engine::GLView* view = Director::getInstance()->getOpenGLView();
+        if (!view) return;
+        view->handleTouch(engine::EventTouch::EventCode::BEGAN, 0, at);
+        view->handleTouch(engine::EventTouch::EventCode::ENDED, 0, at);
+    });
+}
+
+// Typed text (UTF-8) for the attached field; logged and dropped when no field is attached.
+JNIEXPORT void JNICALL Java_zoro_engine_EngineBridge_nativeTypeText(JNIEnv* env, jclass,
+                                                                    jstring text) {
+    typeText(androidjni::JniHelper::jstring2string(env, text), true);
 }
 
 // The next drawn frame saved under the path (PNG for ".png", else JPEG).

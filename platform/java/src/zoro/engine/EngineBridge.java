@@ -43,6 +43,14 @@ public final class EngineBridge {
     /** Window events since the last call into out: remote key codes and EVENT_ values. */
     public static native int nativePollEvents(int[] out);
 
+    /** A finger's tap at design point (x, y), y up from the bottom left: a touch began and
+     * ended through the view's touch entry in the next frame. */
+    public static native void nativeTap(float x, float y);
+
+    /** Typed text handed to the text field attached to the input method (insertText) in the
+     * next frame, as the device's input method does; logged and dropped when none is. */
+    public static native void nativeTypeText(String text);
+
     /** The next drawn frame saved under path (PNG for ".png", else JPEG). */
     public static native void nativeRequestScreenshot(String path);
 

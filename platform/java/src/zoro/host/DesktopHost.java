@@ -80,9 +80,13 @@ public final class DesktopHost {
             "  --open-id ID           the account the platform login stand-in logs in with",
             "  --stdin                commands from standard input as they come, one a line:",
             "                         a key code, \"shot FILE\", \"wakeup FLAG PLATFORM OPENID [TEXT]\"",
-            "                         (a messenger message starts the game) or \"quit\"; frames",
-            "                         paced at 60 Hz",
-            "keys: arrows move, Enter or Space confirm, Escape or Backspace back");
+            "                         (a messenger message starts the game), \"tap X Y\" (a touch",
+            "                         at design point X, Y of the 1400 x 800 design, from the",
+            "                         bottom left, y up), \"text STRING\" (the rest of the line,",
+            "                         typed into the text field that has the keyboard) or",
+            "                         \"quit\"; frames paced at 60 Hz",
+            "keys: arrows move, Enter or Space confirm, Escape or Backspace back; the left mouse",
+            "button touches; typed text goes to the text field that has the keyboard");
 
     /** "FLAG PLATFORM OPENID [TEXT]": the platform SDK stand-in wakes the game up, as a
      * messenger message does on the box (TEXT is the message's extension, the invitation). */
@@ -94,6 +98,20 @@ public final class DesktopHost {
                     w.length > 3 ? w[3] : "", "");
         } catch (IllegalArgumentException e) {
             System.err.println("zorodari-desktop: bad wakeup " + args + ": " + e.getMessage());
+        }
+    }
+
+    /** "X Y": a tap at that design point (y up, from the bottom left). */
+    static void tap(String args) {
+        String[] xy = args.trim().split("\\s+");
+        try {
+            if (xy.length != 2) throw new NumberFormatException("tap needs X Y");
+            float x = Float.parseFloat(xy[0]);
+            float y = Float.parseFloat(xy[1]);
+            if (!Float.isFinite(x) || !Float.isFinite(y)) throw new NumberFormatException("not finite");
+            EngineBridge.nativeTap(x, y);
+        } catch (NumberFormatException e) {
+            System.err.println("zorodari-desktop: bad tap " + args + ": " + e.getMessage());
         }
     }
 
@@ -235,7 +253,9 @@ public final class DesktopHost {
                 try (BufferedReader in = new BufferedReader(
                         new InputStreamReader(System.in, StandardCharsets.UTF_8))) {
                     String line;
-                    while ((line = in.readLine()) != null) commands.add(line.trim());
+                    // Typed text keeps its spaces; every other command is trimmed.
+                    while ((line = in.readLine()) != null)
+                        commands.add(line.startsWith("text ") ? line : line.trim());
                 } catch (IOException e) {
                     System.err.println("zorodari-desktop: standard input: " + e.getMessage());
                 }
@@ -287,6 +307,10 @@ public final class DesktopHost {
                     shotsAsked.add(path);
                 } else if (c.startsWith("wakeup ")) {
                     wakeup(c.substring(7).trim());
+                } else if (c.startsWith("tap ")) {
+                    tap(c.substring(4));
+                } else if (c.startsWith("text ")) {
+                    EngineBridge.nativeTypeText(c.substring(5));
                 } else {
                     try {
                         ActivityMain.onKeyDown(Integer.parseInt(c));
