@@ -213,11 +213,11 @@ void ChatScene::slideTo(float y) {
             engine::Sequence::create(move, engine::CallFunc::create([this] { finishSlideOut(); })));
     } else {
         // Scripted runs touch the panel's widgets only once it stands still.
-        runAction(engine::Sequence::create(move, engine::CallFunc::create([y] {
-                                               __android_log_print(ANDROID_LOG_INFO, "ChatScene",
-                                                                   "chat panel in place: y %d",
-                                                                   static_cast<int>(y));
-                                           })));
+        engine::CallFunc* inPlace = engine::CallFunc::create([y] {
+            __android_log_print(ANDROID_LOG_INFO, "ChatScene", "chat panel in place: y %d",
+                                static_cast<int>(y));
+        });
+        runAction(engine::Sequence::create(move, inPlace));
     }
 }
 

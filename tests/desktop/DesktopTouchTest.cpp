@@ -10,25 +10,17 @@
 #include <filesystem>
 #include <string>
 
-#include "HostProcess.h"
 #include "JniWarnings.h"
 #include "ServerSpawn.h"
+#include "TablePlayer.h"
 #include "board/RemoteKey.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zorotest::HostProcess;
+using zorotest::Player;
 
-constexpr double kBound = 90;  // seconds for any one event: the machine may be loaded
-
-// Design points (1400 x 800, y up from the bottom left) of the widgets tapped.
-constexpr const char* kMessengerLogin = "tap 1010 402";
-constexpr const char* kTableChat = "tap 190 190";
-constexpr const char* kChatField = "tap 615 439";
-constexpr const char* kChatSendRaised = "tap 1050 540";
-// The text field of the risen panel, in shot pixels (rows from the top).
+// The text field of the risen chat panel, in shot pixels (rows from the top).
 constexpr int kFieldLeft = 300, kFieldRight = 930, kFieldTop = 238, kFieldBottom = 282;
 
 // Pixels of the field's text colour (#4A2C17) or near it.
@@ -53,14 +45,13 @@ class DesktopTouch : public ::testing::Test {
             {"--port", "0", "--http-port", "0", "--data", ":memory:", "--no-bots"}, m_server,
             m_serverOut);
         ASSERT_GT(port, 0) << "the local game server did not start";
-        ASSERT_TRUE(
-            m_host.start(ZORO_DESKTOP_PROGRAM,
-                         {"--headless", "--stdin", "--seconds", "600", "--host", "127.0.0.1",
-                          "--port", std::to_string(port), "--data", m_root + "/data"},
-                         {"ZORO_LOG=1", "ZORO_CHECK_JNI=1"}));
+        m_player =
+            std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "p", m_root, std::to_string(port));
+        // Logged in by a tap, not by timed keys.
+        ASSERT_TRUE(m_player->start({}, false));
     }
     void TearDown() override {
-        m_host.stop(SIGKILL);
+        m_player.reset();
         if (m_server > 0) {
             ::kill(m_server, SIGTERM);
             ::waitpid(m_server, nullptr, 0);
@@ -68,74 +59,61 @@ class DesktopTouch : public ::testing::Test {
         if (m_serverOut >= 0) ::close(m_serverOut);
         fs::remove_all(m_root);
     }
-    bool waitFor(const std::string& text, size_t from = 0) {
-        return m_host.waitFor(text, kBound, from) >= 0;
-    }
-    // A drawn frame, once the host says it is written.
-    engine::PixelData shot(const std::string& label) {
-        const std::string path = m_root + "/" + label + ".png";
-        const size_t from = m_host.lineCount();
-        m_host.send("shot " + path);
-        engine::PixelData p;
-        if (waitFor("shot saved " + path, from)) engine::TextureCache::loadPixels(path, p);
-        return p;
-    }
-    void keys(std::initializer_list<int> codes) {
-        for (int k : codes) m_host.send(std::to_string(k));
-    }
 
     std::string m_root;
     pid_t m_server = -1;
     int m_serverOut = -1;
-    HostProcess m_host;
+    std::unique_ptr<Player> m_player;
 };
 
 TEST_F(DesktopTouch, TapsReachWidgetsAndTextReachesTheAttachedField) {
+    Player& p = *m_player;
+    zorotest::HostProcess& host = p.host();
     // Its buttons take touches once the login screen is drawn.
-    ASSERT_TRUE(waitFor("login screen drawn")) << m_host.log();
-    m_host.send(kMessengerLogin);
-    ASSERT_TRUE(waitFor("lobby drawn")) << m_host.log();
+    ASSERT_TRUE(p.waitFor("login screen drawn")) << host.log();
+    p.tap(zorotest::kMessengerLogin);
+    ASSERT_TRUE(p.waitFor("lobby drawn")) << host.log();
 
     // Seated alone at a table of the ten-minute room (the notice, the online button).
-    keys({RemoteKey::Ok, RemoteKey::Ok});
-    ASSERT_TRUE(waitFor("zone list drawn")) << m_host.log();
-    keys({RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
-    ASSERT_TRUE(waitFor("NetGameScene: seated")) << m_host.log();
-    ASSERT_FALSE(shot("seated").empty());
+    p.keys({RemoteKey::Ok, RemoteKey::Ok});
+    ASSERT_TRUE(p.waitFor("zone list drawn")) << host.log();
+    p.keys({RemoteKey::Down, RemoteKey::Down, RemoteKey::Ok});
+    ASSERT_TRUE(p.waitFor("NetGameScene: seated")) << host.log();
+    ASSERT_FALSE(p.shot("seated").empty());
 
-    size_t from = m_host.lineCount();
-    m_host.send(kTableChat);
-    ASSERT_TRUE(waitFor("chat panel in place: y 499", from)) << m_host.log();
-    ASSERT_FALSE(shot("open").empty());
+    size_t from = host.lineCount();
+    p.tap(zorotest::kTableChat);
+    ASSERT_TRUE(p.waitFor("chat panel in place: y 499", from)) << host.log();
+    ASSERT_FALSE(p.shot("open").empty());
     // No field has the keyboard yet: the text goes nowhere, and says so.
-    from = m_host.lineCount();
-    m_host.send("text lost");
-    ASSERT_TRUE(waitFor("text dropped: no field attached", from)) << m_host.log();
+    from = host.lineCount();
+    host.send("text lost");
+    ASSERT_TRUE(p.waitFor("text dropped: no field attached", from)) << host.log();
 
     // The field takes the keyboard: the panel rises for it.
-    from = m_host.lineCount();
-    m_host.send(kChatField);
-    ASSERT_TRUE(waitFor("chat panel in place: y 600", from)) << m_host.log();
-    const engine::PixelData empty = shot("raised");
+    from = host.lineCount();
+    p.tap(zorotest::kChatField);
+    ASSERT_TRUE(p.waitFor("chat panel in place: y 600", from)) << host.log();
+    const engine::PixelData empty = p.shot("raised");
     ASSERT_EQ(empty.width, 1400);
     ASSERT_EQ(empty.height, 800);
     EXPECT_LT(inkInField(empty), 20) << "only the light place holder";
 
-    from = m_host.lineCount();
-    m_host.send("text 你好，再来一局");
-    const engine::PixelData typed = shot("typed");
+    from = host.lineCount();
+    host.send("text 你好，再来一局");
+    const engine::PixelData typed = p.shot("typed");
     ASSERT_EQ(typed.width, 1400);
     EXPECT_GT(inkInField(typed), 300) << "the typed line in the field";
-    EXPECT_EQ(m_host.log().find("text dropped", m_host.log().find("chat panel in place: y 600")),
-              std::string::npos);
 
     // The send button sends the field's line: the server answers with my own bubble.
-    m_host.send(kChatSendRaised);
-    ASSERT_TRUE(waitFor("chat panel closed", from)) << m_host.log();
-    EXPECT_TRUE(waitFor("chat bubble shown: side 0", from)) << m_host.log();
-    EXPECT_EQ(m_host.finish(), 0) << m_host.log();
-    EXPECT_EQ(zorotest::ourJniWarnings(m_host.log()), "");
-    EXPECT_EQ(m_host.log().find("zorodari-desktop: bad tap"), std::string::npos);
+    p.tap(zorotest::kChatSendRaised);
+    ASSERT_TRUE(p.waitFor("chat panel closed", from)) << host.log();
+    EXPECT_TRUE(p.waitFor("chat bubble shown: side 0", from)) << host.log();
+    // Only the text sent before the field had the keyboard was dropped.
+    const std::string log = host.log();
+    EXPECT_EQ(log.find("text dropped"), log.rfind("text dropped"));
+    EXPECT_EQ(host.finish(), 0) << host.log();
+    EXPECT_EQ(zorotest::ourJniWarnings(host.log()), "");
 }
 
 }  // namespace

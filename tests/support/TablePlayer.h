@@ -31,6 +31,9 @@ struct DesignPoint {
 // at y 600 with the keyboard up; both widgets are centred on their points).
 constexpr DesignPoint kChatField{615, 439};
 constexpr DesignPoint kChatSendRaised{1050, 540};
+// The login screen's first messenger button, and a table's chat button.
+constexpr DesignPoint kMessengerLogin{1010, 402};
+constexpr DesignPoint kTableChat{190, 190};
 
 // One player: a host, the board cursor it was sent to, and its colour in the running game.
 class Player {
@@ -47,15 +50,17 @@ class Player {
           m_openId(openId.empty() ? "open-" + m_name : std::move(openId)) {}
 
     // The host, logged in through the first messenger's button (timed keys of the splash and
-    // the login screen); the rest comes from the test. env: more variables for the host.
-    bool start(std::vector<std::string> env = {}) {
+    // the login screen, unless timedLogin is false); the rest comes from the test. env: more
+    // variables for the host.
+    bool start(std::vector<std::string> env = {}, bool timedLogin = true) {
         m_host = std::make_unique<HostProcess>();
         env.insert(env.end(), {"ZORO_LOG=1", "ZORO_CHECK_JNI=1"});
-        return m_host->start(
-            m_program,
-            {"--headless", "--stdin", "--keys", "20@3.0,23@3.3", "--seconds", "1200", "--host",
-             "127.0.0.1", "--port", m_port, "--data", m_root + "/" + m_name, "--open-id", m_openId},
-            env);
+        std::vector<std::string> args = {
+            "--headless", "--stdin", "--seconds", "1200",   "--host",
+            "127.0.0.1",  "--port",  m_port,      "--data", m_root + "/" + m_name,
+            "--open-id",  m_openId};
+        if (timedLogin) args.insert(args.end(), {"--keys", "20@3.0,23@3.3"});
+        return m_host->start(m_program, std::move(args), env);
     }
     HostProcess& host() { return *m_host; }
     const std::string& name() const { return m_name; }
