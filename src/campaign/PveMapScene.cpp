@@ -1,8 +1,9 @@
 #include "campaign/PveMapScene.h"
 
+#include <android/log.h>
+
 #include <cstdio>
 
-#include "android/log.h"
 #include "board/RemoteKey.h"
 #include "campaign/CampaignServices.h"
 #include "campaign/LevelFriendsRankScene.h"
