@@ -51,8 +51,9 @@ artlib.write(OUT, K + "level", 40, 40,
 artlib.write(OUT, K + "touch_hint", 360, 56,
              '<rect x="2" y="2" width="356" height="52" rx="26" fill="#1d1a17" opacity="0.7"/>%s'
              % text(180, 28, "点击棋盘可放大", 28, P["parchment"]))
-artlib.write(OUT, K + "river", 360, 40, text(90, 20, "楚 河", 26, P["ink"]) +
-             text(270, 20, "汉 界", 26, P["ink"]))
+# The board's own picture carries the river's words: the river picture that follows the hint is
+# left blank, or they would be drawn twice a few pixels apart.
+artlib.write(OUT, K + "river", 360, 40, "")
 artlib.write(OUT, K + "out_hint", 420, 56,
              '<rect x="2" y="2" width="416" height="52" rx="26" fill="#1d1a17" opacity="0.7"/>%s'
              % text(210, 28, "点击任意处返回", 28, P["parchment"]))
