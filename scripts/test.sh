@@ -53,7 +53,8 @@ for preset in "${presets[@]}"; do
     timed "$preset sanitizer check" ./scripts/check_sanitizer.sh "build/$preset" ${sanitizers[$preset]}
   fi
   echo "== $preset tests"
-  timed "$preset tests" ctest --preset "$preset"
+  # One test per core: most of the slow tests wait on hosts paced at 60 Hz, not on the CPU.
+  timed "$preset tests" ctest --preset "$preset" --parallel "$(nproc)"
 done
 
 if $have_clang; then
