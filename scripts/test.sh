@@ -53,8 +53,7 @@ for preset in "${presets[@]}"; do
     timed "$preset sanitizer check" ./scripts/check_sanitizer.sh "build/$preset" ${sanitizers[$preset]}
   fi
   echo "== $preset tests"
-  # One test per core: most of the slow tests wait on hosts paced at 60 Hz, not on the CPU.
-  timed "$preset tests" ctest --preset "$preset" --parallel "$(nproc)"
+  timed "$preset tests" ctest --preset "$preset"
 done
 
 if $have_clang; then
