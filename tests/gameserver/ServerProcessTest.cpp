@@ -17,6 +17,7 @@
 #include "gameserver/Storage.h"
 #include "gameserver/WireClient.h"
 #include "gameserver/ZoneServer.h"
+#include "wire/InTableRecord.h"
 
 extern char** environ;
 
@@ -71,16 +72,26 @@ class ServerProcess : public ::testing::Test {
         EXPECT_EQ(c->loginResult, 0);
         return c;
     }
-    bool SawRecord(WireClient& c, int type) {
+    // The next record of the type (that also passes `also`); the records before it go.
+    bool SawRecord(WireClient& c, int type,
+                   const std::function<bool(const Bytes&)>& also = nullptr) {
         return Pump([&] {
             for (auto it = c.packets.begin(); it != c.packets.end(); ++it)
                 if (it->cmd == 86005) {
                     Bytes r = EventRecord(*it);
                     c.packets.erase(it);
-                    if (!r.empty() && r[0] == type) return true;
-                    return false;
+                    return !r.empty() && r[0] == type && (!also || also(r));
                 }
             return false;
+        });
+    }
+    // Move `number` (from 1) by `seat`: every player at the table gets every move, its own
+    // too, so a move record alone may be the echo of the waiting player's last move.
+    bool SawMove(WireClient& c, int seat, int number) {
+        namespace mr = intable::moveresult;
+        return SawRecord(c, intable::kMoveResult, [&](const Bytes& r) {
+            return r.size() >= mr::kSize && static_cast<int8_t>(r[mr::kSeat]) == seat &&
+                   Le32(r, mr::kMoveNumber) == number;
         });
     }
 
@@ -111,7 +122,7 @@ TEST_F(ServerProcess, KilledDuringAGameItRestartsWithEveryFinishedResult) {
     for (size_t i = 0; i < std::size(mate); ++i) {
         const int seat = static_cast<int>(i % 2);
         SendMove(seat == 0 ? *a : *b, table, seat, mate[i].first, mate[i].second);
-        ASSERT_TRUE(SawRecord(seat == 0 ? *b : *a, 49)) << i;
+        ASSERT_TRUE(SawMove(seat == 0 ? *b : *a, seat, static_cast<int>(i) + 1)) << i;
     }
     ASSERT_TRUE(SawRecord(*b, 65));
 
@@ -120,7 +131,7 @@ TEST_F(ServerProcess, KilledDuringAGameItRestartsWithEveryFinishedResult) {
     Ready(*b);
     ASSERT_TRUE(SawRecord(*a, 63));
     SendMove(*b, table, 1, {2, 3}, {5, 3});  // seat 1 plays red now
-    ASSERT_TRUE(SawRecord(*a, 49));
+    ASSERT_TRUE(SawMove(*a, 1, 1));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     pid = -1;
