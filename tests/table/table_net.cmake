@@ -36,7 +36,7 @@ zoro_add_host_test(table_net_e2e_tests
 
 # Two players and a spectator host: the chat between the tables and the spectator's board.
 zoro_add_host_test(table_watch_e2e_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectatorEndToEndTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WatchVSGameEndToEndTest.cpp
   DEPS zoro_engine zoro_board zoro_gameserver
   TIMEOUT 600)
 

@@ -45,7 +45,7 @@ double changedShare(const engine::PixelData& before, const engine::PixelData& af
     return all ? static_cast<double>(changed) / all : 0;
 }
 
-class SpectatorEndToEnd : public zorotest::TwoHostsTest {
+class WatchVSGameEndToEnd : public zorotest::TwoHostsTest {
   protected:
     // The line of `text` that p's host logs from line `from` on (empty when none came in time).
     std::string lineOf(Player& p, const std::string& text, size_t from) {
@@ -115,7 +115,7 @@ class SpectatorEndToEnd : public zorotest::TwoHostsTest {
     }
 };
 
-TEST_F(SpectatorEndToEnd, ChatReachesPlayerAndSpectatorWhoFollowsEveryPlyToTheEnd) {
+TEST_F(WatchVSGameEndToEnd, ChatReachesPlayerAndSpectatorWhoFollowsEveryPlyToTheEnd) {
     bothPlaying();
     if (HasFatalFailure()) return;
     Player& red = redPlayer();
