@@ -40,10 +40,8 @@ class DesktopTouch : public ::testing::Test {
         char dir[] = "/tmp/zoro_touch_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_root = dir;
-        const int port = zorotest::spawnLocalServer(
-            ZORO_LOCAL_GAMESERVER,
-            {"--port", "0", "--http-port", "0", "--data", ":memory:", "--no-bots"}, m_server,
-            m_serverOut);
+        const int port = m_server.start(ZORO_LOCAL_GAMESERVER, {"--port", "0", "--http-port", "0",
+                                                                "--data", ":memory:", "--no-bots"});
         ASSERT_GT(port, 0) << "the local game server did not start";
         m_player =
             std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "p", m_root, std::to_string(port));
@@ -52,17 +50,12 @@ class DesktopTouch : public ::testing::Test {
     }
     void TearDown() override {
         m_player.reset();
-        if (m_server > 0) {
-            ::kill(m_server, SIGTERM);
-            ::waitpid(m_server, nullptr, 0);
-        }
-        if (m_serverOut >= 0) ::close(m_serverOut);
+        m_server.stop();
         fs::remove_all(m_root);
     }
 
     std::string m_root;
-    pid_t m_server = -1;
-    int m_serverOut = -1;
+    zorotest::LocalServer m_server;
     std::unique_ptr<Player> m_player;
 };
 

@@ -18,14 +18,8 @@ namespace {
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
-class DrawTest : public EngineTest {
+class DrawTest : public OffscreenSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(director()->startOffscreenRendering());
-        m_scene = Scene::create();
-        director()->runWithScene(m_scene);
-    }
     static Texture2D* solid(int w, int h, Color4B c) {
         return Texture2D::createWithPixels(zorotest::solidPixels(w, h, c));
     }
@@ -41,7 +35,6 @@ class DrawTest : public EngineTest {
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
                std::abs(a.b - b.b) <= tol && std::abs(a.a - b.a) <= tol;
     }
-    Scene* m_scene = nullptr;
 };
 
 ::testing::AssertionResult covers(int x0, int y0, int x1, int y1, Color4B inside) {

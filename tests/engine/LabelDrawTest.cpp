@@ -10,14 +10,8 @@ using namespace engine;
 
 namespace {
 
-class LabelDrawTest : public EngineTest {
+class LabelDrawTest : public OffscreenSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(director()->startOffscreenRendering());
-        m_scene = Scene::create();
-        director()->runWithScene(m_scene);
-    }
     Label* place(Label* l, float x, float y) {
         l->setAnchorPoint(Vec2(0, 0));
         l->setPosition(x, y);
@@ -43,7 +37,6 @@ class LabelDrawTest : public EngineTest {
             }
         return any;
     }
-    Scene* m_scene = nullptr;
 };
 
 TEST_F(LabelDrawTest, InkLiesWithinTheMeasuredSize) {

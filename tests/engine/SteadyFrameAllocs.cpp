@@ -67,14 +67,8 @@ using namespace engine::ui;
 
 namespace {
 
-class SteadyFrameAllocs : public EngineTest {
+class SteadyFrameAllocs : public OffscreenSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(director()->startOffscreenRendering());
-        m_scene = Scene::create();
-        director()->runWithScene(m_scene);
-    }
     // Heap allocations of the engine thread over some frames.
     static unsigned long allocationsOver(int frames) {
         const unsigned long before = g_counted;
@@ -89,7 +83,6 @@ class SteadyFrameAllocs : public EngineTest {
         m_scene->addChild(node);
         return node;
     }
-    Scene* m_scene = nullptr;
 };
 
 TEST_F(SteadyFrameAllocs, UnchangedTextDrawsWithoutAllocating) {

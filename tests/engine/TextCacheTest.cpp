@@ -42,14 +42,11 @@ Ink inkOnScreen() {
     return ink;
 }
 
-class TextCacheTest : public EngineTest {
+class TextCacheTest : public OffscreenSceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
         m_systemFont = TextRenderer::getSystemFontFile();
-        ASSERT_TRUE(director()->startOffscreenRendering());
-        m_scene = Scene::create();
-        director()->runWithScene(m_scene);
+        OffscreenSceneTest::SetUp();
     }
     void TearDown() override {
         TextRenderer::setSystemFontFile(m_systemFont);
@@ -69,7 +66,6 @@ class TextCacheTest : public EngineTest {
     static Text* text(const std::string& s, float size = 32) {
         return Text::create(s, "Microsoft YaHei", size);
     }
-    Scene* m_scene = nullptr;
     std::string m_systemFont;
 };
 

@@ -77,23 +77,13 @@ class CampaignEndToEnd : public ::testing::Test {
         fs::remove_all(m_root);
     }
     void startServer() {
-        const int port =
-            zorotest::spawnLocalServer(ZORO_LOCAL_GAMESERVER,
-                                       {"--port", "0", "--http-port", "0", "--data",
-                                        m_root + "/server", "--no-bots", "--log-level", "error"},
-                                       m_server, m_serverOut);
+        const int port = m_server.start(
+            ZORO_LOCAL_GAMESERVER, {"--port", "0", "--http-port", "0", "--data", m_root + "/server",
+                                    "--no-bots", "--log-level", "error"});
         ASSERT_GT(port, 0) << "the local game server did not start";
         m_port = std::to_string(port);
     }
-    void stopServer() {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-            m_server = -1;
-        }
-        if (m_serverOut >= 0) close(m_serverOut);
-        m_serverOut = -1;
-    }
+    void stopServer() { m_server.stop(); }
     // A box (its own data folder) logged in with the account "open-box".
     Player& box(const std::string& name, const std::vector<std::string>& env = {}) {
         m_player = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, name, m_root, m_port, "open-box");
@@ -123,8 +113,7 @@ class CampaignEndToEnd : public ::testing::Test {
     }
 
     std::string m_root, m_port;
-    pid_t m_server = -1;
-    int m_serverOut = -1;
+    zorotest::LocalServer m_server;
     std::unique_ptr<Player> m_player;
 };
 

@@ -39,11 +39,7 @@ class LobbyEndToEnd : public ::testing::Test {
     }
     void TearDown() override {
         player.reset();
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-        if (m_serverOut >= 0) close(m_serverOut);
+        m_server.stop();
         fs::remove_all(m_root);
     }
     void startServer(std::vector<std::string> extra) {
@@ -51,7 +47,7 @@ class LobbyEndToEnd : public ::testing::Test {
                                          "0",           "--data", m_root + "/server",
                                          "--log-level", "error"};
         args.insert(args.end(), extra.begin(), extra.end());
-        m_port = zorotest::spawnLocalServer(ZORO_LOCAL_GAMESERVER, args, m_server, m_serverOut);
+        m_port = m_server.start(ZORO_LOCAL_GAMESERVER, args);
         ASSERT_GT(m_port, 0) << "the local game server did not start";
         player =
             std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "a", m_root, std::to_string(m_port));
@@ -60,8 +56,7 @@ class LobbyEndToEnd : public ::testing::Test {
 
     std::string m_root;
     int m_port = -1;
-    pid_t m_server = -1;
-    int m_serverOut = -1;
+    zorotest::LocalServer m_server;
     std::unique_ptr<Player> player;
 };
 

@@ -2,8 +2,10 @@
 // Starts the local game server program as a child process and reads the port it announces
 // ("listening on 127.0.0.1:N") from its standard output.
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,5 +48,33 @@ inline int spawnLocalServer(const std::string& program, std::vector<std::string>
     const size_t colon = line.rfind(':');
     return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
 }
+
+// The server program as a child of the test: stopped (SIGTERM, waited for) by stop() and at
+// the end of the object.
+class LocalServer {
+  public:
+    LocalServer() = default;
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+    ~LocalServer() { stop(); }
+    // The port it listens on, or -1.
+    int start(const std::string& program, std::vector<std::string> args) {
+        stop();
+        return spawnLocalServer(program, std::move(args), m_pid, m_out);
+    }
+    void stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        if (m_out >= 0) close(m_out);
+        m_out = -1;
+    }
+
+  private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
 
 }  // namespace zorotest

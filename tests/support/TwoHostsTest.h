@@ -32,10 +32,9 @@ class TwoHostsTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_root = dir;
         std::filesystem::create_directories(m_root + "/server");
-        const int port = spawnLocalServer(ZORO_LOCAL_GAMESERVER,
-                                          {"--port", "0", "--http-port", "0", "--data",
-                                           m_root + "/server", "--no-bots", "--log-level", "error"},
-                                          m_server, m_serverOut);
+        const int port = m_server.start(
+            ZORO_LOCAL_GAMESERVER, {"--port", "0", "--http-port", "0", "--data", m_root + "/server",
+                                    "--no-bots", "--log-level", "error"});
         ASSERT_GT(port, 0) << "the local game server did not start";
         m_port = std::to_string(port);
         a = std::make_unique<Player>(ZORO_DESKTOP_PROGRAM, "a", m_root, m_port);
@@ -50,15 +49,7 @@ class TwoHostsTest : public ::testing::Test {
         stopServer();
         std::filesystem::remove_all(m_root);
     }
-    void stopServer() {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-            m_server = -1;
-        }
-        if (m_serverOut >= 0) close(m_serverOut);
-        m_serverOut = -1;
-    }
+    void stopServer() { m_server.stop(); }
     // Both seated at one table and the game begun (the logs in a failure).
     void bothPlaying() {
         const size_t fromA = a->host().lineCount(), fromB = b->host().lineCount();
@@ -129,8 +120,7 @@ class TwoHostsTest : public ::testing::Test {
     }
 
     std::string m_root, m_port;
-    pid_t m_server = -1;
-    int m_serverOut = -1;
+    LocalServer m_server;
     std::unique_ptr<Player> a, b;
     std::unique_ptr<Player> c;  // the spectator, once started
 };
